@@ -1,0 +1,44 @@
+# Native (Linux) tree: the portable core, fakes, unit tests (sanitized), tools and benchmarks.
+find_package(Threads REQUIRED)
+
+kestro_library(kestro_core ${KESTRO_CORE_SOURCES})
+kestro_library(kestro_fake ${KESTRO_FAKE_SOURCES})
+target_link_libraries(kestro_fake PUBLIC kestro_core)
+kestro_library(kestro_stdfs ${KESTRO_STDFS_SOURCES})
+target_link_libraries(kestro_stdfs PUBLIC kestro_core)
+
+add_executable(kestro-tool ${KESTRO_TOOL_SOURCES})
+kestro_warnings(kestro-tool)
+target_link_libraries(kestro-tool PRIVATE kestro_stdfs kestro_fake kestro_core Threads::Threads)
+
+# The unit tests get their own, sanitized build of the core so that the tools and benchmarks
+# stay plain.
+set(_san_flags "")
+if(KESTRO_SANITIZE)
+  set(_san_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+endif()
+kestro_library(kestro_core_san ${KESTRO_CORE_SOURCES} ${KESTRO_FAKE_SOURCES} ${KESTRO_STDFS_SOURCES})
+target_compile_options(kestro_core_san PUBLIC ${_san_flags})
+target_link_options(kestro_core_san PUBLIC ${_san_flags})
+
+add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+add_executable(unit_tests ${KESTRO_UNIT_TEST_SOURCES})
+kestro_warnings(unit_tests)
+target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(unit_tests PRIVATE kestro_core_san GTest::gmock GTest::gtest_main Threads::Threads)
+target_compile_definitions(unit_tests PRIVATE
+  KESTRO_TOOL_PATH="$<TARGET_FILE:kestro-tool>"
+  KESTRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(unit_tests kestro-tool)
+add_test(NAME unit_tests COMMAND unit_tests)
+set_tests_properties(unit_tests PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+
+find_package(benchmark QUIET)
+find_path(PUGIXML_INCLUDE pugixml.hpp)
+find_library(PUGIXML_LIB pugixml)
+if(benchmark_FOUND AND PUGIXML_INCLUDE AND PUGIXML_LIB AND KESTRO_BENCH_SOURCES)
+  add_executable(kestro_bench ${KESTRO_BENCH_SOURCES})
+  kestro_warnings(kestro_bench)
+  target_include_directories(kestro_bench PRIVATE ${PUGIXML_INCLUDE})
+  target_link_libraries(kestro_bench PRIVATE kestro_fake kestro_core benchmark::benchmark ${PUGIXML_LIB})
+endif()

@@ -1,0 +1,22 @@
+# Source lists by subsystem. Each folder's .cpp files belong to it; a new file needs no edit here.
+set(KESTRO_CORE_DIRS common lookup delivery interfacing shell server advsearch)
+set(KESTRO_CORE_SOURCES "")
+foreach(dir IN LISTS KESTRO_CORE_DIRS)
+  file(GLOB _files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+  list(APPEND KESTRO_CORE_SOURCES ${_files})
+endforeach()
+file(GLOB KESTRO_FAKE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/fake/*.cpp)
+file(GLOB KESTRO_STDFS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/stdfs/*.cpp)
+file(GLOB KESTRO_WIN32_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/win32/*.cpp)
+file(GLOB KESTRO_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
+file(GLOB KESTRO_WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.cpp)
+file(GLOB KESTRO_TOOL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/kestro-tool/*.cpp)
+file(GLOB KESTRO_BENCH_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+file(GLOB KESTRO_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
+
+# A static library of the given sources with the tree's include root and warnings.
+function(kestro_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  kestro_warnings(${name})
+endfunction()

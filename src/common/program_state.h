@@ -1,0 +1,39 @@
+#pragma once
+// The one program-wide state object: the values start-up settles and every part reads.
+#include <string>
+
+namespace kestro {
+
+// The error an error trap caught and has not yet reported; the error log records it.
+struct PendingError {
+    long number = 0;
+    std::string description;
+};
+
+struct ProgramVersion {
+    int major = 3;
+    int minor = 1;
+    int revision = 0;
+};
+
+struct ProgramState {
+    std::string InstallPath;
+    std::string ProgramTitle = "Desktop Kestro Postcode Lookup";
+    std::string CurrentStep;
+    PendingError Error;
+    ProgramVersion Version;
+
+    // Start-up flags, read once from the marker files.
+    bool DevMachineFlag = false;
+    bool DebugLogOn = false;
+    bool StopwatchOn = false;
+    bool LocalFullData = false;
+    bool LocalThoroughfareData = false;
+    bool LocalDataMode = false;
+    bool VistaFlag = false;
+
+    // Monotonic seconds at the last StartStopWatch.
+    double StopWatchStart = 0.0;
+};
+
+}  // namespace kestro

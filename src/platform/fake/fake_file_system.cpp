@@ -1,0 +1,65 @@
+#include "platform/fake/fake_file_system.h"
+
+#include <cctype>
+
+namespace kestro {
+
+std::string FakeFileSystem::Key(const std::string& path) {
+    std::string k;
+    k.reserve(path.size());
+    for (char c : path) {
+        if (c == '/') c = '\\';
+        k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    return k;
+}
+
+std::string FakeFileSystem::Get(const std::string& path) const {
+    auto it = files_.find(Key(path));
+    return it == files_.end() ? std::string() : it->second;
+}
+
+std::optional<std::string> FakeFileSystem::ReadAll(const std::string& path) {
+    const auto k = Key(path);
+    if (unreadable_.count(k)) return std::nullopt;
+    auto it = files_.find(k);
+    if (it == files_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool FakeFileSystem::Append(const std::string& path, const std::string& bytes) {
+    const auto k = Key(path);
+    if (fail_writes_ || unreadable_.count(k)) return false;
+    files_[k] += bytes;
+    return true;
+}
+
+bool FakeFileSystem::WriteAtomically(const std::string& path, const std::string& bytes) {
+    if (fail_writes_) return false;  // the old content stays, as with a failed replace
+    files_[Key(path)] = bytes;
+    return true;
+}
+
+std::int64_t FakeFileSystem::Size(const std::string& path) {
+    const auto k = Key(path);
+    if (unreadable_.count(k)) return -1;
+    auto it = files_.find(k);
+    return it == files_.end() ? -1 : static_cast<std::int64_t>(it->second.size());
+}
+
+bool FakeFileSystem::Exists(const std::string& path) { return files_.count(Key(path)) != 0; }
+
+bool FakeFileSystem::Remove(const std::string& path) {
+    if (fail_writes_) return false;
+    return files_.erase(Key(path)) != 0;
+}
+
+bool FakeFileSystem::Rename(const std::string& from, const std::string& to) {
+    const auto f = Key(from), t = Key(to);
+    if (fail_writes_ || !files_.count(f) || files_.count(t)) return false;
+    files_[t] = std::move(files_[f]);
+    files_.erase(f);
+    return true;
+}
+
+}  // namespace kestro

@@ -1,0 +1,37 @@
+#pragma once
+// In-memory files for native tests. Paths compare after "/" becomes "\" and without regard to
+// case, as on Windows. Tests may make a path unreadable or make every write fail.
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace kestro {
+
+class FakeFileSystem : public FileSystem {
+public:
+    std::optional<std::string> ReadAll(const std::string& path) override;
+    bool Append(const std::string& path, const std::string& bytes) override;
+    bool WriteAtomically(const std::string& path, const std::string& bytes) override;
+    std::int64_t Size(const std::string& path) override;
+    bool Exists(const std::string& path) override;
+    bool Remove(const std::string& path) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+
+    // Test controls.
+    void Put(const std::string& path, const std::string& bytes) { files_[Key(path)] = bytes; }
+    std::string Get(const std::string& path) const;
+    void MakeUnreadable(const std::string& path) { unreadable_.insert(Key(path)); }
+    void FailWrites(bool fail) { fail_writes_ = fail; }
+    const std::map<std::string, std::string>& All() const { return files_; }
+
+    static std::string Key(const std::string& path);
+
+private:
+    std::map<std::string, std::string> files_;
+    std::set<std::string> unreadable_;
+    bool fail_writes_ = false;
+};
+
+}  // namespace kestro

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/system_info.h"
+
+namespace kestro {
+
+class FakeSystemInfo : public SystemInfo {
+public:
+    std::string ComputerName() override { return computer; }
+    std::string UserName() override { return user; }
+    std::string TempFolder() override { return temp; }
+
+    std::string computer = "OFFICE-PC";
+    std::string user = "jsmith";
+    std::string temp = "C:\\Users\\jsmith\\AppData\\Local\\Temp";
+};
+
+}  // namespace kestro

@@ -1,0 +1,28 @@
+#pragma once
+// Files as the operating system keeps them. Paths are UTF-8 and may use "\" as the separator
+// (the program builds paths as InstallPath + "\name"); an implementation maps them to its OS.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kestro {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // The whole file as bytes; nothing when it can't be opened.
+    virtual std::optional<std::string> ReadAll(const std::string& path) = 0;
+    // Appends bytes, creating the file when needed.
+    virtual bool Append(const std::string& path, const std::string& bytes) = 0;
+    // Replaces the file as one step: the old content or the new one, never a mix or nothing.
+    virtual bool WriteAtomically(const std::string& path, const std::string& bytes) = 0;
+    // Size in bytes; -1 when the file can't be opened.
+    virtual std::int64_t Size(const std::string& path) = 0;
+    virtual bool Exists(const std::string& path) = 0;
+    virtual bool Remove(const std::string& path) = 0;
+    // Renames; fails when the target exists (as the OS rename of a file does on Windows).
+    virtual bool Rename(const std::string& from, const std::string& to) = 0;
+};
+
+}  // namespace kestro

@@ -1,0 +1,97 @@
+#include "platform/stdfs/std_file_system.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace kestro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Native(const std::string& path) {
+#ifdef _WIN32
+    return fs::u8path(path);
+#else
+    std::string p(path);
+    for (auto& c : p) {
+        if (c == '\\') c = '/';
+    }
+    return fs::path(p);
+#endif
+}
+
+}  // namespace
+
+std::optional<std::string> StdFileSystem::ReadAll(const std::string& path) {
+    std::ifstream in(Native(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+bool StdFileSystem::Append(const std::string& path, const std::string& bytes) {
+    std::ofstream out(Native(path), std::ios::binary | std::ios::app);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+bool StdFileSystem::WriteAtomically(const std::string& path, const std::string& bytes) {
+    const fs::path target = Native(path);
+    fs::path temp = target;
+    temp += ".tmp~";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);  // rename(2) replaces the target in one step
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::int64_t StdFileSystem::Size(const std::string& path) {
+    std::error_code ec;
+    const fs::path p = Native(path);
+    if (!fs::is_regular_file(p, ec)) return -1;
+    const auto size = fs::file_size(p, ec);
+    if (ec) return -1;
+    return static_cast<std::int64_t>(size);
+}
+
+bool StdFileSystem::Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(Native(path), ec);
+}
+
+bool StdFileSystem::Remove(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(Native(path), ec);
+}
+
+bool StdFileSystem::Rename(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    const fs::path target = Native(to);
+    if (fs::exists(target, ec)) return false;
+    fs::rename(Native(from), target, ec);
+    return !ec;
+}
+
+}  // namespace kestro

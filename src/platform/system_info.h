@@ -1,0 +1,16 @@
+#pragma once
+// Facts about the machine and the signed-in user.
+#include <string>
+
+namespace kestro {
+
+class SystemInfo {
+public:
+    virtual ~SystemInfo() = default;
+    virtual std::string ComputerName() = 0;
+    virtual std::string UserName() = 0;
+    // The user's temporary folder, without a trailing separator.
+    virtual std::string TempFolder() = 0;
+};
+
+}  // namespace kestro

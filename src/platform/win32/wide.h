@@ -1,0 +1,11 @@
+#pragma once
+// UTF-8 <-> UTF-16 at the edge of the W functions of the Win32 API.
+#include <string>
+
+namespace kestro::win32 {
+
+std::wstring ToWide(const std::string& utf8);
+std::string ToUtf8(const std::wstring& wide);
+std::string ToUtf8(const wchar_t* wide);
+
+}  // namespace kestro::win32

@@ -1,0 +1,4 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+TEST(WineHost, RunsWindowsPrograms) { EXPECT_NE(GetCurrentProcessId(), 0u); }

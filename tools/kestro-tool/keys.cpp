@@ -1,0 +1,12 @@
+#include <ostream>
+
+#include "commands.h"
+
+namespace kestro::tool {
+
+int Keys(const Args&, std::ostream&, std::ostream& err) {
+    err << "not built yet\n";
+    return 2;
+}
+
+}  // namespace kestro::tool
