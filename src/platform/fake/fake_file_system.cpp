@@ -42,7 +42,7 @@ bool FakeFileSystem::WriteAtomically(const std::string& path, const std::string&
 
 std::int64_t FakeFileSystem::Size(const std::string& path) {
     const auto k = Key(path);
-    if (unreadable_.count(k)) return -1;
+    if (unreadable_.count(k) || unsizable_.count(k)) return -1;
     auto it = files_.find(k);
     return it == files_.end() ? -1 : static_cast<std::int64_t>(it->second.size());
 }

@@ -23,6 +23,8 @@ public:
     void Put(const std::string& path, const std::string& bytes) { files_[Key(path)] = bytes; }
     std::string Get(const std::string& path) const;
     void MakeUnreadable(const std::string& path) { unreadable_.insert(Key(path)); }
+    // The file can still be read and appended to, but its size can't be had (Size gives -1).
+    void MakeUnsizable(const std::string& path) { unsizable_.insert(Key(path)); }
     void FailWrites(bool fail) { fail_writes_ = fail; }
     const std::map<std::string, std::string>& All() const { return files_; }
 
@@ -31,6 +33,7 @@ public:
 private:
     std::map<std::string, std::string> files_;
     std::set<std::string> unreadable_;
+    std::set<std::string> unsizable_;
     bool fail_writes_ = false;
 };
 

@@ -1,0 +1,117 @@
+#include "common/text_utils.h"
+
+#include "common/ansi_text.h"
+
+namespace kestro {
+
+std::string CleanLogText(std::string_view text) {
+    // Bytes of 33 or more include every byte of a multi-byte UTF-8 character, so working on bytes
+    // keeps such characters whole.
+    size_t end = text.size();
+    while (end > 0 && static_cast<unsigned char>(text[end - 1]) < 33) --end;
+    std::string out = OneLineField(text.substr(0, end));
+    const size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    out.erase(0, first);
+    out.erase(out.find_last_not_of(' ') + 1);
+    if (!out.empty() && out.back() == ',') out.pop_back();
+    return out;
+}
+
+std::string FirstChars(std::string_view text, int count) {
+    // Walks the UTF-8 lead bytes so that the characters kept are the original bytes.
+    if (count <= 0) return {};
+    int seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (seen == count) return std::string(text.substr(0, i));
+            ++seen;
+        }
+    }
+    return std::string(text);
+}
+
+std::string PadToWidth(std::string_view text, int width, char32_t fill) {
+    std::string out = FirstChars(text, width);
+    for (auto n = static_cast<int>(Utf8CodePoints(out).size()); n < width; ++n) AppendUtf8(out, fill);
+    return out;
+}
+
+std::string RemoveControlChars(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 32) out.push_back(c);
+    }
+    return out;
+}
+
+namespace {
+
+// Where the wanted text starts and ends, and where the text goes on after the end tag.
+struct Between {
+    bool found = false;
+    size_t begin = 0, end = 0, rest = 0;
+};
+
+Between FindBetween(std::string_view startTag, std::string_view text, std::string_view endTag) {
+    Between b;
+    const size_t start = text.find(startTag);
+    if (start == std::string_view::npos) return b;
+    b.found = true;
+    b.begin = start + startTag.size();
+    const size_t stop = text.find(endTag, b.begin);
+    if (stop == std::string_view::npos) {
+        b.end = b.rest = text.size();
+    } else {
+        b.end = stop;
+        b.rest = stop + endTag.size();
+    }
+    return b;
+}
+
+}  // namespace
+
+std::string TextBetween(std::string_view startTag, std::string& text, std::string_view endTag, bool removeFlag,
+                        std::string_view defaultText) {
+    const Between b = FindBetween(startTag, text, endTag);
+    std::string result;
+    if (b.found) {
+        result = text.substr(b.begin, b.end - b.begin);
+        if (removeFlag) text.erase(0, b.rest);
+    }
+    if (result.empty()) result = std::string(defaultText);
+    return result;
+}
+
+std::string TextBetween(std::string_view startTag, std::string_view text, std::string_view endTag,
+                        std::string_view defaultText) {
+    const Between b = FindBetween(startTag, text, endTag);
+    std::string result;
+    if (b.found) result = std::string(text.substr(b.begin, b.end - b.begin));
+    if (result.empty()) result = std::string(defaultText);
+    return result;
+}
+
+std::string TakeBefore(std::string& text, std::string_view separator, bool removeFlag) {
+    const size_t at = text.find(separator);
+    if (at == std::string::npos) return {};
+    std::string before = text.substr(0, at);
+    if (removeFlag) text.erase(0, at + separator.size());
+    return before;
+}
+
+std::string OneLineField(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 13) {
+            c = ',';
+        } else if (u < 32) {
+            c = ' ';
+        }
+    }
+    return out;
+}
+
+}  // namespace kestro

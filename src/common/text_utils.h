@@ -1,0 +1,41 @@
+#pragma once
+// Small text helpers the logs and the other parts lean on. Texts are UTF-8; widths count
+// characters, not bytes.
+#include <string>
+#include <string_view>
+
+namespace kestro {
+
+// Makes a message fit on one log line: cuts after its last character of code 33 or more,
+// turns each CR into "," and every other control character into a blank, trims blanks on both
+// ends and drops one trailing ",". Two CR LF-ended lines become "first, second".
+std::string CleanLogText(std::string_view text);
+
+// The first count characters of the text (all of it when shorter).
+std::string FirstChars(std::string_view text, int count);
+
+// The first width characters of the text, filled on the right with fill up to width.
+std::string PadToWidth(std::string_view text, int width, char32_t fill = U' ');
+
+// The text without characters whose code is below 32.
+std::string RemoveControlChars(std::string_view text);
+
+// The text after the first startTag up to the next endTag (to the end when there is none); empty
+// when startTag is absent, and defaultText when the result would be empty. With removeFlag set,
+// text is shortened to what follows that endTag (nothing when there was none); it stays as it was
+// when startTag is absent.
+std::string TextBetween(std::string_view startTag, std::string& text, std::string_view endTag, bool removeFlag,
+                        std::string_view defaultText);
+// The same without consuming the text.
+std::string TextBetween(std::string_view startTag, std::string_view text, std::string_view endTag,
+                        std::string_view defaultText = {});
+
+// The text before the first separator; empty when there is none. With removeFlag set and the
+// separator found, text keeps only what follows the separator.
+std::string TakeBefore(std::string& text, std::string_view separator, bool removeFlag);
+
+// Each character below 32 made harmless for a one-line, TAB-separated log field: CR becomes ","
+// and every other control character (LF, TAB...) a blank. Nothing is trimmed.
+std::string OneLineField(std::string_view text);
+
+}  // namespace kestro
