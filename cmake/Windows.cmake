@@ -44,3 +44,10 @@ add_dependencies(win_tests KestroLookup kestro-tool)
 # The tests find the program and kestro-tool beside themselves (bin/).
 add_test(NAME win_tests COMMAND win_tests)
 set_tests_properties(win_tests PROPERTIES TIMEOUT 600)
+
+# One scripted lookup for ./dev run on a virtual display.
+add_executable(demo_lookup ${PROJECT_SOURCE_DIR}/tests/e2e/demo_lookup.cpp ${PROJECT_SOURCE_DIR}/tests/win/program_runner.cpp)
+kestro_warnings(demo_lookup)
+if(MINGW)
+  target_link_options(demo_lookup PRIVATE -municode)
+endif()
