@@ -109,8 +109,8 @@ private:
         result_.treeText += indent + "    <WIN_" + text + ">  " + kCrLf;
         if (ContainsFocusMarker(text)) {
             result_.treeText += std::string("FOCUS") + kCrLf;
-            const WindowRect rect = facts ? facts->rect : WindowRect{};
-            result_.focus = FocusTreeDescription::Point{rect.left, rect.top};
+            // A window gone before its corner was read leaves the focus where it was.
+            if (facts) result_.focus = FocusTreeDescription::Point{facts->rect.left, facts->rect.top};
         }
 
         const bool captioned = facts && (facts->style & kStyleCaption) == kStyleCaption;
