@@ -10,10 +10,5 @@ int Send(const Args&, std::ostream&, std::ostream& err) {
     return 2;
 }
 
-int WindowInfo(const Args&, std::ostream&, std::ostream& err) {
-    err << "not built yet\n";
-    return 2;
-}
-
 }  // namespace kestro::tool
 #endif
