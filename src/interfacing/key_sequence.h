@@ -1,0 +1,41 @@
+#pragma once
+// Key sequences: the small language in which interface definitions and the lookup window say what
+// to type into another application, and its translation into keyboard records.
+//
+//   +x ^x %x      hold Shift / Ctrl / Alt while the next item x is typed (they nest: +^a)
+//   (chars)       a group: every character typed as it is ("~" still means Enter); a modifier in
+//                 front holds for the whole group
+//   {NAME}        a named key (ENTER, TAB, DEL, F1 ...), {NAME n} pressed n times
+//   {c} {c n}     the character c typed literally (n times): {+} {^} {%} {~} {(} {)} {{} {}}
+//   ~             Enter
+//   anything else the character itself
+//
+// An unmatched "(" or "{" is skipped, a ")" or "}" that closes nothing is typed, an unknown name in
+// braces types its first character. A modifier with no item after it fails the whole sequence.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard_input.h"
+#include "platform/keyboard_layout.h"
+
+namespace kestro {
+
+// The largest count of a braced key ({TAB 10000}); a larger count is cut to it, so that no
+// sequence can ask for unbounded memory.
+constexpr int kMaxKeyCount = 10000;
+
+struct KeySequenceResult {
+    bool ok = false;
+    std::vector<KeyRecord> records;  // empty when the sequence failed
+    std::string error;               // why it failed
+};
+
+// Parses a UTF-8 key sequence into the records that type it on the given layout. Never sends
+// anything.
+KeySequenceResult ParseKeySequence(std::string_view keys, KeyboardLayout& layout);
+
+// "virtual-key scan-code flags" in decimal, one line per record.
+std::string FormatKeyRecords(const std::vector<KeyRecord>& records);
+
+}  // namespace kestro
