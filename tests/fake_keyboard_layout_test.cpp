@@ -15,7 +15,8 @@ TEST(FakeKeyboardLayout, AnswersAsWindowsDoesForTheUsLayout) {
         {"shifted digit", '(', 0x0139},   {"plus", '+', 0x01BB},          {"less than", '<', 0x01BC},
         {"tilde", '~', 0x01C0},           {"blank", ' ', 0x0020},         {"tab", '\t', 0x0009},
         {"carriage return", '\r', 0x000D}, {"line feed is Ctrl+Enter", '\n', 0x020D},
-        {"Ctrl+A", 0x01, 0x0241},         {"escape", 0x1B, 0x001B},       {"delete is Ctrl+Backspace", 0x7F, 0x0208},
+        {"Ctrl+A", 0x01, 0x0241},         {"escape", 0x1B, 0x001B},
+        {"delete is Ctrl+Backspace", 0x7F, 0x0208},
         {"pound sign: no key", 0xA3, -1}, {"e acute: no key", 0xE9, -1},  {"euro: no key", 0x80, -1},
     };
     FakeKeyboardLayout us;

@@ -1,12 +1,35 @@
 #include <ostream>
 
 #include "commands.h"
+#include "interfacing/key_sequence.h"
+
+#ifdef _WIN32
+#include "platform/win32/keyboard.h"
+#else
+#include "platform/fake/fake_keyboard_layout.h"
+#endif
 
 namespace kestro::tool {
 
-int Keys(const Args&, std::ostream&, std::ostream& err) {
-    err << "not built yet\n";
-    return 2;
+// kestro-tool keys SEQUENCE: the key records the sequence makes on this machine's keyboard layout
+// (the US layout on a native build), one "virtual-key scan-code flags" line each.
+int Keys(const Args& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "usage: kestro-tool keys SEQUENCE\n";
+        return 2;
+    }
+#ifdef _WIN32
+    win32::Win32KeyboardLayout layout;
+#else
+    FakeKeyboardLayout layout;
+#endif
+    const KeySequenceResult parsed = ParseKeySequence(args[0], layout);
+    if (!parsed.ok) {
+        err << "kestro-tool keys: " << parsed.error << "\n";
+        return 2;
+    }
+    out << FormatKeyRecords(parsed.records);
+    return 0;
 }
 
 }  // namespace kestro::tool

@@ -5,11 +5,6 @@
 
 namespace kestro::tool {
 
-int Send(const Args&, std::ostream&, std::ostream& err) {
-    err << "not built yet\n";
-    return 2;
-}
-
 int WindowInfo(const Args&, std::ostream&, std::ostream& err) {
     err << "not built yet\n";
     return 2;

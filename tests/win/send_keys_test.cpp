@@ -1,0 +1,277 @@
+// SendKeys against real windows: a target window with an edit control, made by this process on a
+// thread of its own, is brought to the foreground, typed into, and its text read back.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "interfacing/send_keys.h"
+#include "platform/win32/keyboard.h"
+#include "platform/win32/wide.h"
+#include "us_layout_key_records.h"
+
+namespace kestro {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Polls until the condition holds or the deadline passes; input reaches another thread's window
+// when that thread gets round to it, so a fixed sleep would be either too long or too short.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto deadline = Clock::now() + limit;
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+// A top-level window holding one multi-line edit control, run by its own thread with its own
+// message loop, as another application's window would be.
+class TargetWindow {
+public:
+    TargetWindow() {
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = std::thread([this] { Run(); });
+        WaitForSingleObject(ready_, 10000);
+    }
+    ~TargetWindow() {
+        if (frame_) PostMessageW(frame_, WM_CLOSE, 0, 0);
+        thread_.join();
+        CloseHandle(ready_);
+    }
+    TargetWindow(const TargetWindow&) = delete;
+    TargetWindow& operator=(const TargetWindow&) = delete;
+
+    HWND Frame() const { return frame_; }
+
+    std::wstring Text() const {
+        wchar_t buffer[4096] = {};
+        DWORD_PTR copied = 0;
+        SendMessageTimeoutW(edit_, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK, 2000,
+                            &copied);
+        return std::wstring(buffer, copied);
+    }
+
+    void Clear() const {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(edit_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_BLOCK, 2000, &ignored);
+    }
+
+    bool HasKeyboardFocus() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetForegroundWindow() == frame_ && GetGUIThreadInfo(threadId_, &info) &&
+               info.hwndFocus == edit_;
+    }
+
+    // Makes the window the foreground window with the focus in the edit control. The window
+    // manager may hand the focus over a little later; attaching to the window's input queue lets
+    // this thread set the focus when asking alone does not do it.
+    bool Activate() const {
+        SetForegroundWindow(frame_);
+        if (WaitFor([&] { return HasKeyboardFocus(); }, std::chrono::seconds(2))) return true;
+        const DWORD self = GetCurrentThreadId();
+        AttachThreadInput(self, threadId_, TRUE);
+        SetForegroundWindow(frame_);
+        SetFocus(edit_);
+        AttachThreadInput(self, threadId_, FALSE);
+        return WaitFor([&] { return HasKeyboardFocus(); });
+    }
+
+private:
+    static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+        switch (msg) {
+            case WM_SETFOCUS:
+                SetFocus(reinterpret_cast<HWND>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+                return 0;
+            case WM_DESTROY:
+                PostQuitMessage(0);
+                return 0;
+            default:
+                return DefWindowProcW(hwnd, msg, wp, lp);
+        }
+    }
+
+    void Run() {
+        threadId_ = GetCurrentThreadId();
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = FrameProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"KestroKeyTarget";
+        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        RegisterClassW(&wc);  // fails harmlessly when a previous target registered it
+        frame_ = CreateWindowExW(0, wc.lpszClassName, L"Kestro key target", WS_OVERLAPPEDWINDOW,
+                                 100, 100, 600, 300, nullptr, nullptr, wc.hInstance, nullptr);
+        edit_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, 0, 0,
+                                580, 260, frame_, nullptr, wc.hInstance, nullptr);
+        SetWindowLongPtrW(frame_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(edit_));
+        // Shown only now: showing activates the frame, which passes the focus on to the edit control.
+        ShowWindow(frame_, SW_SHOW);
+        SetEvent(ready_);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+
+    HANDLE ready_ = nullptr;
+    std::thread thread_;
+    DWORD threadId_ = 0;
+    HWND frame_ = nullptr;
+    HWND edit_ = nullptr;
+};
+
+std::wstring BinFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring p(path);
+    return p.substr(0, p.find_last_of(L"\\/") + 1);
+}
+
+// One argument quoted for CreateProcess the way the C runtime splits it again.
+std::wstring QuotedArgument(const std::wstring& arg) {
+    std::wstring q = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        q.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        q += c;
+    }
+    q.append(backslashes * 2, L'\\');
+    return q + L"\"";
+}
+
+struct ToolRun {
+    DWORD status = 1;
+    std::string out;
+};
+
+ToolRun RunTool(const std::wstring& arguments) {
+    ToolRun run;
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return run;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    std::wstring command = QuotedArgument(BinFolder() + L"kestro-tool.exe") + L" " + arguments;
+    const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                        nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    if (started) {
+        char buffer[4096];
+        DWORD n = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) run.out.append(buffer, n);
+        WaitForSingleObject(pi.hProcess, 30000);
+        GetExitCodeProcess(pi.hProcess, &run.status);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(readEnd);
+    return run;
+}
+
+std::string WithoutCarriageReturns(std::string s) {
+    std::string out;
+    for (char c : s) {
+        if (c != '\r') out += c;
+    }
+    return out;
+}
+
+class SendKeysIntoWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(target_.Activate()) << "the target window never got the keyboard focus";
+    }
+
+    // Types the sequence into the cleared edit control and waits for the expected text.
+    void ExpectTyped(const char* name, const std::string& sequence, const std::wstring& expected) {
+        target_.Clear();
+        ASSERT_TRUE(WaitFor([&] { return target_.Text().empty(); })) << name;
+        std::string error;
+        ASSERT_TRUE(SendKeys(sequence, false, layout_, input_, &error)) << name << ": " << error;
+        WaitFor([&] { return target_.Text() == expected; });
+        EXPECT_EQ(win32::ToUtf8(target_.Text()), win32::ToUtf8(expected)) << name;
+    }
+
+    TargetWindow target_;
+    win32::Win32KeyboardLayout layout_;
+    win32::Win32KeyboardInput input_;
+};
+
+TEST_F(SendKeysIntoWindow, TypesTheSequenceIntoTheFocusedControl) {
+    struct Case { const char* name; std::string sequence; std::wstring expected; };
+    const Case cases[] = {
+        {"shifted characters", "Hello, World! @#$ 42", L"Hello, World! @#$ 42"},
+        {"a modifier holds for the whole group", "+(abc)d", L"ABCd"},
+        {"named keys with counts move and delete", "abcd{LEFT 2}X{END}{BS 2}", L"abX"},
+        {"~ is Enter", "one~two", L"one\r\ntwo"},
+        {"braces type syntax characters", "{+}{^}{%}{~}{{}{}}", L"+^%~{}"},
+        {"parentheses in braces", "f{(}x{)}", L"f(x)"},
+        {"characters above 255 and without a key", "\xE2\x82\xAC 5 \xC2\xBD \xC3\xA9",
+         L"\u20AC 5 \u00BD \u00E9"},
+    };
+    for (const auto& c : cases) ExpectTyped(c.name, c.sequence, c.expected);
+}
+
+TEST_F(SendKeysIntoWindow, FailingSequenceTypesNothing) {
+    target_.Clear();
+    std::string error;
+    EXPECT_FALSE(SendKeys("abc+", false, layout_, input_, &error));
+    ASSERT_TRUE(SendKeys("z", false, layout_, input_, &error)) << error;
+    ASSERT_TRUE(WaitFor([&] { return !target_.Text().empty(); }));
+    EXPECT_EQ(target_.Text(), L"z");
+}
+
+// Caps Lock is toggled by a synthesised press of the key itself, and always toggled back.
+TEST_F(SendKeysIntoWindow, LettersArriveInTheCaseAskedForWithCapsLockOn) {
+    auto toggleCapsLock = [&] { input_.SendBatch({{VK_CAPITAL, 0, 0}, {VK_CAPITAL, 0, kKeyUp}}); };
+    const bool wasOn = layout_.CapsLockIsON();
+    if (!wasOn) toggleCapsLock();
+    const bool turnedOn = WaitFor([&] { return layout_.CapsLockIsON(); });
+    if (turnedOn) ExpectTyped("with Caps Lock on", "Hello World {(}x{)}", L"Hello World (x)");
+    if (!wasOn) {
+        toggleCapsLock();
+        WaitFor([&] { return !layout_.CapsLockIsON(); });
+    }
+    ASSERT_TRUE(turnedOn) << "Caps Lock did not go on";
+}
+
+TEST_F(SendKeysIntoWindow, KestroToolSendTypesIntoTheFocusedWindow) {
+    target_.Clear();
+    const ToolRun run = RunTool(L"send --delay-ms 0 " + QuotedArgument(L"sent by +(tool)~"));
+    EXPECT_EQ(run.status, 0u) << run.out;
+    WaitFor([&] { return target_.Text() == L"sent by TOOL\r\n"; });
+    EXPECT_EQ(win32::ToUtf8(target_.Text()), "sent by TOOL\r\n");
+}
+
+TEST(KestroToolKeys, PrintsTheUsLayoutRecords) {
+    const ToolRun run = RunTool(L"keys " + QuotedArgument(win32::ToWide(test::kUsLayoutSequence)));
+    EXPECT_EQ(run.status, 0u);
+    EXPECT_EQ(WithoutCarriageReturns(run.out), test::kUsLayoutRecords);
+}
+
+TEST(KestroToolKeys, FailingSequenceExitsWithStatus2) {
+    const ToolRun run = RunTool(L"keys \"a+\"");
+    EXPECT_EQ(run.status, 2u);
+    EXPECT_NE(run.out.find("modifier"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace kestro
