@@ -2,6 +2,8 @@
 // The one program-wide state object: the values start-up settles and every part reads.
 #include <string>
 
+#include "interfacing/window_information.h"
+
 namespace kestro {
 
 // The error an error trap caught and has not yet reported; the error log records it.
@@ -22,6 +24,7 @@ struct ProgramState {
     std::string CurrentStep;
     PendingError Error;
     ProgramVersion Version;
+    WindowInformation WindowInfo;  // the application described at the last activation
 
     // Start-up flags, read once from the marker files.
     bool DevMachineFlag = false;

@@ -1,0 +1,54 @@
+#pragma once
+// A scripted desktop for native tests: windows with texts, styles, owners and rectangles, in a
+// Z order and child order the test sets. A window can be made to vanish: its parent (or the
+// desktop) still lists it, as a list taken just before it was destroyed would, but every query
+// about it answers with nothing. The text limits are not applied, so that the caller's own cut
+// is what a test sees.
+#include <map>
+#include <string>
+
+#include "platform/window_tree.h"
+
+namespace kestro {
+
+class FakeWindowTree : public WindowTree {
+public:
+    struct Window {
+        std::string text;
+        std::uint32_t style = 0;
+        std::uint32_t exStyle = 0;
+        WindowId owner = kNoWindow;
+        bool visible = true;
+        WindowRect rect;
+    };
+
+    // A top-level window below the ones added before it in Z order.
+    WindowId AddTopLevel(const Window& window);
+    // A child window after the children added before it.
+    WindowId AddChild(WindowId parent, const Window& window);
+    void SetForeground(WindowId window) { foreground_ = window; }
+    void Vanish(WindowId window);
+
+    WindowId ForegroundWindow() override { return foreground_; }
+    std::vector<WindowId> TopLevelWindows() override { return topLevel_; }
+    std::vector<WindowId> ChildrenOf(WindowId window) override;
+    std::optional<WindowFacts> FactsOf(WindowId window) override;
+    std::string TitleOf(WindowId window, std::size_t maxChars) override;
+    std::string TextOf(WindowId window, std::size_t maxChars) override;
+
+private:
+    struct Node {
+        Window window;
+        WindowId parent = kNoWindow;
+        std::vector<WindowId> children;
+        bool vanished = false;
+    };
+    const Node* Live(WindowId window) const;
+
+    std::map<WindowId, Node> nodes_;
+    std::vector<WindowId> topLevel_;
+    WindowId foreground_ = kNoWindow;
+    WindowId next_ = 0x10010;
+};
+
+}  // namespace kestro

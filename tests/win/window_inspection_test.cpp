@@ -1,0 +1,314 @@
+// Window inspection against real windows that the test builds in its own process.
+#include "interfacing/window_inspection.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/wide.h"
+#include "platform/win32/open_in_notepad.h"
+#include "platform/win32/win32_window_tree.h"
+
+namespace kestro {
+namespace {
+
+using win32::Win32WindowTree;
+
+const wchar_t kClassName[] = L"KestroInspectionTestWindow";
+
+WindowId Id(HWND w) { return static_cast<WindowId>(reinterpret_cast<std::uintptr_t>(w)); }
+
+// Runs the message loop for about `ms` milliseconds, so that the test's windows answer
+// messages sent from other programs (kestro-tool reads their texts).
+void Pump(DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    }
+}
+
+// The window manager of the test display decides when a window really becomes the foreground
+// window; ask, then look again until it is or the deadline passes.
+bool BringToFront(HWND w) {
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (GetTickCount64() < deadline) {
+        if (GetForegroundWindow() == w) {
+            Pump(50);  // let the activation settle
+            if (GetForegroundWindow() == w) return true;
+        }
+        SetForegroundWindow(w);
+        Pump(50);
+    }
+    return false;
+}
+
+class WindowInspection : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kClassName;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        RegisterClassW(&wc);
+    }
+
+    void TearDown() override {
+        // Children go with their parents; owned windows with their owners.
+        for (auto it = topLevel_.rbegin(); it != topLevel_.rend(); ++it) DestroyWindow(*it);
+        Pump(10);
+    }
+
+    HWND TopLevel(const std::wstring& title, DWORD exStyle = 0, HWND owner = nullptr) {
+        HWND w = CreateWindowExW(exStyle, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 100, 100, 600, 400,
+                                 owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+        EXPECT_NE(w, nullptr);
+        topLevel_.push_back(w);
+        return w;
+    }
+
+    static HWND Child(HWND parent, const wchar_t* cls, const std::wstring& text, DWORD style, int x, int y,
+                      int cx, int cy) {
+        HWND w = CreateWindowExW(0, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+
+    // A target application: a plain label, a captioned panel holding a field with the focus
+    // marker and a label, and a second captioned panel.
+    HWND BuildTarget() {
+        HWND target = TopLevel(L"Kestro Target");
+        Child(target, L"STATIC", L"Customer", 0, 10, 10, 100, 20);
+        HWND details = Child(target, kClassName, L"Details", WS_CAPTION, 10, 40, 280, 200);
+        // A bordered field has one of the two caption bits; it is not a caption.
+        field_ = Child(details, L"EDIT", L"Name zxz", WS_BORDER, 10, 10, 150, 22);
+        Child(details, L"STATIC", L"Street", 0, 10, 40, 150, 20);
+        HWND second = Child(target, kClassName, L"Second Panel", WS_CAPTION, 300, 40, 250, 200);
+        Child(second, L"STATIC", L"Hidden detail", 0, 10, 10, 150, 20);
+        return target;
+    }
+
+    std::vector<HWND> topLevel_;
+    HWND field_ = nullptr;
+};
+
+std::string Line(int level, const std::string& text, const std::string& end) {
+    return std::string(static_cast<std::size_t>(level) * 3, ' ') + "    <WIN_" + text + ">" + end + "\r\n";
+}
+std::string Close(int level, const std::string& text) {
+    return std::string(static_cast<std::size_t>(level) * 3, ' ') + "</WIN_" + text + ">\r\n";
+}
+
+TEST_F(WindowInspection, DescribesTheTreeOfRealWindows) {
+    HWND target = BuildTarget();
+    ShowWindow(target, SW_SHOWNOACTIVATE);
+    Win32WindowTree tree;
+
+    const FocusTreeDescription d = DescribeFocusTree(tree, Id(target));
+    EXPECT_EQ(d.treeText, Line(1, "Customer", "  ") + Line(1, "Details", "  ") + Line(2, "Name zxz", "  ") +
+                              "FOCUS\r\n" + Line(2, "Street", "  ") + Line(1, "Second Panel", "  ") +
+                              Line(2, "Hidden detail", "  "));
+    EXPECT_EQ(d.childTitle, "Details");
+    EXPECT_EQ(d.childText,
+              Line(2, "Name zxz", "") + Close(2, "Name zxz") + Line(2, "Street", "") + Close(2, "Street"));
+    RECT r{};
+    GetWindowRect(field_, &r);
+    ASSERT_TRUE(d.focus.has_value());
+    EXPECT_EQ(d.focus->left, r.left);
+    EXPECT_EQ(d.focus->top, r.top);
+}
+
+TEST_F(WindowInspection, WindowTextIsCutAt1024Characters) {
+    HWND target = TopLevel(L"Kestro Long");
+    const std::wstring text = L"\u00e9" + std::wstring(1499, L'x');
+    HWND edit = Child(target, L"EDIT", text, ES_AUTOHSCROLL, 0, 0, 200, 20);
+    ASSERT_EQ(GetWindowTextLengthW(edit), 1500);
+    Win32WindowTree tree;
+    EXPECT_EQ(WindowTextOf(tree, Id(edit)), "\xc3\xa9" + std::string(1023, 'x'));
+    EXPECT_EQ(WindowTextOf(tree, kNoWindow), "");
+
+    DestroyWindow(edit);
+    EXPECT_EQ(WindowTextOf(tree, Id(edit)), "");
+    EXPECT_TRUE(tree.ChildrenOf(Id(edit)).empty());
+    EXPECT_FALSE(tree.FactsOf(Id(edit)).has_value());
+}
+
+std::wstring WindowTitle(HWND w) {
+    wchar_t title[100] = L"";
+    GetWindowTextW(w, title, 100);
+    return title;
+}
+
+// The test's top-level windows among all, topmost first.
+std::vector<HWND> ZOrderOf(const std::vector<HWND>& ours) {
+    std::vector<HWND> order;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        for (HWND o : ours) {
+            if (o == w) order.push_back(w);
+        }
+    }
+    return order;
+}
+
+TEST_F(WindowInspection, RunningApplicationsAreTheFirstThreeInZOrder) {
+    // The owned windows have a hidden owner, as the main window of many programs has, so that
+    // raising them leaves the order of the listed windows alone.
+    HWND hiddenOwner = TopLevel(L"Kestro G hidden");
+    HWND oldest = TopLevel(L"Kestro E");
+    HWND plain = TopLevel(L"Kestro A");
+    HWND ownedApp = TopLevel(L"Kestro C owned app", WS_EX_APPWINDOW, hiddenOwner);
+    HWND ownedPlain = TopLevel(L"Kestro D owned", 0, hiddenOwner);
+    HWND tool = TopLevel(L"Kestro B tool", WS_EX_TOOLWINDOW);
+    HWND newest = TopLevel(L"Kestro F");
+    const std::vector<HWND> raised = {oldest, plain, ownedApp, ownedPlain, tool, newest};
+    for (HWND w : raised) ShowWindow(w, SW_SHOWNOACTIVATE);
+    // The window manager maps the new windows in its own time and may restack them meanwhile:
+    // raise them one after the other until the order holds (F, B, D, C, A, E from the top).
+    const std::vector<HWND> expected(raised.rbegin(), raised.rend());
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    bool settled = false;
+    while (!settled && GetTickCount64() < deadline) {
+        for (HWND w : raised) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Pump(100);
+        settled = ZOrderOf(raised) == expected;
+        Pump(100);
+        settled = settled && ZOrderOf(raised) == expected;
+    }
+    if (!settled) {
+        std::string order;
+        for (HWND w : ZOrderOf(raised)) order += win32::ToUtf8(WindowTitle(w)) + " | ";
+        FAIL() << "the windows never kept their order; last seen: " << order;
+    }
+    Win32WindowTree tree;
+    EXPECT_EQ(RunningAppsText(tree), ":App 1:Kestro F:App 2:Kestro C owned app:App 3:Kestro A");
+}
+
+TEST_F(WindowInspection, CollectsTheForegroundApplication) {
+    HWND target = BuildTarget();
+    ShowWindow(target, SW_SHOW);
+    ASSERT_TRUE(BringToFront(target));
+    Win32WindowTree tree;
+    WindowInformation info;
+    CollectWindowInformation(tree, info);
+
+    RECT r{};
+    GetWindowRect(target, &r);
+    EXPECT_EQ(info.ForegroundTitle, "KESTRO TARGET");
+    EXPECT_EQ(info.WindowLeft, r.left);
+    EXPECT_EQ(info.WindowTop, r.top);
+    EXPECT_EQ(info.RunningApps.rfind(":APP 1:KESTRO TARGET", 0), 0u) << info.RunningApps;
+    EXPECT_EQ(info.ChildTitle, "DETAILS");
+    EXPECT_EQ(info.ChildText,
+              "<WIN_NAME ZXZ>\r\n" + Close(2, "NAME ZXZ") + Line(2, "STREET", "") + Close(2, "STREET"));
+    EXPECT_NE(info.FirstWindowText.find(Line(2, "NAME ZXZ", "  ") + "FOCUS\r\n"), std::string::npos);
+    GetWindowRect(field_, &r);
+    EXPECT_EQ(info.FocusLeft, r.left);
+    EXPECT_EQ(info.FocusTop, r.top);
+}
+
+std::wstring ToolPath() {
+    wchar_t self[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self, n);
+    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"kestro-tool.exe";
+}
+
+// Runs kestro-tool with the arguments and returns its standard output and exit status, keeping
+// the test's windows answering while it runs.
+std::string RunTool(const std::wstring& arguments, DWORD& exitCode) {
+    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &sa, 1 << 16));
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring commandLine = L"\"" + ToolPath() + L"\" " + arguments;
+    PROCESS_INFORMATION pi{};
+    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                        nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    EXPECT_TRUE(started);
+    std::string output;
+    exitCode = 9999;
+    if (started) {
+        const ULONGLONG deadline = GetTickCount64() + 30000;
+        while (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT && GetTickCount64() < deadline) Pump(20);
+        if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 9999);
+        GetExitCodeProcess(pi.hProcess, &exitCode);
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+            output.append(buffer, got);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(readEnd);
+    return output;
+}
+
+TEST_F(WindowInspection, ToolPrintsTheWindowInformationOfAnotherProgramsForegroundWindow) {
+    HWND target = BuildTarget();
+    ShowWindow(target, SW_SHOW);
+    ASSERT_TRUE(BringToFront(target));
+    Win32WindowTree tree;
+    WindowInformation info;
+    CollectWindowInformation(tree, info);
+
+    DWORD exitCode = 0;
+    const std::string printed = RunTool(L"window-info --delay-ms 0", exitCode);
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(printed, WindowInformationText(info));
+    EXPECT_NE(printed.find("Focus child window name:DETAILS\r\n"), std::string::npos);
+
+    RunTool(L"window-info --delay-ms soon", exitCode);
+    EXPECT_EQ(exitCode, 2u);
+}
+
+// Notepad shows a file whose folder name has blanks; a missing file opens nothing.
+TEST(OpenInNotepad, ShowsTheFileInNotepad) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"kestro inspection test";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\results.txt";
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, "Tip\r\n", 5, &written, nullptr);
+    CloseHandle(h);
+
+    EXPECT_FALSE(win32::OpenInNotepad(win32::ToUtf8(folder + L"\\missing.txt")));
+    ASSERT_TRUE(win32::OpenInNotepad(win32::ToUtf8(file)));
+    HWND notepad = nullptr;
+    const ULONGLONG deadline = GetTickCount64() + 15000;
+    while (!notepad && GetTickCount64() < deadline) {
+        Pump(50);
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"Notepad", nullptr); w;
+             w = FindWindowExW(nullptr, w, L"Notepad", nullptr)) {
+            if (WindowTitle(w).find(L"results") != std::wstring::npos) notepad = w;
+        }
+    }
+    ASSERT_NE(notepad, nullptr) << "no Notepad window shows results.txt";
+    PostMessageW(notepad, WM_CLOSE, 0, 0);
+    const ULONGLONG closing = GetTickCount64() + 10000;
+    while (IsWindow(notepad) && GetTickCount64() < closing) Pump(50);
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
+}  // namespace kestro
