@@ -8,9 +8,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "common/tags.h"
 #include "lookup/reply_rows.h"
@@ -87,16 +84,3 @@ void BM_ReplyRows_Pugixml(benchmark::State& state) {
 BENCHMARK(BM_ReplyRows_Pugixml)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // Keep freed memory in the process between iterations: otherwise glibc hands the large blocks of
-    // both readers back to the kernel every time, and page faults, not reading, fill the figures.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-#endif
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -331,6 +331,11 @@ bool InterfaceDefClass::ProcessWindowInformation(const std::string& foregroundTi
     return matched;
 }
 
+bool InterfaceDefClass::ProcessWindowInformation(const WindowInformation& info) {
+    FirstWindowText = info.FirstWindowText;
+    return ProcessWindowInformation(info.ForegroundTitle, info.ChildTitle, info.ChildText, info.RunningApps);
+}
+
 namespace {
 
 // The first condition compares its text exactly as stored with the upper-case window description,

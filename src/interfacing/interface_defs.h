@@ -11,6 +11,7 @@
 
 #include "common/services.h"
 #include "interfacing/playback.h"
+#include "interfacing/window_information.h"
 
 namespace kestro {
 
@@ -91,6 +92,8 @@ public:
     // True when a definition matched.
     bool ProcessWindowInformation(const std::string& foregroundTitle, const std::string& childTitle,
                                   const std::string& childText, const std::string& runningApps);
+    // The same for the description collected at the activation (FirstWindowText taken from it).
+    bool ProcessWindowInformation(const WindowInformation& info);
     // The first slot whose window definition holds; sets the Current... values and returns true,
     // or changes nothing and returns false.
     bool GetDefintionWhichMatches(const std::string& foregroundTitle, const std::string& childTitle,

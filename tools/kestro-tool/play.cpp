@@ -4,6 +4,15 @@
 #include <ostream>
 
 #include "commands.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "interfacing/send_keys.h"
+#include "platform/win32/keyboard.h"
+#include "platform/win32/win32_clipboard.h"
+#include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_mouse.h"
+#endif
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
 
@@ -99,7 +108,43 @@ int Play(const Args& args, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// Waits --delay-ms (1000 unless told), time enough to put the keyboard focus into the target, then
+// plays there with the real keyboard, clipboard, mouse and clock.
+int PlayIntoFocusedWindow(const std::map<std::string, std::string>& values, const PlaybackAddress& address,
+                          const PlaybackWindow& window, int button, std::ostream& out, std::ostream& err) {
+    Win32Clock clock;
+    win32::Win32Clipboard clipboard;
+    win32::Win32Mouse mouse;
+    win32::Win32KeyboardLayout layout;
+    win32::Win32KeyboardInput input;
+    const int delayMs = values.count("--delay-ms") ? Number(values, "--delay-ms") : 1000;
+    clock.Sleep(delayMs > 0 ? delayMs / 1000.0 : 0.0);
+    bool failed = false;
+    PlaybackDesktop desktop{clock, clipboard, mouse,
+                            [&](const std::string& keys) {
+                                std::string error;
+                                if (SendKeys(keys, false, layout, input, &error)) return true;
+                                err << "kestro-tool play: " << error << " in '" << keys << "'\n";
+                                failed = true;
+                                return false;
+                            },
+                            [] {
+                                MSG msg;
+                                while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                                    TranslateMessage(&msg);
+                                    DispatchMessageW(&msg);
+                                }
+                            }};
+    const PlaybackResult result =
+        PlayDefinition(values.at("--definition"), button, address, window, desktop);
+    if (!result.clipboardText.empty()) {
+        clipboard.SetText(result.clipboardText);
+        out << "the address is on the clipboard\n";
+    }
+    return failed ? 1 : 0;
+}
+#else
 int PlayIntoFocusedWindow(const std::map<std::string, std::string>&, const PlaybackAddress&,
                           const PlaybackWindow&, int, std::ostream&, std::ostream& err) {
     err << "kestro-tool play: typing into a window needs the Windows build; use --dry-run\n";
