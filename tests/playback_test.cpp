@@ -4,6 +4,9 @@
 #include "interfacing/interface_defs.h"
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
+#include "interfacing/send_keys.h"
+#include "platform/fake/fake_keyboard_layout.h"
+#include "platform/fake/recording_keyboard_input.h"
 
 namespace kestro {
 namespace {
@@ -100,6 +103,23 @@ TEST(Playback, AddressValuesAreTypedLiterallyButDefinitionKeysKeepTheirMeaning) 
     // Key by key, each character is its own sequence and is escaped too.
     a.company = "+";
     EXPECT_THAT(Play(Def("1", "", "1,COMPANY,,"), a).actions, ElementsAre("keys {+}", "pause 7"));
+}
+
+TEST(Playback, EscapedValuesReachTheKeyboardAsTheirOwnCharacters) {
+    // Through the real key-sequence parser on the US layout: "1+1" must be 1, Shift+"=", 1, and not
+    // 1 followed by Shift held around the second 1.
+    FakeKeyboardLayout layout;
+    RecordingKeyboardInput input;
+    PlaybackRecorder recorder;
+    PlaybackDesktop desktop = recorder.Desktop();
+    desktop.sendKeys = [&](const std::string& keys) { return SendKeys(keys, false, layout, input); };
+    PlaybackAddress a;
+    a.line1 = "1+1";
+    PlayDefinition(Def("30", "", "1,LINE1,,"), 1, a, {}, desktop);
+    ASSERT_EQ(input.batches.size(), 1u);
+    std::vector<int> keys;
+    for (const auto& r : input.batches[0]) keys.push_back(r.virtualKey);
+    EXPECT_THAT(keys, ElementsAre(0x31, 0x31, 0x10, 0xBB, 0xBB, 0x10, 0x31, 0x31));
 }
 
 TEST(Playback, OptionCClicksIntoTheTargetFirst) {
