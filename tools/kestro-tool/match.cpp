@@ -7,7 +7,6 @@
 #include "interfacing/interface_defs.h"
 #include "interfacing/text_case.h"
 #include "platform/fake/fake_clock.h"
-#include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_system_info.h"
 #include "platform/stdfs/std_file_system.h"
 
@@ -29,6 +28,16 @@ public:
 
 private:
     StdFileSystem real_;
+};
+
+// The matching reads no settings.
+class NoRegistry : public Registry {
+public:
+    bool WriteString(RegRoot, const std::string&, const std::string&, const std::string&, bool) override {
+        return false;
+    }
+    bool WriteNumber(RegRoot, const std::string&, const std::string&, std::uint32_t) override { return false; }
+    std::optional<RegValue> Read(RegRoot, const std::string&, const std::string&) override { return std::nullopt; }
 };
 
 const char* const kOptions[] = {"--install-path", "--title", "--child-title", "--child-text",
@@ -58,7 +67,7 @@ int Match(const Args& args, std::ostream& out, std::ostream& err) {
     ProgramState state;
     state.InstallPath = values.count("--install-path") ? values["--install-path"] : ".";
     ReadOnlyFiles files;
-    FakeRegistry registry;
+    NoRegistry registry;
     FakeClock clock;
     FakeSystemInfo system;
     Services services{state, files, registry, clock, system};
