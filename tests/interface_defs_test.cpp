@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "interfacing/interface_defs.h"
+#include "interfacing/playback_recorder.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
@@ -22,8 +23,10 @@ std::string Record(const std::string& id, const std::string& desc, const std::st
 }
 
 std::string DefinitionsFile(const std::string& records, const std::string& version = "1.25") {
-    return "<DefinitionsVersion>" + version + "</DefinitionsVersion>\r\n<LastUpdated>01/02/2026</LastUpdated>\r\n"
-           "<DefData>\r\n" + records + "</DefData>\r\n";
+    return "<DefinitionsVersion>" + version +
+           "</DefinitionsVersion>\r\n<LastUpdated>01/02/2026</LastUpdated>\r\n"
+           "<DefData>\r\n" +
+           records + "</DefData>\r\n";
 }
 
 class InterfaceDefs : public ::testing::Test {
@@ -55,7 +58,8 @@ TEST_F(InterfaceDefs, WithoutUserFileTheUserSlotsAreEmptyAndNamed) {
 }
 
 TEST_F(InterfaceDefs, InitLoadsUserSlotsAndDownloadedDefinitionsFromSlotTwenty) {
-    files.Put(kUserPath, "<LastUpdated>x</LastUpdated>\r\n" + Record("0", "My CRM", "+MYCRM", "Main,,1,,,,,") +
+    files.Put(kUserPath, "<LastUpdated>x</LastUpdated>\r\n" +
+                             Record("0", "My CRM", "+MYCRM", "Main,,1,,,,,") +
                              Record("1", "Mail", "=MAIL,CW_MC=To", "Mail,,3,,,,,"));
     files.Put(kDefsPath, DefinitionsFile(Record("101", "Notepad", "+NOTEPAD", "Notepad,,30,,,,,") +
                                          Record("102", "Word", "+WORD", "Word,,20,,,,,")));
@@ -176,17 +180,19 @@ TEST_F(InterfaceDefs, BrokenFilesLoadWhatTheyCan) {
         std::string desc, def;
     };
     const Case cases[] = {
-        {"truncated inside a record", DefinitionsFile("").substr(0, 40) + Record("1", "Ok", "+OK", "ok,,30") +
-                                          "<ID>2</ID><Desc>Half</Desc><WindowDef>+HA",
+        {"truncated inside a record",
+         DefinitionsFile("").substr(0, 40) + Record("1", "Ok", "+OK", "ok,,30") +
+             "<ID>2</ID><Desc>Half</Desc><WindowDef>+HA",
          20, "", ""},
         {"truncated after a whole record",
-         "<DefData>" + Record("1", "Ok", "+OK", "ok,,30") + "<ID>2</ID><Desc>Half</Desc><WindowDef>+HA", 20, "Ok",
-         "ok,,30"},
+         "<DefData>" + Record("1", "Ok", "+OK", "ok,,30") + "<ID>2</ID><Desc>Half</Desc><WindowDef>+HA", 20,
+         "Ok", "ok,,30"},
         {"second record of a truncated file is unused",
-         "<DefData>" + Record("1", "Ok", "+OK", "ok,,30") + "<ID>2</ID><Desc>Half</Desc><WindowDef>+HA", 21, "Half",
-         ""},
+         "<DefData>" + Record("1", "Ok", "+OK", "ok,,30") + "<ID>2</ID><Desc>Half</Desc><WindowDef>+HA", 21,
+         "Half", ""},
         {"no DefData element", Record("1", "Ok", "+OK", "ok,,30"), 20, "", ""},
-        {"binary junk", "<DefData>" + std::string("\0\xff\xfe<ID>\x01\x02</Desc>", 16) + "</DefData>", 20, "", ""},
+        {"binary junk", "<DefData>" + std::string("\0\xff\xfe<ID>\x01\x02</Desc>", 16) + "</DefData>", 20, "",
+         ""},
         {"more records than slots: the last slot is the 981st", DefinitionsFile(many), 1000, "D980", "d,,30"},
         {"whole file of blanks", std::string(5000, ' '), 20, "", ""},
     };
@@ -231,16 +237,19 @@ TEST(InterfaceDefConditions, EditorListsTranslateBetweenKeywordsAndLabels) {
     std::vector<std::string> main, further;
     InterfaceDefClass::GetCommandAndParmForComboLoadMain(main);
     InterfaceDefClass::GetCommandAndParmForComboLoad(further);
-    EXPECT_THAT(main, ::testing::ElementsAre("A:Application Title Starts with", "A:Application title contains",
-                                             "B:Applications running must contain"));
+    EXPECT_THAT(main,
+                ::testing::ElementsAre("A:Application Title Starts with", "A:Application title contains",
+                                       "B:Applications running must contain"));
     ASSERT_EQ(further.size(), 7u);
     EXPECT_EQ(further[2], "A:Application title must NOT contain");
     for (const char* op : {"=", "+", ">"}) {
-        EXPECT_EQ(InterfaceDefClass::GetCommandFromCombo(InterfaceDefClass::GetCommandAndParmForCombo(op, true), true),
+        EXPECT_EQ(InterfaceDefClass::GetCommandFromCombo(
+                      InterfaceDefClass::GetCommandAndParmForCombo(op, true), true),
                   op);
     }
     for (const char* kw : {"FC_MC=", "FC_ST=", "FC_NOT_MC=", "CW_MC=", "CW_ST=", "FC_TEXT=", "WN_MC="}) {
-        EXPECT_EQ(InterfaceDefClass::GetCommandFromCombo(InterfaceDefClass::GetCommandAndParmForCombo(kw, false), false),
+        EXPECT_EQ(InterfaceDefClass::GetCommandFromCombo(
+                      InterfaceDefClass::GetCommandAndParmForCombo(kw, false), false),
                   kw);
     }
     EXPECT_EQ(InterfaceDefClass::GetCommandAndParmForCombo("fc_text=", false), "D:Any Text in first window");
@@ -255,8 +264,8 @@ TEST_F(InterfaceDefs, MarkedUserSlotIsUploadedOnceWithItsTexts) {
     };
     std::vector<Upload> uploads;
     bool serverUp = false;
-    auto upload = [&](const std::string& d, const std::string& w, const std::string& de, const std::string& ti,
-                      const std::string& wt) {
+    auto upload = [&](const std::string& d, const std::string& w, const std::string& de,
+                      const std::string& ti, const std::string& wt) {
         uploads.push_back({d, w, de, ti, wt});
         return serverUp;
     };
@@ -279,6 +288,26 @@ TEST_F(InterfaceDefs, MarkedUserSlotIsUploadedOnceWithItsTexts) {
 
     defs.SendToServerFlag(25);  // not a user slot
     EXPECT_FALSE(files.Exists("C:\\Kestro\\SendFlg25.log"));
+}
+
+}  // namespace
+}  // namespace kestro
+
+namespace kestro {
+namespace {
+
+TEST_F(InterfaceDefs, PlayCommandLinePlaysTheChosenDefinitionAndLogsItsFirstStep) {
+    state.DebugLogOn = true;
+    defs.SaveDefinitions(0, "Notes", "+NOTES", "Notes,,20,,,,,B,,,,,1,TOWN,{enter},");
+    ASSERT_TRUE(defs.ProcessWindowInformation("MY NOTES", "", "", ""));
+    PlaybackRecorder recorder;
+    PlaybackDesktop desktop = recorder.Desktop();
+    PlaybackAddress address;
+    address.town = "Marshby";
+    const PlaybackResult result = defs.PlayCommandLine(1, address, {}, desktop);
+    EXPECT_TRUE(result.noClipboardOffer);
+    EXPECT_THAT(recorder.Actions(), ::testing::ElementsAre("keys Marshby", "keys {enter}", "pause 20"));
+    EXPECT_THAT(files.Get("C:\\Kestro\\debugLog1.log"), HasSubstr("PlayCommandLine:step1"));
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ private:
 TEST_F(MatchPlayTool, MatchPrintsTheFirstMatchingDefinitionOfTheInstallation) {
     const ToolRun run = RunTool({"match", "--install-path", Dir(), "--title", "Untitled - Notepad"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out,
-              "slot 20\nID 101\nDesc Notepad\nWindowDef +NOTEPAD\nDef Notepad,,1,,,,,,,,,,1,LINE1,{enter},\n");
+    EXPECT_EQ(
+        run.out,
+        "slot 20\nID 101\nDesc Notepad\nWindowDef +NOTEPAD\nDef Notepad,,1,,,,,,,,,,1,LINE1,{enter},\n");
 
     // Texts are upper-cased as the activation does, so lower-case input matches too.
     const ToolRun outlook = RunTool({"match", "--install-path", Dir(), "--title", "Contact", "--child-title",
@@ -84,17 +85,18 @@ TEST_F(MatchPlayTool, MatchAndPlayRefuseBadArguments) {
 }
 
 TEST_F(MatchPlayTool, PlayDryRunPrintsEveryActionInOrder) {
-    const ToolRun run = RunTool({"play", "--definition", "App,,3,,,,,C,,,,,1,COMPANY,{enter},,1,LINE1,{enter},",
-                                 "--company", "Smith & Co", "--line1", "1+2 High St", "--window-left", "10",
-                                 "--window-top", "20", "--dry-run"});
+    const ToolRun run = RunTool(
+        {"play", "--definition", "App,,3,,,,,C,,,,,1,COMPANY,{enter},,1,LINE1,{enter},", "--company",
+         "Smith & Co", "--line1", "1+2 High St", "--window-left", "10", "--window-top", "20", "--dry-run"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
               "click 60 30\n"
               "clipboard Smith & Co\npause 7.333\nkeys ^v\nkeys {enter}\npause 22\n"
               "clipboard 1+2 High St\npause 7.333\nkeys ^v\nkeys {enter}\npause 22\n");
 
-    const ToolRun manual = RunTool({"play", "--definition", "App,,7,,,,,,,,,,1,LINE1,{enter},,1,TOWN,{enter},",
-                                    "--line1", "1 High St", "--town", "Marshby", "--dry-run"});
+    const ToolRun manual =
+        RunTool({"play", "--definition", "App,,7,,,,,,,,,,1,LINE1,{enter},,1,TOWN,{enter},", "--line1",
+                 "1 High St", "--town", "Marshby", "--dry-run"});
     EXPECT_EQ(manual.out, "clipboard 1 High St\\r\\nMarshby\\r\\n\n");
 }
 

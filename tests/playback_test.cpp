@@ -48,10 +48,10 @@ std::string Def(const std::string& speed, const std::string& options, const std:
 
 TEST(Playback, DefaultDefinitionSendsEachFieldAsOneSequenceThenEnterAndSkipsEmptyOnes) {
     const Played p = Play(kDefaultDefinition);
-    EXPECT_THAT(p.actions, ElementsAre("keys Acme Ltd", "keys {enter}", "pause 30",     //
-                                       "keys 1 High St", "keys {enter}", "pause 30",    //
-                                       "keys Marshby", "keys {enter}", "pause 30",      //
-                                       "keys Cambs", "keys {enter}", "pause 30",        //
+    EXPECT_THAT(p.actions, ElementsAre("keys Acme Ltd", "keys {enter}", "pause 30",   //
+                                       "keys 1 High St", "keys {enter}", "pause 30",  //
+                                       "keys Marshby", "keys {enter}", "pause 30",    //
+                                       "keys Cambs", "keys {enter}", "pause 30",      //
                                        "keys ZZ99 4IU", "keys {enter}", "pause 30"));
     EXPECT_EQ(p.result.blankCount, 2);  // line 2 and line 3
     EXPECT_FALSE(p.result.noClipboardOffer);
@@ -72,8 +72,9 @@ TEST(Playback, ClipboardSpeedPastesEachFieldWithCtrlV) {
     a.line1 = "1 High St";
     a.town = "Marshby";
     const Played p = Play(Def("3", "", "1,LINE1,{enter},,1,TOWN,{enter},"), a);
-    EXPECT_THAT(p.actions, ElementsAre("clipboard 1 High St", "pause 7.333", "keys ^v", "keys {enter}", "pause 22",
-                                       "clipboard Marshby", "pause 7.333", "keys ^v", "keys {enter}", "pause 22"));
+    EXPECT_THAT(p.actions,
+                ElementsAre("clipboard 1 High St", "pause 7.333", "keys ^v", "keys {enter}", "pause 22",
+                            "clipboard Marshby", "pause 7.333", "keys ^v", "keys {enter}", "pause 22"));
     const Played slower = Play(Def("4", "", "1,TOWN,,"), a);
     EXPECT_THAT(slower.actions, ElementsAre("clipboard Marshby", "pause 20.667", "keys ^v"));
 }
@@ -84,7 +85,8 @@ TEST(Playback, StartAndEndKeysOfTheButtonUsedFrameTheFields) {
     const std::string def = Def("30", "", "1,TOWN,,", "{home},{end},^a,^s");
     EXPECT_THAT(Play(def, a).actions,
                 ElementsAre("keys {home}", "pause 30", "keys Marshby", "keys {end}", "pause 30"));
-    EXPECT_THAT(Play(def, a, {}, 2).actions, ElementsAre("keys ^a", "pause 30", "keys Marshby", "keys ^s", "pause 30"));
+    EXPECT_THAT(Play(def, a, {}, 2).actions,
+                ElementsAre("keys ^a", "pause 30", "keys Marshby", "keys ^s", "pause 30"));
 }
 
 TEST(Playback, KeyStringsTurnCommaAndSpaceNamesIntoCharacters) {
@@ -92,7 +94,8 @@ TEST(Playback, KeyStringsTurnCommaAndSpaceNamesIntoCharacters) {
     a.line1 = "1 High St";
     a.town = "Marshby";
     const Played p = Play(Def("20", "", "1,LINE1,{comma}{space},,1,TOWN,{COMMA},"), a);
-    EXPECT_THAT(p.actions, ElementsAre("keys 1 High St", "keys , ", "pause 20", "keys Marshby", "keys ,", "pause 20"));
+    EXPECT_THAT(p.actions,
+                ElementsAre("keys 1 High St", "keys , ", "pause 20", "keys Marshby", "keys ,", "pause 20"));
 }
 
 TEST(Playback, AddressValuesAreTypedLiterallyButDefinitionKeysKeepTheirMeaning) {
@@ -138,8 +141,9 @@ TEST(Playback, OptionCClicksIntoTheTargetFirst) {
     EXPECT_THAT(Play(Def("30", "C", "1,TOWN,,"), a, w).actions,
                 ElementsAre("pause 30", "click 315 408", "pause 30", "move 280 400", "keys Marshby"));
     // A console: into the window's corner, with a tenth of a second either side.
-    EXPECT_THAT(Play(Def("5", "C", "1,TOWN,,"), a, w).actions,
-                ElementsAre("pause 100", "click 115 215", "pause 100", "clipboard Marshby", "keys % ep", "pause 5"));
+    EXPECT_THAT(
+        Play(Def("5", "C", "1,TOWN,,"), a, w).actions,
+        ElementsAre("pause 100", "click 115 215", "pause 100", "clipboard Marshby", "keys % ep", "pause 5"));
 }
 
 TEST(Playback, ConsoleMeansPastesTheWholeAddressThroughTheSystemMenu) {
@@ -148,16 +152,17 @@ TEST(Playback, ConsoleMeansPastesTheWholeAddressThroughTheSystemMenu) {
 }
 
 TEST(Playback, ClipboardForTheUserCollectsTheAddressAndTypesNothing) {
-    const Played p = Play(Def("7", "C", "1,COMPANY,{enter},,1,LINE2,{enter},,1,TOWN,{tab},,1,POSTCODE,{comma},",
-                              "{home},{end},,"));
+    const Played p = Play(Def(
+        "7", "C", "1,COMPANY,{enter},,1,LINE2,{enter},,1,TOWN,{tab},,1,POSTCODE,{comma},", "{home},{end},,"));
     EXPECT_THAT(p.actions, ElementsAre("click 50 10"));
     EXPECT_EQ(p.result.clipboardText, "Acme Ltd\r\nMarshby\tZZ99 4IU,");
 }
 
 TEST(Playback, PasteInOneFieldPastesOneBlockPaddedWithTheSkippedLines) {
-    const Played p = Play(Def("0", "", "1,COMPANY,{enter},,1,LINE2,{enter},,1,TOWN,{enter},", "{home},{tab},,"));
-    EXPECT_THAT(p.actions,
-                ElementsAre("keys {home}", "clipboard Acme Ltd\\r\\nMarshby\\r\\n\\r\\n", "keys ^v", "keys {tab}"));
+    const Played p =
+        Play(Def("0", "", "1,COMPANY,{enter},,1,LINE2,{enter},,1,TOWN,{enter},", "{home},{tab},,"));
+    EXPECT_THAT(p.actions, ElementsAre("keys {home}", "clipboard Acme Ltd\\r\\nMarshby\\r\\n\\r\\n",
+                                       "keys ^v", "keys {tab}"));
     EXPECT_EQ(p.result.blankCount, 1);
     // A one-line block (fields joined by commas) gets no padding.
     EXPECT_THAT(Play(Def("", "", "1,COMPANY,{comma}{space},,1,LINE2,,,1,TOWN,,")).actions,
@@ -229,13 +234,16 @@ TEST(Playback, BrokenDefinitionsPlayWhatTheyCanAndTypeNoUnaskedField) {
         {"delivery keyword", "GOLDMINE_DDE", {}},
         {"truncated before the groups", "App,,30,{home}", {"keys {home}", "pause 30"}},
         {"half a group", Def("30", "", "1,TOWN"), {"keys Marshby"}},
-        {"not-sent field keeps its keys only", Def("30", "", "0,COMPANY,{tab},,1,TOWN,,"),
+        {"not-sent field keeps its keys only",
+         Def("30", "", "0,COMPANY,{tab},,1,TOWN,,"),
          {"keys {tab}", "pause 30", "keys Marshby"}},
         {"unknown field name is skipped", Def("30", "", "1,FAX,{tab},,1,TOWN,,"), {"keys Marshby"}},
-        {"speed text that is no number plays as one field", Def("fast", "", "1,TOWN,{tab},"),
+        {"speed text that is no number plays as one field",
+         Def("fast", "", "1,TOWN,{tab},"),
          {"clipboard Marshby\t", "keys ^v"}},
         {"negative speed pauses nothing", Def("-40", "", "1,TOWN,{tab},"), {"keys Marshby", "keys {tab}"}},
-        {"huge speed pauses at most ten seconds", Def("99999999", "", "1,TOWN,{tab},"),
+        {"huge speed pauses at most ten seconds",
+         Def("99999999", "", "1,TOWN,{tab},"),
          {"keys Marshby", "keys {tab}", "pause 10000"}},
     };
     for (const auto& c : cases) {
@@ -244,7 +252,8 @@ TEST(Playback, BrokenDefinitionsPlayWhatTheyCanAndTypeNoUnaskedField) {
 }
 
 TEST(Playback, ReadsTheFieldsInOrder) {
-    const DefinitionFields f = ReadDefinitionFields("Main,Home,3,s1,e1,s2,e2,CB,1|2,3|,ten,eleven,1,LINE1,~,^a");
+    const DefinitionFields f =
+        ReadDefinitionFields("Main,Home,3,s1,e1,s2,e2,CB,1|2,3|,ten,eleven,1,LINE1,~,^a");
     EXPECT_EQ(f.appDescription, "Main");
     EXPECT_EQ(f.secondButtonDescription, "Home");
     EXPECT_EQ(f.speed, 22);
@@ -269,8 +278,9 @@ TEST(Playback, MouseClickIsOneAbsoluteEventInNormalisedCoordinates) {
     MouseClick(mouse, 512, 384, true);
     MouseClick(mouse, 1023, 0, false);
     MouseClick(mouse, -20, 5000, false);  // off the screen: held at its edge
-    EXPECT_THAT(mouse.events, ElementsAre(std::make_tuple(0x8007u, 32768, 32768),
-                                          std::make_tuple(0x8001u, 65471, 0), std::make_tuple(0x8001u, 0, 65535)));
+    EXPECT_THAT(mouse.events,
+                ElementsAre(std::make_tuple(0x8007u, 32768, 32768), std::make_tuple(0x8001u, 65471, 0),
+                            std::make_tuple(0x8001u, 0, 65535)));
 }
 
 }  // namespace

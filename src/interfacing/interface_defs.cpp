@@ -52,7 +52,9 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 std::size_t CharCount(std::string_view utf8) {
     std::size_t n = 0;
@@ -75,7 +77,8 @@ std::vector<std::string_view> SplitAtCommas(std::string_view text) {
 
 std::string FirstCommaField(std::string_view text, int index) {
     auto parts = SplitAtCommas(text);
-    return index < static_cast<int>(parts.size()) ? std::string(parts[static_cast<std::size_t>(index)]) : std::string();
+    return index < static_cast<int>(parts.size()) ? std::string(parts[static_cast<std::size_t>(index)])
+                                                  : std::string();
 }
 
 // The window description as the further conditions compare it: without regard to case.
@@ -107,8 +110,10 @@ double NumericValue(std::string_view text) {
     double value = 0.0, scale = 1.0;
     bool fraction = false, negative = false;
     for (char c : number) {
-        if (c == '-') negative = true;
-        else if (c == '.') fraction = true;
+        if (c == '-')
+            negative = true;
+        else if (c == '.')
+            fraction = true;
         else if (c >= '0' && c <= '9') {
             if (fraction) {
                 scale /= 10.0;
@@ -255,7 +260,8 @@ void InterfaceDefClass::SendToServerFlag(int index) {
 }
 
 bool InterfaceDefClass::SendToServerIfNeedBe(int index, const std::string& windowTitle,
-                                             const std::string& windowText, const DefinitionUploader& upload) {
+                                             const std::string& windowText,
+                                             const DefinitionUploader& upload) {
     if (index < 0 || index >= kUserSlots || !upload) return false;
     const std::string flag = DataPath(SendFlagName(index) + ".log");
     if (!FileExists(services_.files, flag)) return false;
@@ -267,7 +273,8 @@ bool InterfaceDefClass::SendToServerIfNeedBe(int index, const std::string& windo
     return true;
 }
 
-void InterfaceDefClass::GetCommandAndParm(std::string_view condition, std::string& keyword, std::string& text) {
+void InterfaceDefClass::GetCommandAndParm(std::string_view condition, std::string& keyword,
+                                          std::string& text) {
     const std::size_t eq = condition.find('=');
     if (eq == std::string_view::npos) {
         keyword = std::string(condition);
@@ -317,8 +324,9 @@ std::string InterfaceDefClass::GetCommandFromCombo(std::string_view label, bool 
 
 // --- Matching ------------------------------------------------------------------------------------
 
-bool InterfaceDefClass::ProcessWindowInformation(const std::string& foregroundTitle, const std::string& childTitle,
-                                                 const std::string& childText, const std::string& runningApps) {
+bool InterfaceDefClass::ProcessWindowInformation(const std::string& foregroundTitle,
+                                                 const std::string& childTitle, const std::string& childText,
+                                                 const std::string& runningApps) {
     const bool matched = GetDefintionWhichMatches(foregroundTitle, childTitle, childText, runningApps);
     if (!matched) {
         CurrentDefinition = kDefaultDefinition;
@@ -370,8 +378,9 @@ bool FurtherConditionHolds(std::string_view condition, const UpperInfo& info) {
 
 }  // namespace
 
-bool InterfaceDefClass::GetDefintionWhichMatches(const std::string& foregroundTitle, const std::string& childTitle,
-                                                 const std::string& childText, const std::string& runningApps) {
+bool InterfaceDefClass::GetDefintionWhichMatches(const std::string& foregroundTitle,
+                                                 const std::string& childTitle, const std::string& childText,
+                                                 const std::string& runningApps) {
     services_.state.CurrentStep = "GetDefintionWhichMatches : 1 ";
     UpperInfo upper;
     bool upperReady = false;
@@ -386,7 +395,8 @@ bool InterfaceDefClass::GetDefintionWhichMatches(const std::string& foregroundTi
             upperReady = true;
         }
         bool holds = true;
-        for (std::size_t c = 1; c < conditions.size() && holds; ++c) holds = FurtherConditionHolds(conditions[c], upper);
+        for (std::size_t c = 1; c < conditions.size() && holds; ++c)
+            holds = FurtherConditionHolds(conditions[c], upper);
         if (!holds) continue;
 
         CurrentSlot = i;

@@ -28,8 +28,9 @@ using DefinitionsDownloader = std::function<bool()>;
 // Uploads one user definition (the server request `SendDefTOServer` with D = the definition string,
 // W = the window definition, De = the description, and Ti, Wt the window texts of the activation);
 // false when the upload failed.
-using DefinitionUploader = std::function<bool(const std::string& d, const std::string& w, const std::string& de,
-                                              const std::string& ti, const std::string& wt)>;
+using DefinitionUploader =
+    std::function<bool(const std::string& d, const std::string& w, const std::string& de,
+                       const std::string& ti, const std::string& wt)>;
 
 class InterfaceDefClass {
 public:
@@ -49,7 +50,8 @@ public:
     std::string GetDef(int index) const;
 
     // Stores the three texts in the slot (in memory only). False for an index outside 0 to 1000.
-    bool SaveDefinitions(int index, const std::string& desc, const std::string& windowDef, const std::string& def);
+    bool SaveDefinitions(int index, const std::string& desc, const std::string& windowDef,
+                         const std::string& def);
     // Writes "UserDefinitions.xml" from the user slots, replacing the file in one step.
     bool SaveUserDefined();
     // Replaces "Definitions.xml" with the text received from the server, in one step.
@@ -113,8 +115,8 @@ public:
 
     // --- The playback ------------------------------------------------------------------------
     // Types the address into the target as CurrentDefinition prescribes, for paste button 1 or 2.
-    PlaybackResult PlayCommandLine(int pasteButton, const PlaybackAddress& address, const PlaybackWindow& window,
-                                   PlaybackDesktop& desktop);
+    PlaybackResult PlayCommandLine(int pasteButton, const PlaybackAddress& address,
+                                   const PlaybackWindow& window, PlaybackDesktop& desktop);
 
 private:
     struct Slot {

@@ -20,8 +20,12 @@ constexpr int kClipboardForUser = 7;
 // is longer than this.
 constexpr double kMaxPauseMs = 10000.0;
 
-bool IsEachKey(int speed) { return speed == 21 || speed == 61; }
-bool IsClipboardPaste(int speed) { return speed == 22 || speed == 62; }
+bool IsEachKey(int speed) {
+    return speed == 21 || speed == 61;
+}
+bool IsClipboardPaste(int speed) {
+    return speed == 22 || speed == 62;
+}
 
 // The text before the first separator, removed with the separator from the text; without a
 // separator the token is empty and nothing is removed.
@@ -55,7 +59,8 @@ std::string ReplaceKeyName(std::string_view text, std::string_view braced, std::
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (text[i] == '{' && i + braced.size() <= text.size() && EqualsNoCase(text.substr(i, braced.size()), braced)) {
+        if (text[i] == '{' && i + braced.size() <= text.size() &&
+            EqualsNoCase(text.substr(i, braced.size()), braced)) {
             out += replacement;
             i += braced.size();
         } else {
@@ -71,10 +76,10 @@ const std::string* FieldOf(const PlaybackAddress& a, std::string_view name) {
         const std::string PlaybackAddress::*field;
     };
     static const Name kNames[] = {
-        {"COMPANY", &PlaybackAddress::company}, {"LINE1", &PlaybackAddress::line1},
-        {"LINE2", &PlaybackAddress::line2},     {"LINE3", &PlaybackAddress::line3},
-        {"TOWN", &PlaybackAddress::town},       {"CITY", &PlaybackAddress::town},
-        {"COUNTY", &PlaybackAddress::county},   {"STATE", &PlaybackAddress::county},
+        {"COMPANY", &PlaybackAddress::company},   {"LINE1", &PlaybackAddress::line1},
+        {"LINE2", &PlaybackAddress::line2},       {"LINE3", &PlaybackAddress::line3},
+        {"TOWN", &PlaybackAddress::town},         {"CITY", &PlaybackAddress::town},
+        {"COUNTY", &PlaybackAddress::county},     {"STATE", &PlaybackAddress::county},
         {"POSTCODE", &PlaybackAddress::postcode}, {"ZIPCODE", &PlaybackAddress::postcode},
         {"COUNTRY", &PlaybackAddress::country},
     };
@@ -106,7 +111,10 @@ std::string PadOutBlankLines(std::string text, int blankCount) {
 class Player {
 public:
     Player(PlaybackDesktop& desktop, const DefinitionFields& fields, const PlaybackAddress& address)
-        : d_(desktop), f_(fields), a_(address), speed_(fields.speed),
+        : d_(desktop),
+          f_(fields),
+          a_(address),
+          speed_(fields.speed),
           upper_(fields.options.find('1') != std::string::npos) {}
 
     PlaybackResult Play(int pasteButton, const PlaybackWindow& window) {
@@ -171,9 +179,10 @@ private:
             case kClipboardForUser: result_.clipboardText += KeyStringAsText(keys); return;
             case kPasteInOneField: pasteText_ += KeyStringAsText(keys); return;
             case kConsolePaste: consoleText_ += KeyStringAsText(keys); return;
-            default:
+            default: {
                 Keys(ConvertKeyString(keys));
                 Pause(speed_);
+            }
         }
     }
 
@@ -261,7 +270,9 @@ DefinitionFields ReadDefinitionFields(std::string_view definition) {
         g.fieldName = TakeField(rest);
         g.keysAfter = TakeField(rest);
         g.keysBefore = TakeField(rest);
-        if (g.sendFlag.empty() && g.fieldName.empty() && g.keysAfter.empty() && g.keysBefore.empty()) continue;
+        const bool emptyGroup =
+            g.sendFlag.empty() && g.fieldName.empty() && g.keysAfter.empty() && g.keysBefore.empty();
+        if (emptyGroup) continue;
         f.groups.push_back(std::move(g));
     }
     return f;
@@ -272,7 +283,14 @@ std::string EscapeForSendKeys(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '+': case '^': case '%': case '~': case '(': case ')': case '{': case '}':
+            case '+':
+            case '^':
+            case '%':
+            case '~':
+            case '(':
+            case ')':
+            case '{':
+            case '}':
                 out += '{';
                 out += c;
                 out += '}';
@@ -288,11 +306,14 @@ std::string ConvertKeyString(std::string_view keys) {
 }
 
 std::string KeyStringAsText(std::string_view keys) {
-    std::string text = ReplaceKeyName(ReplaceKeyName(ConvertKeyString(keys), "{enter}", "\r\n"), "{tab}", "\t");
+    std::string text =
+        ReplaceKeyName(ReplaceKeyName(ConvertKeyString(keys), "{enter}", "\r\n"), "{tab}", "\t");
     std::string out;
     for (char c : text) {
-        if (c == '~') out += "\r\n";
-        else out += c;
+        if (c == '~')
+            out += "\r\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -311,8 +332,7 @@ void MouseClick(Mouse& mouse, int x, int y, bool click) {
     const double w = screen.width > 0 ? screen.width : 1;
     const double h = screen.height > 0 ? screen.height : 1;
     auto norm = [](double v) { return static_cast<std::int32_t>(std::clamp(std::lround(v), 0L, 65535L)); };
-    const std::uint32_t flags =
-        kMouseAbsolute | kMouseMove | (click ? (kMouseLeftDown | kMouseLeftUp) : 0u);
+    const std::uint32_t flags = kMouseAbsolute | kMouseMove | (click ? (kMouseLeftDown | kMouseLeftUp) : 0u);
     mouse.Event(flags, norm(x * 65535.0 / w), norm(y * 65535.0 / h));
 }
 

@@ -9,9 +9,12 @@ namespace {
 std::string Visible(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -29,7 +32,9 @@ std::string MillisecondsText(double seconds) {
 PlaybackRecorder::PlaybackRecorder(Clock* sleepOn, ScreenSize screen) : sleepOn_(sleepOn), screen_(screen) {}
 
 PlaybackDesktop PlaybackRecorder::Desktop() {
-    return PlaybackDesktop{*this, *this, *this,
+    return PlaybackDesktop{*this,
+                           *this,
+                           *this,
                            [this](const std::string& keys) {
                                actions_.push_back("keys " + keys);
                                return true;
@@ -37,9 +42,13 @@ PlaybackDesktop PlaybackRecorder::Desktop() {
                            {}};
 }
 
-double PlaybackRecorder::MonotonicSeconds() { return sleepOn_ ? sleepOn_->MonotonicSeconds() : now_; }
+double PlaybackRecorder::MonotonicSeconds() {
+    return sleepOn_ ? sleepOn_->MonotonicSeconds() : now_;
+}
 
-LocalDateTime PlaybackRecorder::Now() { return sleepOn_ ? sleepOn_->Now() : LocalDateTime{}; }
+LocalDateTime PlaybackRecorder::Now() {
+    return sleepOn_ ? sleepOn_->Now() : LocalDateTime{};
+}
 
 void PlaybackRecorder::Sleep(double seconds) {
     actions_.push_back("pause " + MillisecondsText(seconds));

@@ -53,9 +53,10 @@ bool BringToFront(HWND w) {
 class RealDesktop {
 public:
     PlaybackDesktop Desktop() {
-        return PlaybackDesktop{clock_, clipboard_, mouse_,
-                               [this](const std::string& keys) { return SendKeys(keys, false, layout_, input_); },
-                               [] { Pump(0); }};
+        return PlaybackDesktop{
+            clock_, clipboard_, mouse_,
+            [this](const std::string& keys) { return SendKeys(keys, false, layout_, input_); },
+            [] { Pump(0); }};
     }
 
 private:
@@ -73,7 +74,8 @@ public:
         STARTUPINFOW si{};
         si.cb = sizeof si;
         std::wstring command = L"notepad.exe";
-        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                            &pi_)) {
             return;
         }
         WaitForInputIdle(pi_.hProcess, 10000);
@@ -107,8 +109,8 @@ public:
     std::string Text() const {
         std::vector<wchar_t> buffer(8192);
         DWORD_PTR copied = 0;
-        SendMessageTimeoutW(edit_, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), SMTO_BLOCK,
-                            2000, &copied);
+        SendMessageTimeoutW(edit_, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                            SMTO_BLOCK, 2000, &copied);
         return win32::ToUtf8(std::wstring(buffer.data(), copied));
     }
 
@@ -142,7 +144,8 @@ PlaybackAddress Address() {
     return a;
 }
 
-const char* const kExpectedLines = "A+B (UK) Ltd\r\n1 High St\r\n50% {East} ~side\r\nMarshby\r\nCambs\r\nZZ99 4IU\r\n";
+const char* const kExpectedLines =
+    "A+B (UK) Ltd\r\n1 High St\r\n50% {East} ~side\r\nMarshby\r\nCambs\r\nZZ99 4IU\r\n";
 
 class PlaybackIntoNotepad : public ::testing::Test {
 protected:
@@ -181,7 +184,8 @@ TEST_F(PlaybackIntoNotepad, EachKeySpeedTypesTheSameText) {
 std::vector<POINT> g_clicks;
 
 LRESULT CALLBACK ClickChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_LBUTTONDOWN) g_clicks.push_back({static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+    if (msg == WM_LBUTTONDOWN)
+        g_clicks.push_back({static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
@@ -197,10 +201,10 @@ TEST(PlaybackClick, OptionCClicksIntoTheFieldTheFocusProbeFound) {
     childClass.lpszClassName = L"KestroPlaybackClickField";
     RegisterClassW(&childClass);
 
-    HWND frame = CreateWindowExW(0, frameClass.lpszClassName, L"Kestro click target", WS_OVERLAPPEDWINDOW, 200,
-                                 150, 500, 300, nullptr, nullptr, frameClass.hInstance, nullptr);
-    HWND field = CreateWindowExW(0, childClass.lpszClassName, L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 100, 60, 200,
-                                 30, frame, nullptr, frameClass.hInstance, nullptr);
+    HWND frame = CreateWindowExW(0, frameClass.lpszClassName, L"Kestro click target", WS_OVERLAPPEDWINDOW,
+                                 200, 150, 500, 300, nullptr, nullptr, frameClass.hInstance, nullptr);
+    HWND field = CreateWindowExW(0, childClass.lpszClassName, L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 100, 60,
+                                 200, 30, frame, nullptr, frameClass.hInstance, nullptr);
     ShowWindow(frame, SW_SHOW);
     ASSERT_TRUE(BringToFront(frame));
     RECT r{};

@@ -36,11 +36,15 @@ public:
     bool WriteString(RegRoot, const std::string&, const std::string&, const std::string&, bool) override {
         return false;
     }
-    bool WriteNumber(RegRoot, const std::string&, const std::string&, std::uint32_t) override { return false; }
-    std::optional<RegValue> Read(RegRoot, const std::string&, const std::string&) override { return std::nullopt; }
+    bool WriteNumber(RegRoot, const std::string&, const std::string&, std::uint32_t) override {
+        return false;
+    }
+    std::optional<RegValue> Read(RegRoot, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
 };
 
-const char* const kOptions[] = {"--install-path", "--title", "--child-title", "--child-text",
+const char* const kOptions[] = {"--install-path",      "--title", "--child-title", "--child-text",
                                 "--first-window-text", "--apps"};
 
 }  // namespace
@@ -52,7 +56,8 @@ int Match(const Args& args, std::ostream& out, std::ostream& err) {
         for (const char* o : kOptions) known = known || args[i] == o;
         if (!known || i + 1 >= args.size()) {
             err << "kestro-tool match: unexpected '" << args[i] << "'\n"
-                << "usage: kestro-tool match [--install-path DIR] --title T [--child-title C] [--child-text X]"
+                << "usage: kestro-tool match [--install-path DIR] --title T [--child-title C] [--child-text "
+                   "X]"
                    " [--first-window-text F] [--apps A]\n";
             return 2;
         }
@@ -74,14 +79,15 @@ int Match(const Args& args, std::ostream& out, std::ostream& err) {
     InterfaceDefClass defs(services);
     defs.Init();
     if (!defs.DefinitionsLoaded) {
-        err << "kestro-tool match: no Definitions.xml in " << state.InstallPath << "; only user definitions\n";
+        err << "kestro-tool match: no Definitions.xml in " << state.InstallPath
+            << "; only user definitions\n";
     }
 
     // The activation trims nothing here (the caller gives the texts) but upper-cases them all.
     defs.FirstWindowText = UpperCaseText(values["--first-window-text"]);
-    const bool matched =
-        defs.ProcessWindowInformation(UpperCaseText(values["--title"]), UpperCaseText(values["--child-title"]),
-                                      UpperCaseText(values["--child-text"]), UpperCaseText(values["--apps"]));
+    const bool matched = defs.ProcessWindowInformation(
+        UpperCaseText(values["--title"]), UpperCaseText(values["--child-title"]),
+        UpperCaseText(values["--child-text"]), UpperCaseText(values["--apps"]));
     if (matched) {
         out << "slot " << defs.CurrentSlot << "\n"
             << "ID " << defs.GetID(defs.CurrentSlot) << "\n"

@@ -20,9 +20,10 @@ namespace kestro::tool {
 
 namespace {
 
-const char* const kValueOptions[] = {"--definition", "--button", "--company", "--line1", "--line2", "--line3",
-                                     "--town", "--county", "--postcode", "--country", "--window-left",
-                                     "--window-top", "--focus-left", "--focus-top", "--delay-ms"};
+const char* const kValueOptions[] = {"--definition", "--button",    "--company",     "--line1",
+                                     "--line2",      "--line3",     "--town",        "--county",
+                                     "--postcode",   "--country",   "--window-left", "--window-top",
+                                     "--focus-left", "--focus-top", "--delay-ms"};
 const char* const kFlagOptions[] = {"--dry-run", "--focus-probe"};
 
 const char* const kUsage =
@@ -136,8 +137,7 @@ int PlayIntoFocusedWindow(const std::map<std::string, std::string>& values, cons
                                     DispatchMessageW(&msg);
                                 }
                             }};
-    const PlaybackResult result =
-        PlayDefinition(values.at("--definition"), button, address, window, desktop);
+    const PlaybackResult result = PlayDefinition(values.at("--definition"), button, address, window, desktop);
     if (!result.clipboardText.empty()) {
         clipboard.SetText(result.clipboardText);
         out << "the address is on the clipboard\n";

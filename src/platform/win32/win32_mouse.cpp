@@ -4,7 +4,9 @@
 
 namespace kestro::win32 {
 
-ScreenSize Win32Mouse::Screen() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+ScreenSize Win32Mouse::Screen() {
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
 
 void Win32Mouse::Event(std::uint32_t flags, std::int32_t dx, std::int32_t dy) {
     INPUT in{};
