@@ -180,6 +180,43 @@ TEST_F(PlaybackIntoNotepad, EachKeySpeedTypesTheSameText) {
               kExpectedLines);
 }
 
+std::wstring BinFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring p(path);
+    return p.substr(0, p.find_last_of(L"\\/") + 1);
+}
+
+// Runs kestro-tool with the arguments (each quoted; none of them ends in a backslash or holds a
+// quote) and returns its exit status.
+DWORD RunTool(const std::vector<std::wstring>& args) {
+    std::wstring command = L"\"" + BinFolder() + L"kestro-tool.exe\"";
+    for (const auto& a : args) command += L" \"" + a + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &si, &pi)) {
+        return 1000;
+    }
+    // Waits for the tool, at most as long as the test host lets the test run.
+    while (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) Pump(20);
+    DWORD status = 1000;
+    GetExitCodeProcess(pi.hProcess, &status);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return status;
+}
+
+TEST_F(PlaybackIntoNotepad, KestroToolPlaysIntoTheFocusedWindow) {
+    const std::wstring definition = win32::ToWide(kDefaultDefinition);
+    EXPECT_EQ(RunTool({L"play", L"--definition", definition, L"--company", L"A+B (UK) Ltd", L"--line1",
+                       L"1 High St", L"--line3", L"50% {East} ~side", L"--town", L"Marshby", L"--county",
+                       L"Cambs", L"--postcode", L"ZZ99 4IU", L"--delay-ms", L"0"}),
+              0u);
+    EXPECT_EQ(notepad_.SettledText(), kExpectedLines);
+}
+
 // A window of this test whose child records where it is clicked.
 std::vector<POINT> g_clicks;
 
