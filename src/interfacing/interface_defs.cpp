@@ -89,38 +89,18 @@ struct UpperInfo {
 }  // namespace
 
 double NumericValue(std::string_view text) {
+    // Parsed by hand so that the locale's decimal separator plays no part.
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    std::string number;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
-    bool digits = false;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        number += text[i++];
-        digits = true;
-    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    double value = 0.0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10.0 + (text[i++] - '0');
     if (i < text.size() && text[i] == '.') {
-        number += text[i++];
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            number += text[i++];
-            digits = true;
-        }
-    }
-    if (!digits) return 0.0;
-    // The digits are parsed by hand so that the locale's decimal separator plays no part.
-    double value = 0.0, scale = 1.0;
-    bool fraction = false, negative = false;
-    for (char c : number) {
-        if (c == '-')
-            negative = true;
-        else if (c == '.')
-            fraction = true;
-        else if (c >= '0' && c <= '9') {
-            if (fraction) {
-                scale /= 10.0;
-                value += (c - '0') * scale;
-            } else {
-                value = value * 10.0 + (c - '0');
-            }
+        double scale = 1.0;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            scale /= 10.0;
+            value += (text[i] - '0') * scale;
         }
     }
     return negative ? -value : value;
