@@ -5,7 +5,9 @@
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
 #include "interfacing/send_keys.h"
+#include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_keyboard_layout.h"
+#include "platform/fake/fake_mouse.h"
 #include "platform/fake/recording_keyboard_input.h"
 
 namespace kestro {
@@ -169,6 +171,27 @@ TEST(Playback, PasteInOneFieldPastesOneBlockPaddedWithTheSkippedLines) {
                 ElementsAre("clipboard Acme Ltd, Marshby", "keys ^v"));
 }
 
+TEST(Playback, ClipboardHeldByAnotherProgramMakesThePlaybackTypeInsteadOfPastingStaleText) {
+    PlaybackRecorder recorder;
+    FakeClipboard held;
+    held.text = "stale";
+    held.locked = true;
+    PlaybackDesktop desktop = recorder.Desktop();
+    PlaybackDesktop lockedDesktop{desktop.clock, held, desktop.mouse, desktop.sendKeys, desktop.doEvents};
+    PlaybackAddress a;
+    a.line1 = "1+2 High St";
+    a.town = "Marshby";
+    const std::string groups = "1,LINE1,{enter},,1,TOWN,{enter},";
+    PlayDefinition(Def("3", "", groups), 1, a, {}, lockedDesktop);
+    PlayDefinition(Def("0", "", groups), 1, a, {}, lockedDesktop);
+    PlayDefinition(Def("5", "", groups), 1, a, {}, lockedDesktop);
+    EXPECT_THAT(recorder.Actions(),
+                ElementsAre("keys 1{+}2 High St", "keys {enter}", "pause 22", "keys Marshby", "keys {enter}",
+                            "pause 22",                                              // clipboard speed
+                            "keys 1{+}2 High St{enter}Marshby{enter}",               // paste in one field
+                            "keys 1{+}2 High St{enter}Marshby{enter}", "pause 5"));  // console
+}
+
 TEST(Playback, OptionBTellsTheCallerNotToOfferTheClipboard) {
     EXPECT_TRUE(Play(Def("30", "BC", "")).result.noClipboardOffer);
     EXPECT_FALSE(Play(Def("30", "C", "")).result.noClipboardOffer);
@@ -270,17 +293,15 @@ TEST(Playback, ReadsTheFieldsInOrder) {
 }
 
 TEST(Playback, MouseClickIsOneAbsoluteEventInNormalisedCoordinates) {
-    struct RecordingMouse : Mouse {
-        ScreenSize Screen() override { return {1024, 768}; }
-        void Event(std::uint32_t f, std::int32_t x, std::int32_t y) override { events.push_back({f, x, y}); }
-        std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> events;
-    } mouse;
+    FakeMouse mouse;
+    mouse.screen = {1024, 768};
     MouseClick(mouse, 512, 384, true);
     MouseClick(mouse, 1023, 0, false);
     MouseClick(mouse, -20, 5000, false);  // off the screen: held at its edge
-    EXPECT_THAT(mouse.events,
-                ElementsAre(std::make_tuple(0x8007u, 32768, 32768), std::make_tuple(0x8001u, 65471, 0),
-                            std::make_tuple(0x8001u, 0, 65535)));
+    std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> events;
+    for (const auto& e : mouse.events) events.emplace_back(e.flags, e.dx, e.dy);
+    EXPECT_THAT(events, ElementsAre(std::make_tuple(0x8007u, 32768, 32768),
+                                    std::make_tuple(0x8001u, 65471, 0), std::make_tuple(0x8001u, 0, 65535)));
 }
 
 }  // namespace

@@ -108,6 +108,36 @@ std::string PadOutBlankLines(std::string text, int blankCount) {
     return text;
 }
 
+// A text as a key sequence that types it: escaped, with line ends as Enter and TABs as Tab.
+std::string TextAsKeys(std::string_view text) {
+    std::string keys;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            keys += "{enter}";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            keys += "{enter}";
+        } else if (c == '\t') {
+            keys += "{tab}";
+        } else {
+            keys += EscapeForSendKeys(std::string_view(&c, 1));
+        }
+    }
+    return keys;
+}
+
+// Puts the text on the clipboard for a paste. When the clipboard can't be written (another program
+// holds it open), the paste would deliver whatever the clipboard held before; the text is typed
+// instead, and false tells the caller not to paste.
+bool PutOnClipboardOrType(PlaybackDesktop& desktop, const std::string& text) {
+    desktop.clipboard.Clear();
+    if (desktop.clipboard.SetText(text)) return true;
+    if (desktop.sendKeys) desktop.sendKeys(TextAsKeys(text));
+    if (desktop.doEvents) desktop.doEvents();
+    return false;
+}
+
 class Player {
 public:
     Player(PlaybackDesktop& desktop, const DefinitionFields& fields, const PlaybackAddress& address)
@@ -216,9 +246,7 @@ private:
     // Paste in one field: the whole address as one text, one paste.
     void PasteInOneProcess() {
         const std::string text = PadOutBlankLines(pasteText_, result_.blankCount);
-        if (text.empty()) return;
-        d_.clipboard.Clear();
-        d_.clipboard.SetText(text);
+        if (text.empty() || !PutOnClipboardOrType(d_, text)) return;
         DoEvents();
         Pause(speed_ / 3.0);
         Keys("^v");
@@ -344,8 +372,7 @@ void SendEachKey(PlaybackDesktop& desktop, std::string_view text, int speed) {
         if (desktop.doEvents) desktop.doEvents();
     };
     if (IsClipboardPaste(speed)) {
-        desktop.clipboard.Clear();
-        desktop.clipboard.SetText(std::string(text));
+        if (!PutOnClipboardOrType(desktop, std::string(text))) return;
         doEvents();
         pause(speed / 3.0);
         if (desktop.sendKeys) desktop.sendKeys("^v");
@@ -365,8 +392,7 @@ void SendEachKey(PlaybackDesktop& desktop, std::string_view text, int speed) {
 }
 
 void SendDataToDOS(PlaybackDesktop& desktop, const std::string& text) {
-    desktop.clipboard.Clear();
-    desktop.clipboard.SetText(text);
+    if (!PutOnClipboardOrType(desktop, text)) return;
     // Alt+Space opens the console window's system menu; E is Edit, P is Paste.
     if (desktop.sendKeys) desktop.sendKeys("% ep");
 }
