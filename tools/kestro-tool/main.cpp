@@ -23,6 +23,11 @@ const Command kCommands[] = {
     {"unscramble", kestro::tool::Unscramble, "unscramble TEXT"},
     {"rows", kestro::tool::Rows, "rows FILE"},
     {"keys", kestro::tool::Keys, "keys SEQUENCE"},
+    {"match", kestro::tool::Match,
+     "match [--install-path DIR] --title T [--child-title C] [--child-text X] [--first-window-text F] [--apps A]"},
+    {"play", kestro::tool::Play,
+     "play --definition DEF [--button 1|2] [--company ..] [--line1 ..] [--line2 ..] [--line3 ..] [--town ..]"
+     " [--county ..] [--postcode ..] [--country ..] [--dry-run]"},
 #ifdef _WIN32
     {"send", kestro::tool::Send, "send [--delay-ms N] SEQUENCE"},
     {"window-info", kestro::tool::WindowInfo, "window-info [--delay-ms N]"},

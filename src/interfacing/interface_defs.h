@@ -1,0 +1,139 @@
+#pragma once
+// The interface definitions: how to recognise a target application (its window definition) and how
+// to type an address into it (its definition string). The user's own definitions live in
+// "UserDefinitions.xml" (slots 0 to 19), the ones downloaded from the lookup server in
+// "Definitions.xml" (slots 20 upward). One instance lives for the whole run.
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/services.h"
+#include "interfacing/playback.h"
+#include "interfacing/window_information.h"
+
+namespace kestro {
+
+inline constexpr int kDefinitionSlots = 1001;
+inline constexpr int kUserSlots = 20;
+
+// Used when no definition matches: every address field from company to postcode, each followed by
+// Enter, as one key sequence each with a time base of 30 ms.
+extern const char* const kDefaultDefinition;
+
+// Asks the lookup server for the definitions and writes "Definitions.xml" (the server request
+// `UpdateDefintions`); false when the server could not be reached or refused.
+using DefinitionsDownloader = std::function<bool()>;
+// Uploads one user definition (the server request `SendDefTOServer` with D = the definition string,
+// W = the window definition, De = the description, and Ti, Wt the window texts of the activation);
+// false when the upload failed.
+using DefinitionUploader =
+    std::function<bool(const std::string& d, const std::string& w, const std::string& de,
+                       const std::string& ti, const std::string& wt)>;
+
+class InterfaceDefClass {
+public:
+    explicit InterfaceDefClass(Services& services);
+
+    // --- The store ---------------------------------------------------------------------------
+    // Loads "UserDefinitions.xml" into the user slots (or empty user slots without it) and
+    // "Definitions.xml" into slots 20 upward. While "Definitions.xml" is missing it asks the
+    // downloader, a few times at most, and carries on with the user definitions when the server
+    // can't provide it. A broken file loads what can be read.
+    void Init(const DefinitionsDownloader& download = {});
+
+    // The texts of a slot; empty for an index outside 0 to 1000.
+    std::string GetID(int index) const;
+    std::string GetDecription(int index) const;
+    std::string GetWindowDef(int index) const;
+    std::string GetDef(int index) const;
+
+    // Stores the three texts in the slot (in memory only). False for an index outside 0 to 1000.
+    bool SaveDefinitions(int index, const std::string& desc, const std::string& windowDef,
+                         const std::string& def);
+    // Writes "UserDefinitions.xml" from the user slots, replacing the file in one step.
+    bool SaveUserDefined();
+    // Replaces "Definitions.xml" with the text received from the server, in one step.
+    bool Save(const std::string& text);
+    // Deletes "UserDefinitions.xml" when it exists.
+    void DeleteUserDefinedSettings();
+
+    // Marks a user slot for upload: the data log "SendFlg" + two digits + ".log".
+    void SendToServerFlag(int index);
+    // When the user slot is marked, uploads its texts with the window texts of the activation
+    // and, when the upload succeeds, removes the mark. True when an upload succeeded.
+    bool SendToServerIfNeedBe(int index, const std::string& windowTitle, const std::string& windowText,
+                              const DefinitionUploader& upload);
+
+    // Splits a condition at its first "=": the keyword keeps the "="; without "=" the whole
+    // condition is the keyword and the text is empty.
+    static void GetCommandAndParm(std::string_view condition, std::string& keyword, std::string& text);
+
+    // The editor's condition lists. The first condition of a window definition is an operator
+    // ("=", "+", ">"); each further one a keyword ("FC_MC=" ...). Lists are filled with labels.
+    static void GetCommandAndParmForComboLoadMain(std::vector<std::string>& combo);
+    static void GetCommandAndParmForComboLoad(std::vector<std::string>& combo);
+    // The label of an operator (firstCondition) or keyword; empty when unknown.
+    static std::string GetCommandAndParmForCombo(std::string_view keyword, bool firstCondition);
+    // The operator (firstCondition) or keyword of a label; empty when unknown.
+    static std::string GetCommandFromCombo(std::string_view label, bool firstCondition);
+
+    double DefinitionsVersion = 0.0;
+    std::string LastUpdated;
+    // Held for the server requests: the program version text ("3.0100") and the application
+    // number the start-up gives this installation.
+    std::string ProgramVersion;
+    long ApplicationNumber = 0;
+    // True when "Definitions.xml" was found (or downloaded) by the last Init.
+    bool DefinitionsLoaded = false;
+
+    // --- The matching ------------------------------------------------------------------------
+    // Chooses the definition for the window description (all texts in upper case, FirstWindowText
+    // set beforehand); without a match the default definition. CurrentMode becomes "COMMAND".
+    // True when a definition matched.
+    bool ProcessWindowInformation(const std::string& foregroundTitle, const std::string& childTitle,
+                                  const std::string& childText, const std::string& runningApps);
+    // The same for the description collected at the activation (FirstWindowText taken from it).
+    bool ProcessWindowInformation(const WindowInformation& info);
+    // The first slot whose window definition holds; sets the Current... values and returns true,
+    // or changes nothing and returns false.
+    bool GetDefintionWhichMatches(const std::string& foregroundTitle, const std::string& childTitle,
+                                  const std::string& childText, const std::string& runningApps);
+    // The slot chosen by the last successful GetDefintionWhichMatches; -1 for none.
+    int CurrentSlot = -1;
+
+    // The window tree text of the last activation, read by the "FC_TEXT=" condition.
+    std::string FirstWindowText;
+
+    std::string CurrentDefinition = kDefaultDefinition;
+    std::string AppDescription = "Anything";
+    std::string SecondButtonDescription;
+    std::string AppDescriptionVariant = "Anything";
+    long CurrentDefID = 0;
+    std::string CurrentMode;
+
+    // --- The playback ------------------------------------------------------------------------
+    // Types the address into the target as CurrentDefinition prescribes, for paste button 1 or 2.
+    PlaybackResult PlayCommandLine(int pasteButton, const PlaybackAddress& address,
+                                   const PlaybackWindow& window, PlaybackDesktop& desktop);
+
+private:
+    struct Slot {
+        std::string id, desc, windowDef, def;
+    };
+    static bool InRange(int index) { return index >= 0 && index < kDefinitionSlots; }
+    void ClearUserSlot(int index);
+    // Reads records of <ID>, <Desc>, <WindowDef>, <def> into slots first..last.
+    void ReadRecords(std::string_view data, int first, int last);
+    std::string DataPath(const std::string& name) const;
+
+    Services& services_;
+    std::vector<Slot> slots_;
+};
+
+// The numeric value at the start of a text, as the definition files and strings hold numbers:
+// leading blanks are skipped, then an optional sign, digits and a decimal part; 0 when none.
+double NumericValue(std::string_view text);
+
+}  // namespace kestro

@@ -1,0 +1,407 @@
+#include "interfacing/playback.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "interfacing/interface_defs.h"
+#include "interfacing/text_case.h"
+
+namespace kestro {
+
+namespace {
+
+// Means chosen by the speed value.
+constexpr int kPasteInOneField = 0;
+constexpr int kConsolePaste = 5;
+constexpr int kClipboardForUser = 7;
+
+// A speed value is also the time base of the pauses in milliseconds. A definition with an absurd
+// value must not freeze the program (the playback runs on the window's thread): no single pause
+// is longer than this.
+constexpr double kMaxPauseMs = 10000.0;
+
+bool IsEachKey(int speed) {
+    return speed == 21 || speed == 61;
+}
+bool IsClipboardPaste(int speed) {
+    return speed == 22 || speed == 62;
+}
+
+// The text before the first separator, removed with the separator from the text; without a
+// separator the token is empty and nothing is removed.
+std::string TakeField(std::string_view& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return {};
+    std::string field(text.substr(0, comma));
+    text.remove_prefix(comma + 1);
+    return field;
+}
+
+void SplitPair(const std::string& pair, std::string& a, std::string& b) {
+    const std::size_t bar = pair.find('|');
+    a = pair.substr(0, bar);
+    b = bar == std::string::npos ? std::string() : pair.substr(bar + 1);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Replaces every occurrence of a key name in braces, without regard to case.
+std::string ReplaceKeyName(std::string_view text, std::string_view braced, std::string_view replacement) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '{' && i + braced.size() <= text.size() &&
+            EqualsNoCase(text.substr(i, braced.size()), braced)) {
+            out += replacement;
+            i += braced.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+const std::string* FieldOf(const PlaybackAddress& a, std::string_view name) {
+    struct Name {
+        const char* name;
+        const std::string PlaybackAddress::*field;
+    };
+    static const Name kNames[] = {
+        {"COMPANY", &PlaybackAddress::company},   {"LINE1", &PlaybackAddress::line1},
+        {"LINE2", &PlaybackAddress::line2},       {"LINE3", &PlaybackAddress::line3},
+        {"TOWN", &PlaybackAddress::town},         {"CITY", &PlaybackAddress::town},
+        {"COUNTY", &PlaybackAddress::county},     {"STATE", &PlaybackAddress::county},
+        {"POSTCODE", &PlaybackAddress::postcode}, {"ZIPCODE", &PlaybackAddress::postcode},
+        {"COUNTRY", &PlaybackAddress::country},
+    };
+    for (const auto& n : kNames) {
+        if (EqualsNoCase(name, n.name)) return &(a.*n.field);
+    }
+    return nullptr;
+}
+
+// Closes up the empty fields of the list: the non-empty ones move up in order, the rest is empty.
+void Squash(std::initializer_list<std::string*> fields) {
+    std::vector<std::string> kept;
+    for (auto* f : fields) {
+        if (!f->empty()) kept.push_back(*f);
+    }
+    std::size_t i = 0;
+    for (auto* f : fields) *f = i < kept.size() ? kept[i++] : std::string();
+}
+
+// The blank counter serves the one-field paste: one empty line for each group skipped for an
+// empty field, so that a multi-line block always has as many lines as the definition names
+// fields. A one-line text (fields joined by commas, say) is left as it is.
+std::string PadOutBlankLines(std::string text, int blankCount) {
+    if (text.find('\n') == std::string::npos) return text;
+    for (int i = 0; i < blankCount; ++i) text += "\r\n";
+    return text;
+}
+
+// A text as a key sequence that types it: escaped, with line ends as Enter and TABs as Tab.
+std::string TextAsKeys(std::string_view text) {
+    std::string keys;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            keys += "{enter}";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            keys += "{enter}";
+        } else if (c == '\t') {
+            keys += "{tab}";
+        } else {
+            keys += EscapeForSendKeys(std::string_view(&c, 1));
+        }
+    }
+    return keys;
+}
+
+// Puts the text on the clipboard for a paste. When the clipboard can't be written (another program
+// holds it open), the paste would deliver whatever the clipboard held before; the text is typed
+// instead, and false tells the caller not to paste.
+bool PutOnClipboardOrType(PlaybackDesktop& desktop, const std::string& text) {
+    desktop.clipboard.Clear();
+    if (desktop.clipboard.SetText(text)) return true;
+    if (desktop.sendKeys) desktop.sendKeys(TextAsKeys(text));
+    if (desktop.doEvents) desktop.doEvents();
+    return false;
+}
+
+class Player {
+public:
+    Player(PlaybackDesktop& desktop, const DefinitionFields& fields, const PlaybackAddress& address)
+        : d_(desktop),
+          f_(fields),
+          a_(address),
+          speed_(fields.speed),
+          upper_(fields.options.find('1') != std::string::npos) {}
+
+    PlaybackResult Play(int pasteButton, const PlaybackWindow& window) {
+        if (f_.options.find('C') != std::string::npos) ClickIntoTarget(window);
+        if (f_.options.find('B') != std::string::npos) result_.noClipboardOffer = true;
+        ApplyAddressOptions(f_.options, a_);
+
+        const bool second = pasteButton == 2;
+        SendOuterKeys(second ? f_.startKeys2 : f_.startKeys1);
+        for (const auto& g : f_.groups) PlayCommand(g);
+        if (speed_ == kPasteInOneField) PasteInOneProcess();
+        if (speed_ == kConsolePaste && !consoleText_.empty()) {
+            SendDataToDOS(d_, consoleText_);
+            Pause(speed_);
+        }
+        SendOuterKeys(second ? f_.endKeys2 : f_.endKeys1);
+        return result_;
+    }
+
+private:
+    void Pause(double ms) {
+        if (ms <= 0) return;
+        d_.clock.Sleep(std::min(ms, kMaxPauseMs) / 1000.0);
+    }
+    void Keys(const std::string& sequence) {
+        if (!sequence.empty() && d_.sendKeys) d_.sendKeys(sequence);
+    }
+    void DoEvents() {
+        if (d_.doEvents) d_.doEvents();
+    }
+
+    void ClickIntoTarget(const PlaybackWindow& w) {
+        if (!w.focusProbeWanted) {
+            // On the foreground window's title bar.
+            MouseClick(d_.mouse, w.windowLeft + 50, w.windowTop + 10, true);
+        } else if (speed_ != kConsolePaste) {
+            // Into the field the focus probe found, then the pointer out of the way.
+            Pause(speed_);
+            MouseClick(d_.mouse, w.focusLeft + 15, w.focusTop + 8, true);
+            Pause(speed_);
+            MouseClick(d_.mouse, w.focusLeft - 20, w.focusTop, false);
+        } else {
+            Pause(100);
+            MouseClick(d_.mouse, w.windowLeft + 15, w.windowTop + 15, true);
+            Pause(100);
+        }
+    }
+
+    // The start and end key strings of the paste button. They act on the target, so the means
+    // that hands the address to the user sends none.
+    void SendOuterKeys(const std::string& keys) {
+        if (keys.empty() || speed_ == kClipboardForUser) return;
+        Keys(speed_ == kConsolePaste ? keys : ConvertKeyString(keys));
+        DoEvents();
+        Pause(speed_);
+    }
+
+    // A key string of a group (before or after its field).
+    void GroupKeys(const std::string& keys) {
+        if (keys.empty()) return;
+        switch (speed_) {
+            case kClipboardForUser: result_.clipboardText += KeyStringAsText(keys); return;
+            case kPasteInOneField: pasteText_ += KeyStringAsText(keys); return;
+            case kConsolePaste: consoleText_ += KeyStringAsText(keys); return;
+            default: {
+                Keys(ConvertKeyString(keys));
+                Pause(speed_);
+            }
+        }
+    }
+
+    void PlayCommand(const DefinitionFields::Group& g) {
+        const bool send = !g.sendFlag.empty() && g.sendFlag[0] == '1';
+        const std::string* field = FieldOf(a_, g.fieldName);
+        std::string value = (send && field) ? *field : std::string();
+        if (send && value.empty()) {
+            ++result_.blankCount;  // nothing at all for an empty field, not even its keys
+            return;
+        }
+        if (upper_) value = UpperCaseText(value);
+        GroupKeys(g.keysBefore);
+        if (!value.empty()) {
+            switch (speed_) {
+                case kClipboardForUser: result_.clipboardText += value; break;
+                case kPasteInOneField: pasteText_ += value; break;
+                case kConsolePaste: consoleText_ += value; break;
+                default:
+                    if (IsEachKey(speed_) || IsClipboardPaste(speed_)) {
+                        SendEachKey(d_, value, speed_);
+                    } else {
+                        Keys(EscapeForSendKeys(value));
+                        DoEvents();
+                    }
+            }
+        }
+        GroupKeys(g.keysAfter);
+    }
+
+    // Paste in one field: the whole address as one text, one paste.
+    void PasteInOneProcess() {
+        const std::string text = PadOutBlankLines(pasteText_, result_.blankCount);
+        if (text.empty() || !PutOnClipboardOrType(d_, text)) return;
+        DoEvents();
+        Pause(speed_ / 3.0);
+        Keys("^v");
+        DoEvents();
+    }
+
+    PlaybackDesktop& d_;
+    const DefinitionFields& f_;
+    PlaybackAddress a_;
+    int speed_;
+    bool upper_;
+    PlaybackResult result_;
+    std::string pasteText_;
+    std::string consoleText_;
+};
+
+}  // namespace
+
+int MapSpeedCode(int code) {
+    switch (code) {
+        case 1: return 21;
+        case 2: return 61;
+        case 3: return 22;
+        case 4: return 62;
+        default: return code;
+    }
+}
+
+DefinitionFields ReadDefinitionFields(std::string_view definition) {
+    const std::string withEnd = std::string(definition) + ",";
+    std::string_view rest = withEnd;
+    DefinitionFields f;
+    f.appDescription = TakeField(rest);
+    f.secondButtonDescription = TakeField(rest);
+    const double speed = NumericValue(TakeField(rest));
+    f.speed = MapSpeedCode(speed > -1e9 && speed < 1e9 ? static_cast<int>(std::lround(speed)) : 0);
+    f.startKeys1 = TakeField(rest);
+    f.endKeys1 = TakeField(rest);
+    f.startKeys2 = TakeField(rest);
+    f.endKeys2 = TakeField(rest);
+    f.options = TakeField(rest);
+    SplitPair(TakeField(rest), f.pair8a, f.pair8b);
+    SplitPair(TakeField(rest), f.pair9a, f.pair9b);
+    f.field10 = TakeField(rest);
+    f.field11 = TakeField(rest);
+    while (!rest.empty()) {
+        DefinitionFields::Group g;
+        g.sendFlag = TakeField(rest);
+        g.fieldName = TakeField(rest);
+        g.keysAfter = TakeField(rest);
+        g.keysBefore = TakeField(rest);
+        const bool emptyGroup =
+            g.sendFlag.empty() && g.fieldName.empty() && g.keysAfter.empty() && g.keysBefore.empty();
+        if (emptyGroup) continue;
+        f.groups.push_back(std::move(g));
+    }
+    return f;
+}
+
+std::string EscapeForSendKeys(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '+':
+            case '^':
+            case '%':
+            case '~':
+            case '(':
+            case ')':
+            case '{':
+            case '}':
+                out += '{';
+                out += c;
+                out += '}';
+                break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string ConvertKeyString(std::string_view keys) {
+    return ReplaceKeyName(ReplaceKeyName(keys, "{comma}", ","), "{space}", " ");
+}
+
+std::string KeyStringAsText(std::string_view keys) {
+    std::string text =
+        ReplaceKeyName(ReplaceKeyName(ConvertKeyString(keys), "{enter}", "\r\n"), "{tab}", "\t");
+    std::string out;
+    for (char c : text) {
+        if (c == '~')
+            out += "\r\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void ApplyAddressOptions(std::string_view options, PlaybackAddress& a) {
+    auto has = [&](char c) { return options.find(c) != std::string_view::npos; };
+    if (has('2') && a.line2.empty()) a.line2 = a.line1;
+    if (has('3')) Squash({&a.line1, &a.line2, &a.line3, &a.town, &a.county});
+    if (has('4')) Squash({&a.line1, &a.line2, &a.line3, &a.town});
+    if (has('5')) Squash({&a.company, &a.line1, &a.line2, &a.line3, &a.town, &a.county});
+    if (has('6')) Squash({&a.company, &a.line1, &a.line2, &a.line3, &a.town});
+}
+
+void MouseClick(Mouse& mouse, int x, int y, bool click) {
+    const ScreenSize screen = mouse.Screen();
+    const double w = screen.width > 0 ? screen.width : 1;
+    const double h = screen.height > 0 ? screen.height : 1;
+    auto norm = [](double v) { return static_cast<std::int32_t>(std::clamp(std::lround(v), 0L, 65535L)); };
+    const std::uint32_t flags = kMouseAbsolute | kMouseMove | (click ? (kMouseLeftDown | kMouseLeftUp) : 0u);
+    mouse.Event(flags, norm(x * 65535.0 / w), norm(y * 65535.0 / h));
+}
+
+void SendEachKey(PlaybackDesktop& desktop, std::string_view text, int speed) {
+    auto pause = [&](double ms) {
+        if (ms > 0) desktop.clock.Sleep(std::min(ms, kMaxPauseMs) / 1000.0);
+    };
+    auto doEvents = [&] {
+        if (desktop.doEvents) desktop.doEvents();
+    };
+    if (IsClipboardPaste(speed)) {
+        if (!PutOnClipboardOrType(desktop, std::string(text))) return;
+        doEvents();
+        pause(speed / 3.0);
+        if (desktop.sendKeys) desktop.sendKeys("^v");
+        doEvents();
+        return;
+    }
+    // One key sequence per character (a whole UTF-8 character, never a part of one).
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t len = 1;
+        while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
+        if (desktop.sendKeys) desktop.sendKeys(EscapeForSendKeys(text.substr(i, len)));
+        doEvents();
+        pause(speed / 3.0);
+        i += len;
+    }
+}
+
+void SendDataToDOS(PlaybackDesktop& desktop, const std::string& text) {
+    if (!PutOnClipboardOrType(desktop, text)) return;
+    // Alt+Space opens the console window's system menu; E is Edit, P is Paste.
+    if (desktop.sendKeys) desktop.sendKeys("% ep");
+}
+
+PlaybackResult PlayDefinition(std::string_view definition, int pasteButton, const PlaybackAddress& address,
+                              const PlaybackWindow& window, PlaybackDesktop& desktop) {
+    const DefinitionFields fields = ReadDefinitionFields(definition);
+    Player player(desktop, fields, address);
+    return player.Play(pasteButton, window);
+}
+
+}  // namespace kestro

@@ -1,0 +1,94 @@
+#pragma once
+// Definition playback: types an address into the target application as a definition string
+// prescribes (which fields, in which order, which keys between them, at which speed and by which
+// means: keystrokes, clipboard pastes, a console paste, or the clipboard for the user).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/mouse.h"
+
+namespace kestro {
+
+// What the playback does to the desktop. Every pause goes through the clock, every click through
+// the mouse, every paste through the clipboard, and every key sequence through sendKeys (the
+// keystroke synthesiser; false when the sequence could not be sent).
+struct PlaybackDesktop {
+    Clock& clock;
+    Clipboard& clipboard;
+    Mouse& mouse;
+    std::function<bool(const std::string& keys)> sendKeys;
+    // Lets pending window messages run (the target and the program's own window).
+    std::function<void()> doEvents;
+};
+
+struct PlaybackAddress {
+    std::string company, line1, line2, line3, town, county, postcode, country;
+};
+
+// The state of the activation that the playback uses for its clicks.
+struct PlaybackWindow {
+    bool focusProbeWanted = false;
+    int windowLeft = 0, windowTop = 0;  // upper-left corner of the foreground window
+    int focusLeft = 0, focusTop = 0;    // upper-left corner of the field that had the focus
+};
+
+struct PlaybackResult {
+    // Option "B": the caller doesn't offer the clipboard afterwards.
+    bool noClipboardOffer = false;
+    // Means 7: the whole address for the caller to put on the clipboard.
+    std::string clipboardText;
+    // Groups skipped because their field was empty.
+    int blankCount = 0;
+};
+
+// The fields of a definition string as the playback reads them.
+struct DefinitionFields {
+    struct Group {
+        std::string sendFlag, fieldName, keysAfter, keysBefore;
+    };
+    std::string appDescription, secondButtonDescription;
+    int speed = 0;  // after mapping the editor's codes 1-4
+    std::string startKeys1, endKeys1, startKeys2, endKeys2;
+    std::string options;
+    std::string pair8a, pair8b, pair9a, pair9b;  // fields 8 and 9, each split at "|"
+    std::string field10, field11;
+    std::vector<Group> groups;
+};
+
+// Reads a definition string field by field (missing fields are empty) and maps the speed code.
+DefinitionFields ReadDefinitionFields(std::string_view definition);
+// The speed value the playback works with: 1 -> 21, 2 -> 61, 3 -> 22, 4 -> 62, others unchanged.
+int MapSpeedCode(int code);
+
+// Address values are typed literally: each character with a meaning in the key-sequence syntax
+// ("+", "^", "%", "~", "(", ")", "{", "}") is put in braces.
+std::string EscapeForSendKeys(std::string_view text);
+// A definition's key string for the keystroke means: "{comma}" becomes "," and "{space}" a blank.
+std::string ConvertKeyString(std::string_view keys);
+// A definition's key string as text (clipboard and console means): additionally "{enter}" and "~"
+// become CR LF and "{tab}" a TAB.
+std::string KeyStringAsText(std::string_view keys);
+
+// The address options of field 7, in this order: "2" (an empty line 2 takes line 1), then the
+// "Squash" options "3" to "6" (empty lines of the named fields are closed up, later ones moving up).
+void ApplyAddressOptions(std::string_view options, PlaybackAddress& address);
+
+// Moves the pointer to the screen pixel (x, y) and, with click, presses and releases the left
+// button there: one absolute mouse event.
+void MouseClick(Mouse& mouse, int x, int y, bool click);
+
+// Plays the definition for the paste button (1 or 2) and the address.
+PlaybackResult PlayDefinition(std::string_view definition, int pasteButton, const PlaybackAddress& address,
+                              const PlaybackWindow& window, PlaybackDesktop& desktop);
+
+// Types a text key by key (speed values other than 22 and 62) or pastes it (22, 62).
+void SendEachKey(PlaybackDesktop& desktop, std::string_view text, int speed);
+// Pastes a text into a console window through its system menu (Edit, Paste).
+void SendDataToDOS(PlaybackDesktop& desktop, const std::string& text);
+
+}  // namespace kestro

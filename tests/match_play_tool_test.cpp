@@ -1,0 +1,104 @@
+// kestro-tool match and play --dry-run, run as a support person would run them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace kestro {
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+std::string ShellQuoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+ToolRun RunTool(const std::vector<std::string>& args) {
+    std::string command = KESTRO_TOOL_PATH;
+    for (const auto& a : args) command += " " + ShellQuoted(a);
+    command += " 2>/dev/null";
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class MatchPlayTool : public ::testing::Test {
+protected:
+    MatchPlayTool() {
+        dir_ = std::filesystem::temp_directory_path() / ("kestro-match-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        std::ofstream(dir_ / "Definitions.xml")
+            << "<DefinitionsVersion>1.5</DefinitionsVersion><LastUpdated>x</LastUpdated><DefData>\r\n"
+               "<ID>101</ID><Desc>Notepad</Desc><WindowDef>+NOTEPAD</WindowDef>"
+               "<def>Notepad,,1,,,,,,,,,,1,LINE1,{enter},</def>\r\n"
+               "<ID>102</ID><Desc>Outlook contact</Desc><WindowDef>>OUTLOOK,CW_MC=contact</WindowDef>"
+               "<def>Outlook,,3,,,,,,,,,,1,TOWN,{tab},</def>\r\n"
+               "</DefData>\r\n";
+    }
+    ~MatchPlayTool() override { std::filesystem::remove_all(dir_); }
+
+    std::string Dir() const { return dir_.string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+TEST_F(MatchPlayTool, MatchPrintsTheFirstMatchingDefinitionOfTheInstallation) {
+    const ToolRun run = RunTool({"match", "--install-path", Dir(), "--title", "Untitled - Notepad"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(
+        run.out,
+        "slot 20\nID 101\nDesc Notepad\nWindowDef +NOTEPAD\nDef Notepad,,1,,,,,,,,,,1,LINE1,{enter},\n");
+
+    // Texts are upper-cased as the activation does, so lower-case input matches too.
+    const ToolRun outlook = RunTool({"match", "--install-path", Dir(), "--title", "Contact", "--child-title",
+                                     "Contact details", "--apps", ":App 1:Inbox - Outlook"});
+    EXPECT_EQ(outlook.out.substr(0, 8), "slot 21\n");
+
+    // Nothing written into the installation looked at.
+    const ToolRun none = RunTool({"match", "--install-path", Dir(), "--title", "Word"});
+    EXPECT_EQ(none.out.substr(0, 13), "Anything\nDef ");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "Error1.log"));
+}
+
+TEST_F(MatchPlayTool, MatchAndPlayRefuseBadArguments) {
+    EXPECT_EQ(RunTool({"match"}).status, 2);
+    EXPECT_EQ(RunTool({"match", "--title"}).status, 2);
+    EXPECT_EQ(RunTool({"play", "--town", "x"}).status, 2);
+    EXPECT_EQ(RunTool({"play", "--definition", ",,30", "--button", "3", "--dry-run"}).status, 2);
+}
+
+TEST_F(MatchPlayTool, PlayDryRunPrintsEveryActionInOrder) {
+    const ToolRun run = RunTool(
+        {"play", "--definition", "App,,3,,,,,C,,,,,1,COMPANY,{enter},,1,LINE1,{enter},", "--company",
+         "Smith & Co", "--line1", "1+2 High St", "--window-left", "10", "--window-top", "20", "--dry-run"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "click 60 30\n"
+              "clipboard Smith & Co\npause 7.333\nkeys ^v\nkeys {enter}\npause 22\n"
+              "clipboard 1+2 High St\npause 7.333\nkeys ^v\nkeys {enter}\npause 22\n");
+
+    const ToolRun manual =
+        RunTool({"play", "--definition", "App,,7,,,,,,,,,,1,LINE1,{enter},,1,TOWN,{enter},", "--line1",
+                 "1 High St", "--town", "Marshby", "--dry-run"});
+    EXPECT_EQ(manual.out, "clipboard 1 High St\\r\\nMarshby\\r\\n\n");
+}
+
+}  // namespace
+}  // namespace kestro

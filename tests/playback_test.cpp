@@ -1,0 +1,308 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "interfacing/interface_defs.h"
+#include "interfacing/playback.h"
+#include "interfacing/playback_recorder.h"
+#include "interfacing/send_keys.h"
+#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_keyboard_layout.h"
+#include "platform/fake/fake_mouse.h"
+#include "platform/fake/recording_keyboard_input.h"
+
+namespace kestro {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+PlaybackAddress SampleAddress() {
+    PlaybackAddress a;
+    a.company = "Acme Ltd";
+    a.line1 = "1 High St";
+    a.town = "Marshby";
+    a.county = "Cambs";
+    a.postcode = "ZZ99 4IU";
+    a.country = "UK";
+    return a;
+}
+
+struct Played {
+    std::vector<std::string> actions;
+    PlaybackResult result;
+};
+
+Played Play(const std::string& definition, const PlaybackAddress& address = SampleAddress(),
+            const PlaybackWindow& window = {}, int button = 1) {
+    PlaybackRecorder recorder;
+    PlaybackDesktop desktop = recorder.Desktop();
+    Played p;
+    p.result = PlayDefinition(definition, button, address, window, desktop);
+    p.actions = recorder.Actions();
+    return p;
+}
+
+// A definition of the given speed code and options, with the groups after field 11.
+std::string Def(const std::string& speed, const std::string& options, const std::string& groups,
+                const std::string& keys = ",,,") {
+    return "App,," + speed + "," + keys + "," + options + ",,,," + "," + groups;
+}
+
+TEST(Playback, DefaultDefinitionSendsEachFieldAsOneSequenceThenEnterAndSkipsEmptyOnes) {
+    const Played p = Play(kDefaultDefinition);
+    EXPECT_THAT(p.actions, ElementsAre("keys Acme Ltd", "keys {enter}", "pause 30",   //
+                                       "keys 1 High St", "keys {enter}", "pause 30",  //
+                                       "keys Marshby", "keys {enter}", "pause 30",    //
+                                       "keys Cambs", "keys {enter}", "pause 30",      //
+                                       "keys ZZ99 4IU", "keys {enter}", "pause 30"));
+    EXPECT_EQ(p.result.blankCount, 2);  // line 2 and line 3
+    EXPECT_FALSE(p.result.noClipboardOffer);
+    EXPECT_EQ(p.result.clipboardText, "");
+}
+
+TEST(Playback, EachKeySpeedTypesCharactersWithAThirdOfTheTimeBase) {
+    PlaybackAddress a;
+    a.postcode = "A1";
+    const Played p = Play(Def("1", "", "1,POSTCODE,{tab},"), a);
+    EXPECT_THAT(p.actions, ElementsAre("keys A", "pause 7", "keys 1", "pause 7", "keys {tab}", "pause 21"));
+    const Played slower = Play(Def("2", "", "1,POSTCODE,,"), a);
+    EXPECT_THAT(slower.actions, ElementsAre("keys A", "pause 20.333", "keys 1", "pause 20.333"));
+}
+
+TEST(Playback, ClipboardSpeedPastesEachFieldWithCtrlV) {
+    PlaybackAddress a;
+    a.line1 = "1 High St";
+    a.town = "Marshby";
+    const Played p = Play(Def("3", "", "1,LINE1,{enter},,1,TOWN,{enter},"), a);
+    EXPECT_THAT(p.actions,
+                ElementsAre("clipboard 1 High St", "pause 7.333", "keys ^v", "keys {enter}", "pause 22",
+                            "clipboard Marshby", "pause 7.333", "keys ^v", "keys {enter}", "pause 22"));
+    const Played slower = Play(Def("4", "", "1,TOWN,,"), a);
+    EXPECT_THAT(slower.actions, ElementsAre("clipboard Marshby", "pause 20.667", "keys ^v"));
+}
+
+TEST(Playback, StartAndEndKeysOfTheButtonUsedFrameTheFields) {
+    PlaybackAddress a;
+    a.town = "Marshby";
+    const std::string def = Def("30", "", "1,TOWN,,", "{home},{end},^a,^s");
+    EXPECT_THAT(Play(def, a).actions,
+                ElementsAre("keys {home}", "pause 30", "keys Marshby", "keys {end}", "pause 30"));
+    EXPECT_THAT(Play(def, a, {}, 2).actions,
+                ElementsAre("keys ^a", "pause 30", "keys Marshby", "keys ^s", "pause 30"));
+}
+
+TEST(Playback, KeyStringsTurnCommaAndSpaceNamesIntoCharacters) {
+    PlaybackAddress a;
+    a.line1 = "1 High St";
+    a.town = "Marshby";
+    const Played p = Play(Def("20", "", "1,LINE1,{comma}{space},,1,TOWN,{COMMA},"), a);
+    EXPECT_THAT(p.actions,
+                ElementsAre("keys 1 High St", "keys , ", "pause 20", "keys Marshby", "keys ,", "pause 20"));
+}
+
+TEST(Playback, AddressValuesAreTypedLiterallyButDefinitionKeysKeepTheirMeaning) {
+    PlaybackAddress a;
+    a.company = "A+B (UK) {x} ^~100%";
+    EXPECT_THAT(Play(Def("30", "", "1,COMPANY,+{tab},"), a).actions,
+                ElementsAre("keys A{+}B {(}UK{)} {{}x{}} {^}{~}100{%}", "keys +{tab}", "pause 30"));
+    // Key by key, each character is its own sequence and is escaped too.
+    a.company = "+";
+    EXPECT_THAT(Play(Def("1", "", "1,COMPANY,,"), a).actions, ElementsAre("keys {+}", "pause 7"));
+}
+
+TEST(Playback, EscapedValuesReachTheKeyboardAsTheirOwnCharacters) {
+    // Through the real key-sequence parser on the US layout: "1+1" must be 1, Shift+"=", 1, and not
+    // 1 followed by Shift held around the second 1.
+    FakeKeyboardLayout layout;
+    RecordingKeyboardInput input;
+    PlaybackRecorder recorder;
+    PlaybackDesktop desktop = recorder.Desktop();
+    desktop.sendKeys = [&](const std::string& keys) { return SendKeys(keys, false, layout, input); };
+    PlaybackAddress a;
+    a.line1 = "1+1";
+    PlayDefinition(Def("30", "", "1,LINE1,,"), 1, a, {}, desktop);
+    ASSERT_EQ(input.batches.size(), 1u);
+    std::vector<int> keys;
+    for (const auto& r : input.batches[0]) keys.push_back(r.virtualKey);
+    EXPECT_THAT(keys, ElementsAre(0x31, 0x31, 0x10, 0xBB, 0xBB, 0x10, 0x31, 0x31));
+}
+
+TEST(Playback, OptionCClicksIntoTheTargetFirst) {
+    PlaybackAddress a;
+    a.town = "Marshby";
+    PlaybackWindow w;
+    w.windowLeft = 100;
+    w.windowTop = 200;
+    w.focusLeft = 300;
+    w.focusTop = 400;
+
+    // Without a focus probe: on the foreground window's title bar.
+    EXPECT_THAT(Play(Def("30", "C", "1,TOWN,,"), a, w).actions, ElementsAre("click 150 210", "keys Marshby"));
+    // With one: into the field found, then the pointer aside.
+    w.focusProbeWanted = true;
+    EXPECT_THAT(Play(Def("30", "C", "1,TOWN,,"), a, w).actions,
+                ElementsAre("pause 30", "click 315 408", "pause 30", "move 280 400", "keys Marshby"));
+    // A console: into the window's corner, with a tenth of a second either side.
+    EXPECT_THAT(
+        Play(Def("5", "C", "1,TOWN,,"), a, w).actions,
+        ElementsAre("pause 100", "click 115 215", "pause 100", "clipboard Marshby", "keys % ep", "pause 5"));
+}
+
+TEST(Playback, ConsoleMeansPastesTheWholeAddressThroughTheSystemMenu) {
+    const Played p = Play(Def("5", "", "1,LINE1,{enter},,1,LINE2,{enter},,1,TOWN,{tab},{space}"));
+    EXPECT_THAT(p.actions, ElementsAre("clipboard 1 High St\\r\\n Marshby\t", "keys % ep", "pause 5"));
+}
+
+TEST(Playback, ClipboardForTheUserCollectsTheAddressAndTypesNothing) {
+    const Played p = Play(Def(
+        "7", "C", "1,COMPANY,{enter},,1,LINE2,{enter},,1,TOWN,{tab},,1,POSTCODE,{comma},", "{home},{end},,"));
+    EXPECT_THAT(p.actions, ElementsAre("click 50 10"));
+    EXPECT_EQ(p.result.clipboardText, "Acme Ltd\r\nMarshby\tZZ99 4IU,");
+}
+
+TEST(Playback, PasteInOneFieldPastesOneBlockPaddedWithTheSkippedLines) {
+    const Played p =
+        Play(Def("0", "", "1,COMPANY,{enter},,1,LINE2,{enter},,1,TOWN,{enter},", "{home},{tab},,"));
+    EXPECT_THAT(p.actions, ElementsAre("keys {home}", "clipboard Acme Ltd\\r\\nMarshby\\r\\n\\r\\n",
+                                       "keys ^v", "keys {tab}"));
+    EXPECT_EQ(p.result.blankCount, 1);
+    // A one-line block (fields joined by commas) gets no padding.
+    EXPECT_THAT(Play(Def("", "", "1,COMPANY,{comma}{space},,1,LINE2,,,1,TOWN,,")).actions,
+                ElementsAre("clipboard Acme Ltd, Marshby", "keys ^v"));
+}
+
+TEST(Playback, ClipboardHeldByAnotherProgramMakesThePlaybackTypeInsteadOfPastingStaleText) {
+    PlaybackRecorder recorder;
+    FakeClipboard held;
+    held.text = "stale";
+    held.locked = true;
+    PlaybackDesktop desktop = recorder.Desktop();
+    PlaybackDesktop lockedDesktop{desktop.clock, held, desktop.mouse, desktop.sendKeys, desktop.doEvents};
+    PlaybackAddress a;
+    a.line1 = "1+2 High St";
+    a.town = "Marshby";
+    const std::string groups = "1,LINE1,{enter},,1,TOWN,{enter},";
+    PlayDefinition(Def("3", "", groups), 1, a, {}, lockedDesktop);
+    PlayDefinition(Def("0", "", groups), 1, a, {}, lockedDesktop);
+    PlayDefinition(Def("5", "", groups), 1, a, {}, lockedDesktop);
+    EXPECT_THAT(recorder.Actions(),
+                ElementsAre("keys 1{+}2 High St", "keys {enter}", "pause 22", "keys Marshby", "keys {enter}",
+                            "pause 22",                                              // clipboard speed
+                            "keys 1{+}2 High St{enter}Marshby{enter}",               // paste in one field
+                            "keys 1{+}2 High St{enter}Marshby{enter}", "pause 5"));  // console
+}
+
+TEST(Playback, OptionBTellsTheCallerNotToOfferTheClipboard) {
+    EXPECT_TRUE(Play(Def("30", "BC", "")).result.noClipboardOffer);
+    EXPECT_FALSE(Play(Def("30", "C", "")).result.noClipboardOffer);
+}
+
+TEST(Playback, OptionOneTypesEveryFieldInUpperCase) {
+    PlaybackAddress a;
+    a.town = "Marshby";
+    EXPECT_THAT(Play(Def("30", "1", "1,TOWN,,"), a).actions, ElementsAre("keys MARSHBY"));
+}
+
+TEST(Playback, GroupKeysBeforeComeFromTheFourthFieldOfTheGroup) {
+    PlaybackAddress a;
+    a.town = "Marshby";
+    EXPECT_THAT(Play(Def("30", "", "1,TOWN,{enter},{tab 2}"), a).actions,
+                ElementsAre("keys {tab 2}", "pause 30", "keys Marshby", "keys {enter}", "pause 30"));
+}
+
+TEST(Playback, FieldNamesHaveUsAliases) {
+    PlaybackAddress a;
+    a.town = "Boston";
+    a.county = "MA";
+    a.postcode = "02101";
+    EXPECT_THAT(Play(Def("30", "", "1,CITY,,,1,STATE,,,1,ZIPCODE,,,1,country,,"), a).actions,
+                ElementsAre("keys Boston", "keys MA", "keys 02101"));
+}
+
+TEST(Playback, AddressOptionsReshapeTheFieldsBeforeSending) {
+    struct Case {
+        const char* name;
+        const char* options;
+        std::vector<std::string> expected;  // company, line1, line2, line3, town, county
+    };
+    const Case cases[] = {
+        {"no option", "", {"", "1 High St", "", "Side", "", "Cambs"}},
+        {"2: empty line 2 takes line 1", "2", {"", "1 High St", "1 High St", "Side", "", "Cambs"}},
+        {"3: lines, town and county closed up", "3", {"", "1 High St", "Side", "Cambs", "", ""}},
+        {"4: lines and town closed up", "4", {"", "1 High St", "Side", "", "", "Cambs"}},
+        {"5: company to county closed up", "5", {"1 High St", "Side", "Cambs", "", "", ""}},
+        {"6: company to town closed up", "6", {"1 High St", "Side", "", "", "", "Cambs"}},
+        {"2 before 3", "23", {"", "1 High St", "1 High St", "Side", "Cambs", ""}},
+    };
+    for (const auto& c : cases) {
+        PlaybackAddress a;
+        a.line1 = "1 High St";
+        a.line3 = "Side";
+        a.county = "Cambs";
+        ApplyAddressOptions(c.options, a);
+        EXPECT_THAT((std::vector<std::string>{a.company, a.line1, a.line2, a.line3, a.town, a.county}),
+                    ElementsAreArray(c.expected))
+            << c.name;
+    }
+}
+
+TEST(Playback, BrokenDefinitionsPlayWhatTheyCanAndTypeNoUnaskedField) {
+    struct Case {
+        const char* name;
+        std::string definition;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"empty definition", "", {}},
+        {"delivery keyword", "GOLDMINE_DDE", {}},
+        {"truncated before the groups", "App,,30,{home}", {"keys {home}", "pause 30"}},
+        {"half a group", Def("30", "", "1,TOWN"), {"keys Marshby"}},
+        {"not-sent field keeps its keys only",
+         Def("30", "", "0,COMPANY,{tab},,1,TOWN,,"),
+         {"keys {tab}", "pause 30", "keys Marshby"}},
+        {"unknown field name is skipped", Def("30", "", "1,FAX,{tab},,1,TOWN,,"), {"keys Marshby"}},
+        {"speed text that is no number plays as one field",
+         Def("fast", "", "1,TOWN,{tab},"),
+         {"clipboard Marshby\t", "keys ^v"}},
+        {"negative speed pauses nothing", Def("-40", "", "1,TOWN,{tab},"), {"keys Marshby", "keys {tab}"}},
+        {"huge speed pauses at most ten seconds",
+         Def("99999999", "", "1,TOWN,{tab},"),
+         {"keys Marshby", "keys {tab}", "pause 10000"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT(Play(c.definition).actions, ElementsAreArray(c.expected)) << c.name;
+    }
+}
+
+TEST(Playback, ReadsTheFieldsInOrder) {
+    const DefinitionFields f =
+        ReadDefinitionFields("Main,Home,3,s1,e1,s2,e2,CB,1|2,3|,ten,eleven,1,LINE1,~,^a");
+    EXPECT_EQ(f.appDescription, "Main");
+    EXPECT_EQ(f.secondButtonDescription, "Home");
+    EXPECT_EQ(f.speed, 22);
+    EXPECT_EQ(f.startKeys1 + f.endKeys1 + f.startKeys2 + f.endKeys2, "s1e1s2e2");
+    EXPECT_EQ(f.options, "CB");
+    EXPECT_EQ(f.pair8a + "/" + f.pair8b + "/" + f.pair9a + "/" + f.pair9b, "1/2/3/");
+    EXPECT_EQ(f.field10 + f.field11, "teneleven");
+    ASSERT_EQ(f.groups.size(), 1u);
+    EXPECT_EQ(f.groups[0].keysAfter, "~");
+    EXPECT_EQ(f.groups[0].keysBefore, "^a");
+    EXPECT_THAT((std::vector<int>{MapSpeedCode(1), MapSpeedCode(2), MapSpeedCode(3), MapSpeedCode(4),
+                                  MapSpeedCode(5), MapSpeedCode(1000)}),
+                ElementsAre(21, 61, 22, 62, 5, 1000));
+}
+
+TEST(Playback, MouseClickIsOneAbsoluteEventInNormalisedCoordinates) {
+    FakeMouse mouse;
+    mouse.screen = {1024, 768};
+    MouseClick(mouse, 512, 384, true);
+    MouseClick(mouse, 1023, 0, false);
+    MouseClick(mouse, -20, 5000, false);  // off the screen: held at its edge
+    std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> events;
+    for (const auto& e : mouse.events) events.emplace_back(e.flags, e.dx, e.dy);
+    EXPECT_THAT(events, ElementsAre(std::make_tuple(0x8007u, 32768, 32768),
+                                    std::make_tuple(0x8001u, 65471, 0), std::make_tuple(0x8001u, 0, 65535)));
+}
+
+}  // namespace
+}  // namespace kestro

@@ -1,0 +1,104 @@
+// kestro-tool match: which interface definition the program would choose for a window.
+#include <map>
+#include <ostream>
+
+#include "commands.h"
+#include "common/services.h"
+#include "interfacing/interface_defs.h"
+#include "interfacing/text_case.h"
+#include "platform/fake/fake_clock.h"
+#include "platform/fake/fake_system_info.h"
+#include "platform/stdfs/std_file_system.h"
+
+namespace kestro::tool {
+
+namespace {
+
+// Reads the installation's files and writes nothing: a diagnosis leaves no trace in the logs of
+// the installation it looks at.
+class ReadOnlyFiles : public FileSystem {
+public:
+    std::optional<std::string> ReadAll(const std::string& path) override { return real_.ReadAll(path); }
+    bool Append(const std::string&, const std::string&) override { return false; }
+    bool WriteAtomically(const std::string&, const std::string&) override { return false; }
+    std::int64_t Size(const std::string& path) override { return real_.Size(path); }
+    bool Exists(const std::string& path) override { return real_.Exists(path); }
+    bool Remove(const std::string&) override { return false; }
+    bool Rename(const std::string&, const std::string&) override { return false; }
+
+private:
+    StdFileSystem real_;
+};
+
+// The matching reads no settings.
+class NoRegistry : public Registry {
+public:
+    bool WriteString(RegRoot, const std::string&, const std::string&, const std::string&, bool) override {
+        return false;
+    }
+    bool WriteNumber(RegRoot, const std::string&, const std::string&, std::uint32_t) override {
+        return false;
+    }
+    std::optional<RegValue> Read(RegRoot, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+const char* const kOptions[] = {"--install-path",      "--title", "--child-title", "--child-text",
+                                "--first-window-text", "--apps"};
+
+}  // namespace
+
+int Match(const Args& args, std::ostream& out, std::ostream& err) {
+    std::map<std::string, std::string> values;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        bool known = false;
+        for (const char* o : kOptions) known = known || args[i] == o;
+        if (!known || i + 1 >= args.size()) {
+            err << "kestro-tool match: unexpected '" << args[i] << "'\n"
+                << "usage: kestro-tool match [--install-path DIR] --title T [--child-title C] [--child-text "
+                   "X]"
+                   " [--first-window-text F] [--apps A]\n";
+            return 2;
+        }
+        values[args[i]] = args[i + 1];
+        ++i;
+    }
+    if (!values.count("--title")) {
+        err << "kestro-tool match: --title is needed\n";
+        return 2;
+    }
+
+    ProgramState state;
+    state.InstallPath = values.count("--install-path") ? values["--install-path"] : ".";
+    ReadOnlyFiles files;
+    NoRegistry registry;
+    FakeClock clock;
+    FakeSystemInfo system;
+    Services services{state, files, registry, clock, system};
+    InterfaceDefClass defs(services);
+    defs.Init();
+    if (!defs.DefinitionsLoaded) {
+        err << "kestro-tool match: no Definitions.xml in " << state.InstallPath
+            << "; only user definitions\n";
+    }
+
+    // The activation trims nothing here (the caller gives the texts) but upper-cases them all.
+    defs.FirstWindowText = UpperCaseText(values["--first-window-text"]);
+    const bool matched = defs.ProcessWindowInformation(
+        UpperCaseText(values["--title"]), UpperCaseText(values["--child-title"]),
+        UpperCaseText(values["--child-text"]), UpperCaseText(values["--apps"]));
+    if (matched) {
+        out << "slot " << defs.CurrentSlot << "\n"
+            << "ID " << defs.GetID(defs.CurrentSlot) << "\n"
+            << "Desc " << defs.GetDecription(defs.CurrentSlot) << "\n"
+            << "WindowDef " << defs.GetWindowDef(defs.CurrentSlot) << "\n"
+            << "Def " << defs.CurrentDefinition << "\n";
+    } else {
+        out << "Anything\n"
+            << "Def " << defs.CurrentDefinition << "\n";
+    }
+    return 0;
+}
+
+}  // namespace kestro::tool
