@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/server_rig.h"
+#include "common/tags.h"
 #include "lookup/querydata.h"
 #include "server/scramble.h"
 
@@ -294,6 +295,28 @@ TEST(QuerydataReply, HeaderTagsAmongTheRowsReadAsFromTheStart) {
     q.ReadReply("<AddressData><record>cut short");
     EXPECT_EQ(q.AddressData, "<record>cut short");
     EXPECT_EQ(q.Desc1, "");
+
+    // Replies pieced together at random read exactly as a plain search from the start reads them.
+    const char* const pieces[] = {"<AddressData>", "</AddressData>", "<Desc1>", "</Desc1>", "<Desc2>", "</Desc2>",
+                                  "<record><id>1</id><Line>x</Line></record>", "a < b", "<", ">", "<Desc", "1>",
+                                  "text", "<SmallMessageLine>", "</SmallMessageLine>"};
+    unsigned seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string reply;
+        const int count = static_cast<int>(seed % 12);
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            reply += pieces[(seed >> 16) % (sizeof pieces / sizeof pieces[0])];
+        }
+        seed = seed * 1103515245u + 12345u;
+        Querydata r;
+        r.ReadReply(reply);
+        SCOPED_TRACE(reply);
+        EXPECT_EQ(r.Desc1, GetBetweenTags("<Desc1>", reply, "</Desc1>"));
+        EXPECT_EQ(r.Desc2, GetBetweenTags("<Desc2>", reply, "</Desc2>"));
+        EXPECT_EQ(r.SmallMessageLine, GetBetweenTags("<SmallMessageLine>", reply, "</SmallMessageLine>"));
+        EXPECT_EQ(r.AddressData, GetBetweenTags("<AddressData>", reply, "</AddressData>"));
+    }
 }
 
 }  // namespace
