@@ -266,5 +266,36 @@ TEST(BuyCredits, NeedsTheAddressOfASearchReply) {
     EXPECT_EQ(rig.ui.steps, (std::vector<std::string>{"hide", "hide", "clear ReturnedData"}));
 }
 
+TEST(InternetAccessTestWindow, PassesOnAConfirmedReply) {
+    AccountRig rig;
+    InternetAccessTest window = OpenInternetAccessTest("Kestro");
+    EXPECT_EQ(window.Caption, "Kestro test internet access");
+    EXPECT_EQ(window.Labels[0], "Kestro has been installed or upgraded.  ");
+    rig.Reply("<Confirm>Yes</Confirm>");
+    RunInternetAccessTest(window, rig.talk, rig.link, 51234, "3.1.0");
+    EXPECT_EQ(rig.Requests(), std::vector<std::string>{"/AppUpdateDailyTotals.aspx?co=51234&vr=3.1.0"});
+    EXPECT_EQ(rig.state.CurrentStep, "Test firewall : 0 GetCredit ");
+    EXPECT_EQ(window.Status, "Passed!!!");
+    EXPECT_EQ(window.Result, 1);
+    ASSERT_EQ(rig.ui.messages.size(), 1u);
+    EXPECT_EQ(rig.ui.messages[0].text, "Internet access has been tested!");
+}
+
+TEST(InternetAccessTestWindow, FailurePutsTheReplyOnTheClipboard) {
+    AccountRig rig;
+    InternetAccessTest window = OpenInternetAccessTest("Kestro");
+    rig.Reply("<html>blocked by proxy</html>");
+    RunInternetAccessTest(window, rig.talk, rig.link, 51234, "3.1.0");
+    EXPECT_EQ(window.Result, 0);
+    EXPECT_EQ(window.Status, "Failed Test: Please allow access to internet!");
+    ASSERT_EQ(rig.ui.messages.size(), 1u);
+    EXPECT_EQ(rig.ui.messages[0].caption, "Failed...");
+    EXPECT_EQ(rig.ui.steps, std::vector<std::string>{"clipboard <html>blocked by proxy</html>"});
+    rig.ui.answer = false;
+    EXPECT_FALSE(CancelInternetAccessTest(window, rig.link));
+    rig.ui.answer = true;
+    EXPECT_TRUE(CancelInternetAccessTest(window, rig.link));
+}
+
 }  // namespace
 }  // namespace kestro

@@ -3,6 +3,7 @@
 // account, the daily totals, the interface definitions, and the server's and the maker's web pages.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "server/definition_store.h"
 #include "server/identity.h"
@@ -69,6 +70,24 @@ private:
     IdentityClass& identity_;
     DefinitionStore* definitions_;
 };
+
+// What the internet access test window shows; the window renders it.
+struct InternetAccessTest {
+    std::string Caption;        // the window's caption
+    std::vector<std::string> Labels;  // the explanation, in order
+    std::string Status;         // the line under the test button
+    int Result = 0;             // 1 once the test passed
+};
+
+// The window as it opens after an installation or upgrade.
+InternetAccessTest OpenInternetAccessTest(const std::string& programTitle);
+// The test button: one daily-totals request for the account and program version. Passed: status
+// "Passed!!!", the message "Internet access has been tested!" and result 1. Failed: the failure
+// message (caption "Failed..."), the same text as status, and the reply on the clipboard.
+void RunInternetAccessTest(InternetAccessTest& window, TalkToServerClass& talk, ServerLink& link,
+                           std::int32_t coid, const std::string& programVersion);
+// The cancel button's question; true when the user confirms (the result is then 0 and the window closes).
+bool CancelInternetAccessTest(InternetAccessTest& window, ServerLink& link);
 
 // "&amp;" replaced by "&" everywhere.
 std::string UnescapeAmpersands(std::string text);
