@@ -1,9 +1,11 @@
 // The client's own cost of one search, without the network: building the request address and
-// reading a 2,500-row reply (every header field, then the rows as the results list takes them).
+// reading a 2,500-row reply (its text decoding, every header field, then the rows as the results list
+// takes them).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "common/ansi_text.h"
 #include "lookup/querydata.h"
 #include "lookup/reply_rows.h"
 
@@ -42,7 +44,8 @@ void OneSearch(benchmark::State& state, bool headerAfterRows) {
         std::string request = q.BuildRequest("http://localhost:55117/kestrolookupadmin", "jsmith", "secret", 10234,
                                              3.01, 4, options);
         benchmark::DoNotOptimize(request);
-        benchmark::DoNotOptimize(q.ReadReply(reply));
+        const std::string text = kestro::DecodeExternalText(reply);  // as Run reads the reply
+        benchmark::DoNotOptimize(q.ReadReply(text));
         kestro::ReplyRows rows = kestro::ReadReplyRows(q.AddressData);
         if (rows.rows.size() != 2500) state.SkipWithError("rows lost");
         benchmark::DoNotOptimize(rows);

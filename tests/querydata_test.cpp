@@ -2,6 +2,8 @@
 // fields, refusals, the pop-up message, the wrong-password retry and the account changes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "fixtures/server_rig.h"
 #include "common/tags.h"
 #include "lookup/querydata.h"
@@ -282,6 +284,29 @@ TEST(QuerydataReply, NoReplyGivesTheInternetAdviceUnlessStopped) {
         EXPECT_FALSE(rig.succeeded);
         EXPECT_TRUE(rig.ui.questions.empty());
     }
+}
+
+TEST(QuerydataReply, HostileRepliesEndQuickly) {
+    std::string manyNames = "<AddressData>";
+    for (int i = 0; i < 400000; ++i) manyNames += "<n" + std::to_string(i) + ">";
+    std::string lessThans = "<AddressData>" + std::string(10 * 1024 * 1024, '<');
+    for (const std::string* reply : {&manyNames, &lessThans}) {
+        Querydata q;
+        const auto start = std::chrono::steady_clock::now();
+        q.ReadReply(*reply);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(q.Desc1, "");
+        EXPECT_EQ(q.AddressData.size(), reply->size() - 13);
+    }
+}
+
+TEST(QuerydataReply, WindowsAnsiRepliesAreRead) {
+    SearchRig rig;
+    rig.Reply("<Confirm>Yes</Confirm><Desc1>Caf\xE9</Desc1><AddressData></AddressData>");
+    Querydata q;
+    q.Postcode = "RG1";
+    rig.Search(q);
+    EXPECT_EQ(q.Desc1, "Caf\xC3\xA9");
 }
 
 TEST(QuerydataReply, HeaderTagsAmongTheRowsReadAsFromTheStart) {

@@ -40,7 +40,8 @@ TEST(RequestInformationFromServer, ConfirmationAndReplies) {
          "<Confirm>No</Confirm><ErrorMessage>Bad account</ErrorMessage>", "Error : Bad account"},
         {"refused but any reply accepted", "<ErrorMessage>x</ErrorMessage>", true, true,
          "<ErrorMessage>x</ErrorMessage>", nullptr},
-        {"binary without tags", std::string("\0\x01\xfe", 3), false, false, std::string("\0\x01\xfe", 3), "Error : "},
+        {"binary without tags, read as Windows-1252", std::string("\0\x01\xfe", 3), false, false,
+         std::string("\0\x01\xC3\xBE", 4), "Error : "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "common/ansi_text.h"
 #include "common/logs.h"
 #include "common/stopwatch.h"
 #include "common/tags.h"
@@ -74,7 +75,15 @@ private:
                 const std::string_view seen = rows.substr(pos + 1, close - pos - 1);
                 bool known = false;
                 for (const auto& n : rowNames_) known = known || n == seen;
-                if (!known) rowNames_.push_back(seen);
+                if (!known) {
+                    // Real rows hold a handful of names; a reply with many is no list of rows, and the
+                    // plain reading from the start keeps its cost in proportion to its length.
+                    if (rowNames_.size() == 32) {
+                        rowNamesAll_ = true;
+                        break;
+                    }
+                    rowNames_.push_back(seen);
+                }
                 pos = close + 1;
             }
         }
@@ -197,7 +206,8 @@ void Querydata::Run(QueryServices& s, const std::string& userName, std::string& 
             BuildRequest(s.link.addresses.BaseAddress(), userName, password, accountNumber,
                          s.definitions.ProgramVersionNumber(), s.definitions.ApplicationNumber(), s.options);
         if (state.StopwatchOn) StartStopWatch(services);
-        const std::string reply = s.link.Fetch(address);
+        // Read as UTF-8 when it is, else as Windows-1252 (the server's older pages).
+        const std::string reply = DecodeExternalText(s.link.Fetch(address));
         if (reply == kTimeOutReply) {
             if (!s.link.transport.LastStopped()) s.talk.ShowInternetAdvice();
             WriteErrorLog(services, "Find Our Server Timed out");

@@ -1,5 +1,6 @@
 #include "server/identity.h"
 
+#include "common/ansi_text.h"
 #include "common/files.h"
 #include "common/logs.h"
 #include "common/stopwatch.h"
@@ -132,7 +133,7 @@ bool IdentityClass::CreateNewAccount(int htmlMail, ServerLink& link) {
     services_.state.CurrentStep = "CreateNewAccount";
     StartStopWatch(services_);
     const std::string address = CreateAccountAddress(link.addresses.BaseAddress(), htmlMail);
-    const std::string reply = link.Fetch(address);
+    const std::string reply = DecodeExternalText(link.Fetch(address));
     bool created = false;
     if (reply == kTimeOutReply) {
         WriteErrorLog(services_, "Creat new account timed out");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/ansi_text.h"
 #include "common/files.h"
 #include "common/logs.h"
 #include "common/stopwatch.h"
@@ -55,7 +56,8 @@ bool TalkToServerClass::RequestInformationFromServer(const std::string& url, std
                                                      bool acceptAnyReply) {
     Services& services = link_.services;
     if (services.state.StopwatchOn) StartStopWatch(services);
-    std::string text = UnescapeAmpersands(link_.Fetch(url));
+    // Read as UTF-8 when it is, else as Windows-1252 (the server's older pages).
+    std::string text = UnescapeAmpersands(DecodeExternalText(link_.Fetch(url)));
     if (text == kTimeOutReply) {
         if (!link_.transport.LastStopped()) ShowInternetAdvice();
         WriteDebugLog(services, "RequestInformationFromServer timed out", MaskPasswords(url));
