@@ -131,7 +131,7 @@ std::string IdentityClass::CreateAccountAddress(const std::string& base, int htm
 
 bool IdentityClass::CreateNewAccount(int htmlMail, ServerLink& link) {
     services_.state.CurrentStep = "CreateNewAccount";
-    StartStopWatch(services_);
+    if (services_.state.StopwatchOn) StartStopWatch(services_);
     const std::string address = CreateAccountAddress(link.addresses.BaseAddress(), htmlMail);
     const std::string reply = DecodeExternalText(link.Fetch(address));
     bool created = false;
