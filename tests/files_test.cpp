@@ -24,7 +24,10 @@ TEST(PathIn, JoinsWithOneBackslash) {
 }
 
 TEST(ReadTextFile, EndsEveryLineWithTheGivenEnd) {
-    struct Case { const char* name; std::string bytes, pipe, lineEnd, out; };
+    struct Case {
+        const char* name;
+        std::string bytes, pipe, lineEnd, out;
+    };
     const Case cases[] = {
         {"CR LF lines", "a\r\nb\r\n", "", "\n", "a\nb\n"},
         {"last line without an end gets one", "a\r\nb", "", "|", "a|b|"},

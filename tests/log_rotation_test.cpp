@@ -34,7 +34,9 @@ protected:
     void Put(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
-    std::string Get(const std::string& name) { return files.ReadAll((dir / name).string()).value_or("<none>"); }
+    std::string Get(const std::string& name) {
+        return files.ReadAll((dir / name).string()).value_or("<none>");
+    }
     std::vector<std::string> Names() {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());

@@ -130,7 +130,7 @@ TEST_F(LogsTest, FullLogMovesToTheNextGenerationBeforeTheEntry) {
     EXPECT_EQ(Log("Error2.log"), big);
     EXPECT_EQ(Log("Error3.log"), "gen2");
     EXPECT_FALSE(files.Exists(kDir + "\\Error4.log"));  // gen3 did not exist, so nothing moved into 4
-    EXPECT_EQ(Log("Error5.log"), "gen4");                // the old fifth generation is lost
+    EXPECT_EQ(Log("Error5.log"), "gen4");               // the old fifth generation is lost
     EXPECT_FALSE(files.Exists(kDir + "\\Temp.log"));
 }
 
@@ -156,7 +156,8 @@ TEST_F(LogsTest, DebugAndStopWatchLogsFollowTheirSwitches) {
     state.DebugLogOn = state.StopwatchOn = true;
     WriteDebugLog(services, "SelectAddress:step31 GOLDMINE_DDE", "Acme Ltd");
     WriteStopWatchLog(services, "Select Address");
-    EXPECT_NE(Log("debugLog1.log").find("\tSelectAddress:step31 GOLDMINE_DDE\tAcme Ltd\t"), std::string::npos);
+    EXPECT_NE(Log("debugLog1.log").find("\tSelectAddress:step31 GOLDMINE_DDE\tAcme Ltd\t"),
+              std::string::npos);
     EXPECT_NE(Log("StopWatch1.log").find("\tjsmith\t1.5\tSelect Address\t"), std::string::npos);
 }
 

@@ -18,7 +18,8 @@ TEST(RegistrySettings, RoundTripsTextAndNumbers) {
 
     EXPECT_TRUE(WriteRegText(reg, RegRoot::CurrentUser, "Software\\T", "Exp", "%TEMP%\\x", true));
     EXPECT_EQ(reg.Read(RegRoot::CurrentUser, "Software\\T", "Exp")->kind, RegValue::Kind::ExpandString);
-    EXPECT_EQ(ReadRegValue(reg, RegRoot::CurrentUser, "Software\\T", "Exp", ""), "%TEMP%\\x");  // not expanded
+    EXPECT_EQ(ReadRegValue(reg, RegRoot::CurrentUser, "Software\\T", "Exp", ""),
+              "%TEMP%\\x");  // not expanded
 
     EXPECT_TRUE(WriteRegNumber(reg, RegRoot::CurrentUser, "Software\\T", "N", 261));
     EXPECT_EQ(ReadRegValue(reg, RegRoot::CurrentUser, "Software\\T", "N", ""), "261");
@@ -28,8 +29,9 @@ TEST(RegistrySettings, RoundTripsTextAndNumbers) {
 
 TEST(RegistrySettings, MissingValueOrDeniedWriteGivesDefaultAndFalse) {
     FakeRegistry reg;
-    EXPECT_EQ(ReadRegValue(reg, RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\DataAccess", "Version", "Not LOADED"),
-              "Not LOADED");
+    EXPECT_EQ(
+        ReadRegValue(reg, RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\DataAccess", "Version", "Not LOADED"),
+        "Not LOADED");
     reg.DenyLocalMachineWrites(true);
     EXPECT_FALSE(WriteRegText(reg, RegRoot::LocalMachine, kQuorvelKey, "newSendKeys", "1"));
     EXPECT_FALSE(WriteRegNumber(reg, RegRoot::LocalMachine, kQuorvelKey, "n", 1));
@@ -42,8 +44,8 @@ TEST(PerUserSettings, LiveUnderTheApplicationsSectionKey) {
     EXPECT_EQ(GetSetting(reg, "Installed", "Ver", "none"), "none");
     EXPECT_TRUE(SaveSetting(reg, "Installed", "Ver", "3.0100"));
     EXPECT_EQ(GetSetting(reg, "Installed", "Ver", "none"), "3.0100");
-    const auto raw = reg.Read(RegRoot::CurrentUser, "Software\\VB and VBA Program Settings\\KestroLookup\\Installed",
-                              "Ver");
+    const auto raw = reg.Read(RegRoot::CurrentUser,
+                              "Software\\VB and VBA Program Settings\\KestroLookup\\Installed", "Ver");
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->kind, RegValue::Kind::String);
     // A cleared setting reads back empty, not as the default.

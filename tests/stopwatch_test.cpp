@@ -19,9 +19,12 @@ TEST(StopWatch, MeasuresOnTheMonotonicClockRoundedTo4Places) {
 }
 
 TEST(StopWatch, TextHasUpTo4DecimalsWithoutTrailingZeros) {
-    struct Case { double s; const char* text; };
-    const Case cases[] = {{2.1235, "2.1235"}, {1.25, "1.25"}, {3.0, "3"}, {0.0042, "0.0042"}, {0.0, "0"},
-                          {125.5, "125.5"}};
+    struct Case {
+        double s;
+        const char* text;
+    };
+    const Case cases[] = {{2.1235, "2.1235"}, {1.25, "1.25"}, {3.0, "3"},
+                          {0.0042, "0.0042"}, {0.0, "0"},     {125.5, "125.5"}};
     for (const auto& c : cases) EXPECT_EQ(StopWatchText(c.s), c.text) << c.s;
 }
 

@@ -8,7 +8,11 @@ namespace kestro {
 namespace {
 
 TEST(CleanLogText, KeepsEachMessageOnOneLine) {
-    struct Case { const char* name; std::string in; std::string out; };
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string out;
+    };
     const Case cases[] = {
         {"two CR LF lines join with a comma", "first line\r\nsecond line\r\n", "first line, second line"},
         {"blanks and line ends only give an empty field", "   \r\n \t\r\n  ", ""},
@@ -26,9 +30,16 @@ TEST(CleanLogText, KeepsEachMessageOnOneLine) {
 }
 
 TEST(PadToWidth, CutsOrFillsToExactlyWidthCharacters) {
-    struct Case { const char* name; std::string text; int width; char32_t fill; std::string out; };
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        char32_t fill;
+        std::string out;
+    };
     const Case cases[] = {
-        {"long title cut to its first 20", "Desktop Kestro Postcode Lookup", 20, U' ', "Desktop Kestro Postc"},
+        {"long title cut to its first 20", "Desktop Kestro Postcode Lookup", 20, U' ',
+         "Desktop Kestro Postc"},
         {"short title filled with blanks", "Kestro", 20, U' ', "Kestro              "},
         {"exact width unchanged", "abc", 3, U' ', "abc"},
         {"other fill character", "7", 3, U'0', "700"},
@@ -57,7 +68,8 @@ TEST(TextBetween, ReadsAndOptionallyConsumes) {
         {"no end tag: to the end of the text", "<a>", "<a>open", "</a>", false, "", "open", "<a>open"},
         {"no end tag consumes everything", "<a>", "<a>open", "</a>", true, "", "open", ""},
         {"absent start tag: empty and untouched", "<b>", "<a>one</a>", "</a>", true, "", "", "<a>one</a>"},
-        {"absent start tag gives the default", "<b>", "<a>one</a>", "</a>", false, "none", "none", "<a>one</a>"},
+        {"absent start tag gives the default", "<b>", "<a>one</a>", "</a>", false, "none", "none",
+         "<a>one</a>"},
         {"empty result gives the default", "<a>", "<a></a>rest", "</a>", true, "dflt", "dflt", "rest"},
         {"first start tag wins", "=", "k=v=w;", ";", false, "", "v=w", "k=v=w;"},
     };
@@ -70,7 +82,12 @@ TEST(TextBetween, ReadsAndOptionallyConsumes) {
 }
 
 TEST(TakeBefore, SplitsAtTheFirstSeparator) {
-    struct Case { const char* name; std::string text, sep; bool remove; std::string result, rest; };
+    struct Case {
+        const char* name;
+        std::string text, sep;
+        bool remove;
+        std::string result, rest;
+    };
     const Case cases[] = {
         {"before the first separator", "a,b,c", ",", false, "a", "a,b,c"},
         {"consumed through the separator", "a,b,c", ",", true, "a", "b,c"},

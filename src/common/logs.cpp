@@ -105,8 +105,8 @@ void WriteLog(Services& services, const std::string& logName, const std::string&
         std::string line = LineHead(services);
         line += kTab;
         line += CleanLogText(message);
-        AppendExtras(line,
-                     {&extra2, &extra3, &extra4, &extra5, &extra6, &extra7, &extra8, &extra9, &extra10, &extra11});
+        AppendExtras(line, {&extra2, &extra3, &extra4, &extra5, &extra6, &extra7, &extra8, &extra9, &extra10,
+                            &extra11});
         line += "\r\n";
         AppendToRotatingLog(services, logName, line);
     } catch (...) {
@@ -117,7 +117,8 @@ void WriteLog(Services& services, const std::string& logName, const std::string&
 void WriteActivityLog(Services& services, const std::string& message, const std::string& extra2,
                       const std::string& extra3, const std::string& extra4, const std::string& extra5,
                       const std::string& extra6, const std::string& extra7, const std::string& extra8,
-                      const std::string& extra9, const std::string& extra10, const std::string& extra11) noexcept {
+                      const std::string& extra9, const std::string& extra10,
+                      const std::string& extra11) noexcept {
     WriteLog(services, "Activity", message, extra2, extra3, extra4, extra5, extra6, extra7, extra8, extra9,
              extra10, extra11);
 }

@@ -29,8 +29,9 @@ void RotateLogFiles(FileSystem& files, const std::string& folder, const std::str
 // pending error (ProgramState::Error) with its number and description. The pending error is left as
 // it was, so a caller may log it and still report or handle it.
 void WriteErrorLog(Services& services, const std::string& message, const std::string& extra1 = "",
-                   const std::string& extra2 = "", const std::string& extra3 = "", const std::string& extra4 = "",
-                   const std::string& extra5 = "", const std::string& extra6 = "") noexcept;
+                   const std::string& extra2 = "", const std::string& extra3 = "",
+                   const std::string& extra4 = "", const std::string& extra5 = "",
+                   const std::string& extra6 = "") noexcept;
 
 // One entry in logName + "1.log": date, title, computer, user, the cleaned message, ten extras.
 void WriteLog(Services& services, const std::string& logName, const std::string& message,
@@ -41,16 +42,17 @@ void WriteLog(Services& services, const std::string& logName, const std::string&
 
 // WriteLog to the "Activity" log.
 void WriteActivityLog(Services& services, const std::string& message, const std::string& extra2 = "",
-                      const std::string& extra3 = "", const std::string& extra4 = "", const std::string& extra5 = "",
-                      const std::string& extra6 = "", const std::string& extra7 = "", const std::string& extra8 = "",
+                      const std::string& extra3 = "", const std::string& extra4 = "",
+                      const std::string& extra5 = "", const std::string& extra6 = "",
+                      const std::string& extra7 = "", const std::string& extra8 = "",
                       const std::string& extra9 = "", const std::string& extra10 = "",
                       const std::string& extra11 = "") noexcept;
 
 // One line in logName + ".log", never rotated: the cleaned text and six extras, no date.
 void WriteDataLog(Services& services, const std::string& logName, const std::string& text,
-                  const std::string& extra2 = "", const std::string& extra3 = "", const std::string& extra4 = "",
-                  const std::string& extra5 = "", const std::string& extra6 = "",
-                  const std::string& extra7 = "") noexcept;
+                  const std::string& extra2 = "", const std::string& extra3 = "",
+                  const std::string& extra4 = "", const std::string& extra5 = "",
+                  const std::string& extra6 = "", const std::string& extra7 = "") noexcept;
 
 // A "debugLog" entry such as "SelectAddress:step12 get from server" with the value being worked
 // on; nothing unless DebugLogOn.

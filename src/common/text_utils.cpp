@@ -72,8 +72,8 @@ Between FindBetween(std::string_view startTag, std::string_view text, std::strin
 
 }  // namespace
 
-std::string TextBetween(std::string_view startTag, std::string& text, std::string_view endTag, bool removeFlag,
-                        std::string_view defaultText) {
+std::string TextBetween(std::string_view startTag, std::string& text, std::string_view endTag,
+                        bool removeFlag, std::string_view defaultText) {
     const Between b = FindBetween(startTag, text, endTag);
     std::string result;
     if (b.found) {

@@ -24,8 +24,8 @@ std::string RemoveControlChars(std::string_view text);
 // when startTag is absent, and defaultText when the result would be empty. With removeFlag set,
 // text is shortened to what follows that endTag (nothing when there was none); it stays as it was
 // when startTag is absent.
-std::string TextBetween(std::string_view startTag, std::string& text, std::string_view endTag, bool removeFlag,
-                        std::string_view defaultText);
+std::string TextBetween(std::string_view startTag, std::string& text, std::string_view endTag,
+                        bool removeFlag, std::string_view defaultText);
 // The same without consuming the text.
 std::string TextBetween(std::string_view startTag, std::string_view text, std::string_view endTag,
                         std::string_view defaultText = {});
