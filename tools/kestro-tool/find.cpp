@@ -20,6 +20,7 @@
 #include "server/transport.h"
 
 #ifdef _WIN32
+#include "platform/win32/win32_registry.h"
 #include "platform/win32/wininet_client.h"
 #else
 #include "platform/httplib/httplib_client.h"
@@ -45,7 +46,8 @@ private:
     StdFileSystem files_;
 };
 
-// No settings: the base address comes from --server or is the development server.
+#ifndef _WIN32
+// No registry on Linux: the base address comes from --server or is the development server.
 class NoRegistry : public Registry {
 public:
     bool WriteString(RegRoot, const std::string&, const std::string&, const std::string&, bool) override {
@@ -54,6 +56,7 @@ public:
     bool WriteNumber(RegRoot, const std::string&, const std::string&, std::uint32_t) override { return false; }
     std::optional<RegValue> Read(RegRoot, const std::string&, const std::string&) override { return std::nullopt; }
 };
+#endif
 
 class ToolSystem : public SystemInfo {
 public:
@@ -155,7 +158,12 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
     ProgramState state;
     state.InstallPath = installPath;
     ReadOnlyFiles files;
+#ifdef _WIN32
+    // The server settings of the machine and the user, as the program reads them (only read here).
+    Win32Registry registry;
+#else
     NoRegistry registry;
+#endif
     StdClock clock;
     ToolSystem system;
     Services services{state, files, registry, clock, system};
