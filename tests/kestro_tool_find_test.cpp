@@ -40,7 +40,8 @@ FindRun RunFind(const std::vector<std::string>& args) {
     const std::filesystem::path dir = ::testing::TempDir();
     std::string command = Quoted(KESTRO_TOOL_PATH) + " find";
     for (const auto& a : args) command += " " + Quoted(a);
-    command += " >" + Quoted((dir / "find_out.txt").string()) + " 2>" + Quoted((dir / "find_err.txt").string());
+    command +=
+        " >" + Quoted((dir / "find_out.txt").string()) + " 2>" + Quoted((dir / "find_err.txt").string());
     FindRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -73,17 +74,21 @@ const char* const kReply =
 TEST(KestroToolFind, SearchesWithTheInstallationsAccount) {
     FixtureServer server([](const std::string&) { return HttpReply(kReply); });
     const auto dir = Installation("find_account");
-    const FindRun run = RunFind({"--server", server.Base() + "/k", "--install-path", dir.string(), "RG1 1AA"});
+    const FindRun run =
+        RunFind({"--server", server.Base() + "/k", "--install-path", dir.string(), "RG1 1AA"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("COID=4321\nCompanyName=\nCreditsLeft=15\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Credits_Display_Text=15 credits\n"), std::string::npos);
-    EXPECT_NE(run.out.find("Desc2=\n11\t1 High Street, Reading\n12\t2 High Street, Reading\n"), std::string::npos)
+    EXPECT_NE(run.out.find("Desc2=\n11\t1 High Street, Reading\n12\t2 High Street, Reading\n"),
+              std::string::npos)
         << run.out;
     ASSERT_EQ(server.RequestLines().size(), 1u);
-    EXPECT_EQ(server.RequestLines()[0].rfind("GET /k/AppQueryData.aspx?co=4321&ps=" + EncodeString("abc").text + "&us=", 0),
+    EXPECT_EQ(server.RequestLines()[0].rfind(
+                  "GET /k/AppQueryData.aspx?co=4321&ps=" + EncodeString("abc").text + "&us=", 0),
               0u)
         << server.RequestLines()[0];
-    EXPECT_NE(server.RequestLines()[0].find("&cu=UK&ho=&Postcode=RG1%201AA&ap=0 HTTP/1.1"), std::string::npos);
+    EXPECT_NE(server.RequestLines()[0].find("&cu=UK&ho=&Postcode=RG1%201AA&ap=0 HTTP/1.1"),
+              std::string::npos);
 }
 
 TEST(KestroToolFind, RefusedSearchExitsWithOneAndTheReason) {
@@ -105,7 +110,8 @@ TEST(KestroToolFind, UsesTheInstallationsProxy) {
         RunFind({"--server", "http://lookup.invalid:55117/k", "--install-path", dir.string(), "RG1"});
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(proxy.RequestLines().size(), 1u);
-    EXPECT_EQ(proxy.RequestLines()[0].rfind("GET http://lookup.invalid:55117/k/AppQueryData.aspx?co=4321&", 0), 0u);
+    EXPECT_EQ(
+        proxy.RequestLines()[0].rfind("GET http://lookup.invalid:55117/k/AppQueryData.aspx?co=4321&", 0), 0u);
 }
 
 TEST(KestroToolFind, NoServerAndBadArguments) {

@@ -51,7 +51,8 @@ public:
     // the field reads 0 rather than stopping the reading of the rest.
     template <typename T>
     T Whole(std::string_view name) const {
-        const auto value = WholeNumber(Text(name), std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+        const auto value =
+            WholeNumber(Text(name), std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
         return value ? static_cast<T>(*value) : T{0};
     }
 
@@ -136,8 +137,9 @@ std::string RestoreShiftedDigits(std::string text) {
     return text;
 }
 
-std::string Querydata::BuildRequest(const std::string& base, const std::string& userName, const std::string& password,
-                                    std::int32_t accountNumber, double programVersion, int applicationNumber,
+std::string Querydata::BuildRequest(const std::string& base, const std::string& userName,
+                                    const std::string& password, std::int32_t accountNumber,
+                                    double programVersion, int applicationNumber,
                                     const QueryOptions& options) {
     std::string country = Country;
     if (options.Thoroughfare) country += "T";
@@ -232,8 +234,9 @@ void Querydata::Run(QueryServices& s, const std::string& userName, std::string& 
                 identity.Save();
             }
             if (!Pop_Message.empty()) {
-                const std::string caption =
-                    s.programIdentity.ServiceName.empty() ? state.ProgramTitle : s.programIdentity.ServiceName;
+                const std::string caption = s.programIdentity.ServiceName.empty()
+                                                ? state.ProgramTitle
+                                                : s.programIdentity.ServiceName;
                 s.link.ui.ShowMessage(Pop_Message, MessageIcon::Information, caption);
                 return;
             }

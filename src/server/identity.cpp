@@ -15,7 +15,8 @@ namespace kestro {
 namespace {
 
 template <typename T>
-void ReadWhole(std::string_view data, const char* tag, T& field, std::optional<T> (*convert)(std::string_view)) {
+void ReadWhole(std::string_view data, const char* tag, T& field,
+               std::optional<T> (*convert)(std::string_view)) {
     const std::string start = std::string("<") + tag + ">";
     const std::string end = std::string("</") + tag + ">";
     // A value that does not convert leaves the field as it was.

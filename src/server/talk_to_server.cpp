@@ -82,7 +82,10 @@ std::string TalkToServerClass::getCreateAccountURL() const {
 }
 
 std::string TalkToServerClass::UpdateDailyTotalsAddress(const std::string& co, const std::string& vr) const {
-    return RequestAddress(link_.addresses.BaseAddress() + "/AppUpdateDailyTotals.aspx").Add("co", co).Add("vr", vr).Text();
+    return RequestAddress(link_.addresses.BaseAddress() + "/AppUpdateDailyTotals.aspx")
+        .Add("co", co)
+        .Add("vr", vr)
+        .Text();
 }
 
 bool TalkToServerClass::UpdateDailyTotals(const std::string& co, const std::string& vr) {
@@ -121,7 +124,8 @@ std::string TalkToServerClass::ChangePasswordAddress(const std::string& oldPassw
 bool TalkToServerClass::ChangePassword(const std::string& oldPassword, const std::string& newPassword) {
     link_.services.state.CurrentStep = "ChangePassword";
     std::string reply;
-    if (!RequestInformationFromServer(ChangePasswordAddress(oldPassword, newPassword), reply, false)) return false;
+    if (!RequestInformationFromServer(ChangePasswordAddress(oldPassword, newPassword), reply, false))
+        return false;
     identity_.CO_Password = newPassword;
     identity_.Save();
     return true;
@@ -215,7 +219,8 @@ void TalkToServerClass::SendDefTOServer(const std::string& D, const std::string&
     RequestInformationFromServer(SendDefinitionAddress(2, D, W, De, Ti, Wt), reply, false);
 }
 
-std::string TalkToServerClass::ExistingAccountAddress(const std::string& coid, const std::string& password) const {
+std::string TalkToServerClass::ExistingAccountAddress(const std::string& coid,
+                                                      const std::string& password) const {
     return RequestAddress(link_.addresses.BaseAddress() + "/GetExistingAccount.aspx?")
         .Add("COID", ScrambledValue(coid))
         .Add("Ps", ScrambledValue(password))
@@ -271,7 +276,8 @@ StaticPage TalkToServerClass::LookUpStaticPage(const std::string& key) const {
         {"ManageAccount", true,
          "/WebAccountLogin.aspx?do=" + PercentEncode(domain) + "&id=" + PercentEncode(ScrambledValue(coid)),
          "Manage my account on-line"},
-        {"mnuStatement", true, "/ReportStatement.aspx?ID=" + coid + "&DO=" + domain + "&rep=1", "Statement report"},
+        {"mnuStatement", true, "/ReportStatement.aspx?ID=" + coid + "&DO=" + domain + "&rep=1",
+         "Statement report"},
         {"mnuApplication", false, "/help/applications.htm", "Make work with Application"},
         {"OnLineManual", false, "/manual/index.htm", "Online Manual"},
         {"WebOnLineManual", false, "/manual/web-page-lookup.htm", "Online Manual for Web Page Lookup"},
@@ -285,7 +291,8 @@ StaticPage TalkToServerClass::LookUpStaticPage(const std::string& key) const {
         {"mnuSugestApp", true, "/SugestApp.aspx?ID=" + coid + "&DO=" + domain,
          "Suggest an Application to interface with"},
         {"CheckForUpgrades", false, "/upgrades.htm", "Check for upgrades"},
-        {"UseageReports", true, "/ReportUseAge.aspx?ID=" + coid + "&DO=" + domain + "&rep=1", "Useage report"},
+        {"UseageReports", true, "/ReportUseAge.aspx?ID=" + coid + "&DO=" + domain + "&rep=1",
+         "Useage report"},
         {"mnuSupportQ", true, "/SupportQ.aspx?ID=" + coid + "&DO=" + domain, "Support Question"},
     };
     for (const auto& e : table) {
@@ -296,7 +303,8 @@ StaticPage TalkToServerClass::LookUpStaticPage(const std::string& key) const {
 
 bool TalkToServerClass::AskToLeave(const std::string& firstLine) {
     const std::string question =
-        firstLine + "\r\n\r\n" + (link_.NoInternet ? "You may not have internet access?   Continue?" : "Continue?");
+        firstLine + "\r\n\r\n" +
+        (link_.NoInternet ? "You may not have internet access?   Continue?" : "Continue?");
     return link_.ui.AskYesNo(question, link_.services.state.ProgramTitle);
 }
 
@@ -316,8 +324,8 @@ void TalkToServerClass::GotoStaticPage(const std::string& key, bool noConfirm) {
 
 void TalkToServerClass::DisplayBuyMoreCredits(bool noConfirm) {
     link_.ui.HideLookupWindow();
-    if (!noConfirm &&
-        !AskToLeave("This option will take you to our secure web site to buy lookup credits using your credit card.")) {
+    if (!noConfirm && !AskToLeave("This option will take you to our secure web site to buy lookup credits "
+                                  "using your credit card.")) {
         return;
     }
     if (!identity_.BuyMoreCreditsURL.empty()) {
@@ -334,8 +342,10 @@ InternetAccessTest OpenInternetAccessTest(const std::string& programTitle) {
     window.Caption = programTitle + " test internet access";
     window.Labels = {
         programTitle + " has been installed or upgraded.  ",
-        "This program requires access to the Internet, some personal firewalls will stop access to the internet.  ",
-        "Please press the test button below to test Internet access.  If you have a personal firewall then you may "
+        "This program requires access to the Internet, some personal firewalls will stop access to the "
+        "internet.  ",
+        "Please press the test button below to test Internet access.  If you have a personal firewall then "
+        "you may "
         "get a message asking you if this program should be allowed to access the Internet.",
         "You must grant access, and if possible make it 'Always use this action'.",
     };
@@ -359,8 +369,9 @@ void RunInternetAccessTest(InternetAccessTest& window, TalkToServerClass& talk, 
         window.Result = 1;
         return;
     }
-    link.ui.ShowMessage("Failed Test: Please allow access to internet!\r\n\r\nResponse is on the clipboard...",
-                        MessageIcon::Information, "Failed...");
+    link.ui.ShowMessage(
+        "Failed Test: Please allow access to internet!\r\n\r\nResponse is on the clipboard...",
+        MessageIcon::Information, "Failed...");
     window.Status = "Failed Test: Please allow access to internet!";
     link.ui.PutOnClipboard(reply);
 }

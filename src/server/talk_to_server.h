@@ -40,8 +40,8 @@ public:
     void ChangePaymentStatus(int option);
     bool DownloadNewDefinions();
     bool UpdateDefintions();
-    void SendDefTOServer(const std::string& D, const std::string& W, const std::string& De, const std::string& Ti,
-                         const std::string& Wt);
+    void SendDefTOServer(const std::string& D, const std::string& W, const std::string& De,
+                         const std::string& Ti, const std::string& Wt);
     bool GetExitistingAccount(const std::string& coid, const std::string& password);
     void GotoStaticPage(const std::string& key, bool noConfirm);
     void DisplayBuyMoreCredits(bool noConfirm);
@@ -60,8 +60,9 @@ public:
     std::string ChangePasswordAddress(const std::string& oldPassword, const std::string& newPassword) const;
     std::string DownloadDefinitionsAddress() const;
     std::string UpdateDefinitionsAddress() const;
-    std::string SendDefinitionAddress(int part, const std::string& D, const std::string& W, const std::string& De,
-                                      const std::string& Ti, const std::string& Wt) const;
+    std::string SendDefinitionAddress(int part, const std::string& D, const std::string& W,
+                                      const std::string& De, const std::string& Ti,
+                                      const std::string& Wt) const;
     std::string ExistingAccountAddress(const std::string& coid, const std::string& password) const;
 
 private:
@@ -73,10 +74,10 @@ private:
 
 // What the internet access test window shows; the window renders it.
 struct InternetAccessTest {
-    std::string Caption;        // the window's caption
+    std::string Caption;              // the window's caption
     std::vector<std::string> Labels;  // the explanation, in order
-    std::string Status;         // the line under the test button
-    int Result = 0;             // 1 once the test passed
+    std::string Status;               // the line under the test button
+    int Result = 0;                   // 1 once the test passed
 };
 
 // The window as it opens after an installation or upgrade.

@@ -53,8 +53,12 @@ public:
     bool WriteString(RegRoot, const std::string&, const std::string&, const std::string&, bool) override {
         return false;
     }
-    bool WriteNumber(RegRoot, const std::string&, const std::string&, std::uint32_t) override { return false; }
-    std::optional<RegValue> Read(RegRoot, const std::string&, const std::string&) override { return std::nullopt; }
+    bool WriteNumber(RegRoot, const std::string&, const std::string&, std::uint32_t) override {
+        return false;
+    }
+    std::optional<RegValue> Read(RegRoot, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
 };
 #endif
 
@@ -95,7 +99,8 @@ public:
     ToolDefinitions(FileSystem& files, const std::string& installPath, const ProgramVersion& version)
         : program_(kestro::ProgramVersionNumber(version)) {
         if (auto text = files.ReadAll(installPath + "\\Definitions.xml")) {
-            version_ = CleanNumber(GetBetweenTags("<DefinitionsVersion>", std::string_view(*text), "</DefinitionsVersion>"));
+            version_ = CleanNumber(
+                GetBetweenTags("<DefinitionsVersion>", std::string_view(*text), "</DefinitionsVersion>"));
         }
     }
     double DefinitionsVersion() const override { return version_; }
@@ -206,7 +211,8 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
     q.Run(query, system.UserName(), accountPassword, account, nullptr, false, succeeded);
     if (!succeeded) {
         if (transport.LastOutcome() != HttpOutcome::Complete) {
-            err << "kestro-tool: no reply from " << addresses.BaseAddress() << " (" << transport.LastError() << ")\n";
+            err << "kestro-tool: no reply from " << addresses.BaseAddress() << " (" << transport.LastError()
+                << ")\n";
         } else {
             err << "kestro-tool: the search did not succeed\n";
         }
@@ -238,7 +244,8 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
         << "Desc2=" << q.Desc2 << "\n";
     // The rows as `kestro-tool rows` lists them.
     const ReplyRows rows = ReadReplyRows(q.AddressData);
-    for (std::size_t i = 0; i < rows.rows.size(); ++i) out << rows.rows.id(i) << '\t' << rows.rows.Line(i) << '\n';
+    for (std::size_t i = 0; i < rows.rows.size(); ++i)
+        out << rows.rows.id(i) << '\t' << rows.rows.Line(i) << '\n';
     if (rows.thoroughfare) out << "thoroughfare\t" << rows.thoroughfare->Line << '\n';
     out.flush();
     if (rows.tooManyRows) err << "kestro-tool: " << rows.error << "\n";
