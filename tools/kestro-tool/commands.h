@@ -15,6 +15,7 @@ int Rows(const Args& args, std::ostream& out, std::ostream& err);
 int Keys(const Args& args, std::ostream& out, std::ostream& err);
 int Match(const Args& args, std::ostream& out, std::ostream& err);
 int Play(const Args& args, std::ostream& out, std::ostream& err);
+int Find(const Args& args, std::ostream& out, std::ostream& err);
 #ifdef _WIN32
 int Send(const Args& args, std::ostream& out, std::ostream& err);
 int WindowInfo(const Args& args, std::ostream& out, std::ostream& err);

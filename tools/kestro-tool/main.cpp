@@ -28,6 +28,7 @@ const Command kCommands[] = {
     {"play", kestro::tool::Play,
      "play --definition DEF [--button 1|2] [--company ..] [--line1 ..] [--line2 ..] [--line3 ..] [--town ..]"
      " [--county ..] [--postcode ..] [--country ..] [--dry-run]"},
+    {"find", kestro::tool::Find, "find [--server BASE] [--install-path DIR] [--coid N --password P] TEXT"},
 #ifdef _WIN32
     {"send", kestro::tool::Send, "send [--delay-ms N] SEQUENCE"},
     {"window-info", kestro::tool::WindowInfo, "window-info [--delay-ms N]"},
