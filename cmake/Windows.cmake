@@ -28,7 +28,7 @@ if(MINGW)
   target_link_options(KestroLookup PRIVATE -municode)
 endif()
 
-add_executable(kestro-tool ${KESTRO_TOOL_SOURCES})
+add_executable(kestro-tool ${KESTRO_TOOL_SOURCES} ${KESTRO_STDFS_SOURCES})
 kestro_warnings(kestro-tool)
 target_link_libraries(kestro-tool PRIVATE kestro_win32)
 if(MINGW)

@@ -1,12 +1,40 @@
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "commands.h"
+#include "common/ansi_text.h"
+#include "common/tags.h"
+#include "lookup/reply_rows.h"
+#include "platform/stdfs/std_file_system.h"
 
 namespace kestro::tool {
 
-int Rows(const Args&, std::ostream&, std::ostream& err) {
-    err << "not built yet\n";
-    return 2;
+// Lists the rows of a search reply saved in a file, as the lookup window would list them: the id, a
+// TAB and the line of each row; a thoroughfare result as "thoroughfare", a TAB and its line.
+int Rows(const Args& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "usage: kestro-tool rows FILE\n";
+        return 2;
+    }
+    StdFileSystem files;
+    const std::optional<std::string> bytes = files.ReadAll(args[0]);
+    if (!bytes) {
+        err << "kestro-tool: cannot read " << args[0] << "\n";
+        return 2;
+    }
+    const std::string reply = DecodeExternalText(*bytes);
+    const ReplyRows rows = ReadReplyRows(GetBetweenTags("<AddressData>", reply, "</AddressData>"));
+    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+        out << rows.rows.id(i) << '\t' << rows.rows.Line(i) << '\n';
+    }
+    if (rows.thoroughfare) out << "thoroughfare\t" << rows.thoroughfare->Line << '\n';
+    out.flush();
+    if (rows.tooManyRows) {
+        err << "kestro-tool: " << rows.error << "\n";
+        return 2;
+    }
+    return 0;
 }
 
 }  // namespace kestro::tool

@@ -1,12 +1,22 @@
 #include <ostream>
 
 #include "commands.h"
+#include "server/scramble.h"
 
 namespace kestro::tool {
 
-int Scramble(const Args&, std::ostream&, std::ostream& err) {
-    err << "not built yet\n";
-    return 2;
+int Scramble(const Args& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "usage: kestro-tool scramble TEXT\n";
+        return 2;
+    }
+    const ScrambleResult r = EncodeString(args[0]);
+    if (!r.ok) {
+        err << "kestro-tool: " << r.error << "\n";
+        return 2;
+    }
+    out << r.text << "\n";
+    return 0;
 }
 
 }  // namespace kestro::tool
