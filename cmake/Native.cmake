@@ -1,11 +1,14 @@
 # Native (Linux) tree: the portable core, fakes, unit tests (sanitized), tools and benchmarks.
 find_package(Threads REQUIRED)
+# The HTTP client of the native build: Debian's cpp-httplib, with the build options it was made with.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 kestro_library(kestro_core ${KESTRO_CORE_SOURCES})
 kestro_library(kestro_fake ${KESTRO_FAKE_SOURCES})
 target_link_libraries(kestro_fake PUBLIC kestro_core)
 kestro_library(kestro_stdfs ${KESTRO_STDFS_SOURCES})
-target_link_libraries(kestro_stdfs PUBLIC kestro_core)
+target_link_libraries(kestro_stdfs PUBLIC kestro_core PkgConfig::HTTPLIB Threads::Threads)
 
 add_executable(kestro-tool ${KESTRO_TOOL_SOURCES})
 kestro_warnings(kestro-tool)
@@ -20,6 +23,7 @@ endif()
 kestro_library(kestro_core_san ${KESTRO_CORE_SOURCES} ${KESTRO_FAKE_SOURCES} ${KESTRO_STDFS_SOURCES})
 target_compile_options(kestro_core_san PUBLIC ${_san_flags})
 target_link_options(kestro_core_san PUBLIC ${_san_flags})
+target_link_libraries(kestro_core_san PUBLIC PkgConfig::HTTPLIB Threads::Threads)
 
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 add_executable(unit_tests ${KESTRO_UNIT_TEST_SOURCES})

@@ -1,0 +1,38 @@
+#pragma once
+// One HTTP GET of a full address, as the lookup server's requests need it: an optional named proxy,
+// a time-out, and a poll that the caller uses to keep its user interface alive and to give up.
+#include <functional>
+#include <string>
+
+namespace kestro {
+
+struct HttpGet {
+    std::string url;        // the full address, already encoded; sent as it is
+    std::string proxy;      // "host:port" (or "host", port 80); empty: no proxy
+    double timeoutSeconds = 30.0;  // for connecting and for each wait for data
+};
+
+enum class HttpOutcome {
+    Complete,  // the whole body arrived (whatever the HTTP status)
+    Failed,    // the transfer could not be made (refused connection, bad address, broken reply)
+    TimedOut,  // the client's own time-out passed while waiting for the server
+    Stopped,   // the poll asked to give up
+};
+
+struct HttpResult {
+    HttpOutcome outcome = HttpOutcome::Failed;
+    int status = 0;     // the HTTP status code when one was received
+    std::string body;   // the body exactly as received (Complete only)
+    std::string error;  // what went wrong, for logs
+};
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    // Blocks until the transfer ends. While it waits it calls poll at short intervals (every few
+    // milliseconds) on the calling thread; when poll returns false the transfer is abandoned and the
+    // result is Stopped at once.
+    virtual HttpResult Get(const HttpGet& request, const std::function<bool()>& poll) = 0;
+};
+
+}  // namespace kestro

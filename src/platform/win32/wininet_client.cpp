@@ -1,0 +1,91 @@
+#include "platform/win32/wininet_client.h"
+
+#include <windows.h>
+#include <wininet.h>
+
+#include "platform/http_worker.h"
+#include "platform/win32/wide.h"
+
+namespace kestro::win32 {
+
+namespace {
+
+// Closes a WinINet handle when it goes out of scope.
+struct InternetHandle {
+    HINTERNET handle = nullptr;
+    explicit InternetHandle(HINTERNET h) : handle(h) {}
+    ~InternetHandle() {
+        if (handle) InternetCloseHandle(handle);
+    }
+    InternetHandle(const InternetHandle&) = delete;
+    InternetHandle& operator=(const InternetHandle&) = delete;
+};
+
+std::string LastErrorText(const char* what) { return std::string(what) + " failed, error " + std::to_string(GetLastError()); }
+
+HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
+    HttpResult result;
+    std::string proxyHost;
+    int proxyPort = 0;
+    const bool useProxy = ParseProxy(request.proxy, proxyHost, proxyPort);
+    const std::wstring proxy = ToWide(proxyHost + ":" + std::to_string(proxyPort));
+    // With a named proxy even loopback addresses go through it ("<-loopback>" lifts WinINet's
+    // implicit loopback bypass): the proxy the user named is the one way out. Without one, the
+    // system's own settings apply.
+    InternetHandle session(InternetOpenW(L"KestroLookup", useProxy ? INTERNET_OPEN_TYPE_PROXY : INTERNET_OPEN_TYPE_PRECONFIG,
+                                         useProxy ? proxy.c_str() : nullptr, useProxy ? L"<-loopback>" : nullptr, 0));
+    if (!session.handle) {
+        result.error = LastErrorText("InternetOpen");
+        return result;
+    }
+    const double seconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : 30.0;
+    DWORD milliseconds = static_cast<DWORD>(seconds * 1000.0);
+    if (milliseconds == 0) milliseconds = 1;
+    InternetSetOptionW(session.handle, INTERNET_OPTION_CONNECT_TIMEOUT, &milliseconds, sizeof milliseconds);
+    InternetSetOptionW(session.handle, INTERNET_OPTION_SEND_TIMEOUT, &milliseconds, sizeof milliseconds);
+    InternetSetOptionW(session.handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &milliseconds, sizeof milliseconds);
+
+    const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
+                        INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH;
+    InternetHandle url(InternetOpenUrlW(session.handle, ToWide(request.url).c_str(), nullptr, 0, flags, 0));
+    if (!url.handle) {
+        const DWORD error = GetLastError();
+        result.outcome = error == ERROR_INTERNET_TIMEOUT ? HttpOutcome::TimedOut : HttpOutcome::Failed;
+        result.error = "InternetOpenUrl failed, error " + std::to_string(error);
+        return result;
+    }
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (HttpQueryInfoW(url.handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) {
+        result.status = static_cast<int>(status);
+    }
+    std::string body;
+    char buffer[16384];
+    for (;;) {
+        if (abandoned) {
+            result.outcome = HttpOutcome::Stopped;
+            return result;
+        }
+        DWORD read = 0;
+        if (!InternetReadFile(url.handle, buffer, sizeof buffer, &read)) {
+            const DWORD error = GetLastError();
+            result.outcome = error == ERROR_INTERNET_TIMEOUT ? HttpOutcome::TimedOut : HttpOutcome::Failed;
+            result.error = "InternetReadFile failed, error " + std::to_string(error);
+            return result;
+        }
+        if (read == 0) break;
+        body.append(buffer, read);
+    }
+    result.outcome = HttpOutcome::Complete;
+    result.body = std::move(body);
+    return result;
+}
+
+}  // namespace
+
+HttpResult WinInetClient::Get(const HttpGet& request, const std::function<bool()>& poll) {
+    HttpGet copy = request;
+    return RunHttpWorker([copy](const std::atomic<bool>& abandoned) { return Fetch(copy, abandoned); }, poll);
+}
+
+}  // namespace kestro::win32
