@@ -1,0 +1,59 @@
+#pragma once
+// Every page of the lookup server, independent of the HTTP library: a request is the page name and
+// its decoded query values, a reply is a status, a content type and the body the client reads.
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "address_store.h"
+#include "connection_pool.h"
+
+namespace kestro::lookup {
+
+struct ServiceRequest {
+    std::string page;  // the path below the base path, in lower case: "/appquerydata.aspx"
+    std::vector<std::pair<std::string, std::string>> params;  // percent-decoded, in request order
+    std::string serverAddress;  // "http://host:port/basepath", for the addresses the replies carry
+};
+
+struct ServiceReply {
+    int status = 200;
+    std::string contentType = "text/xml; charset=utf-8";
+    std::string body;
+};
+
+class LookupService {
+public:
+    LookupService(const std::string& databasePath, std::string definitionsXml);
+
+    // Never throws: a request that can't be served gets a well-formed error reply.
+    ServiceReply Handle(const ServiceRequest& request);
+
+    // The reply of a request that never reached a page (too long, unreadable): an XML refusal.
+    static ServiceReply ErrorReply(int status, const std::string& message);
+
+private:
+    class Query;
+    ServiceReply QueryData(const Query& q, const ServiceRequest& r);
+    ServiceReply GetRecord(const Query& q);
+    ServiceReply GetDefinitions(const Query& q);
+    ServiceReply SendDefinition(const Query& q);
+    ServiceReply ChangeAddress(const Query& q);
+    ServiceReply ChangePassword(const Query& q);
+    ServiceReply GetExistingAccount(const Query& q);
+    ServiceReply CreateAccount(const Query& q);
+    ServiceReply GetLookups();
+    ServiceReply AdvancedSearchPage(const Query& q);
+    ServiceReply AccountPage(const std::string& title, const Query& q);
+
+    ConnectionPool pool_;
+    std::string definitionsXml_;
+    std::string definitionsVersion_;
+    std::mutex listsMutex_;
+    bool listsRead_ = false;
+    LookupLists lists_;
+    std::string lookupListVersion_;
+};
+
+}  // namespace kestro::lookup
