@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -86,6 +89,39 @@ void BM_ReplyRows_Pugixml(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplyRows_Pugixml)->Unit(benchmark::kMicrosecond);
 
+// The console report, then how many times faster the tag reader read the rows than pugixml (CPU time,
+// the best run of each, which is the one least disturbed by other work on the machine).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            double* best = run.run_name.function_name == "BM_ReplyRows_TagReader" ? &tagReader_
+                           : run.run_name.function_name == "BM_ReplyRows_Pugixml"  ? &pugixml_
+                                                                                   : nullptr;
+            if (best != nullptr && (*best == 0 || run.GetAdjustedCPUTime() < *best)) {
+                *best = run.GetAdjustedCPUTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (tagReader_ > 0 && pugixml_ > 0) {
+            GetOutputStream() << std::fixed << std::setprecision(1) << "Rows of a " << kRows
+                              << "-row reply: tag reader " << tagReader_ << " us, pugixml " << pugixml_
+                              << " us; the tag reader is " << pugixml_ / tagReader_ << " times as fast.\n";
+        }
+    }
+
+private:
+    double tagReader_ = 0;
+    double pugixml_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +132,8 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
 #endif
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -25,7 +25,8 @@ namespace kestro {
 std::string GetBetweenTags(std::string_view startTag, std::string_view& data, std::string_view endTag,
                            bool consume, std::string_view defaultValue);
 
-// The same for callers that hold the data in a string; consume removes the read part from it.
+// The same for callers that hold the data in a string; consume removes the read part from it, which
+// moves the rest of the string each time: walk long texts with the view form above.
 std::string GetBetweenTags(std::string_view startTag, std::string& data, std::string_view endTag,
                            bool consume, std::string_view defaultValue);
 

@@ -2,15 +2,10 @@
 
 namespace kestro {
 
-bool RecordIdTable::Set(std::size_t index, std::string_view id) {
+bool RecordIdTable::SetOutOfOrder(std::size_t index, std::string_view id) {
     if (index >= kSlots) return false;
-    const Slot slot{chars_.size(), id.size()};
-    if (index == slots_.size()) {
-        slots_.push_back(slot);  // the usual case: rows are stored in order
-    } else {
-        if (index > slots_.size()) slots_.resize(index + 1);
-        slots_[index] = slot;
-    }
+    if (index >= slots_.size()) slots_.resize(index + 1);
+    slots_[index] = Slot{chars_.size(), id.size()};
     chars_.append(id);
     return true;
 }

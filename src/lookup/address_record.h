@@ -24,7 +24,12 @@ public:
     static constexpr std::size_t kSlots = 2501;
 
     // Stores the id of a row; false (and nothing stored) when the index lies beyond the last slot.
-    bool Set(std::size_t index, std::string_view id);
+    bool Set(std::size_t index, std::string_view id) {
+        if (index != slots_.size() || index >= kSlots) return SetOutOfOrder(index, id);
+        slots_.push_back(Slot{chars_.size(), id.size()});  // the usual case: rows are stored in order
+        chars_.append(id);
+        return true;
+    }
     // The id of a row; empty for a slot nothing was stored in or an index beyond the table.
     std::string_view At(std::size_t index) const;
     // Empties every slot (a new search starts the table afresh).
@@ -37,6 +42,7 @@ private:
         std::size_t offset = 0;
         std::size_t length = 0;
     };
+    bool SetOutOfOrder(std::size_t index, std::string_view id);  // or refuses an index beyond the table
     std::string chars_;
     std::vector<Slot> slots_;  // grows on demand up to kSlots
 };

@@ -1,7 +1,6 @@
 #include "lookup/reply_rows.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -30,38 +29,55 @@ std::size_t LowestBit(unsigned mask) {
 }
 #endif
 
-// Position of the first "<" in the text, or npos; sets bar when a "|" comes before it. This runs over
-// every id and line of a reply, so it looks at 16 bytes at a time where the processor can.
-std::size_t FindMarkupEnd(std::string_view text, bool& bar) {
+// Position of the first "<" in the text, or npos. This runs over every id and line of a reply, so it
+// looks at 16 bytes at a time where the processor can.
+std::size_t FindOpenBracket(std::string_view text) {
     std::size_t i = 0;
 #ifdef KESTRO_SSE2
     const __m128i openBracket = _mm_set1_epi8('<');
-    const __m128i verticalBar = _mm_set1_epi8('|');
     for (; i + 16 <= text.size(); i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
         const auto brackets = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, openBracket)));
-        const auto bars = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, verticalBar)));
-        if (brackets != 0) {
-            const std::size_t first = LowestBit(brackets);
-            if ((bars & ((1u << first) - 1u)) != 0) bar = true;
-            return i + first;
-        }
-        if (bars != 0) bar = true;
+        if (brackets != 0) return i + LowestBit(brackets);
     }
 #endif
     for (; i < text.size(); ++i) {
         if (text[i] == '<') return i;
-        if (text[i] == '|') bar = true;
     }
     return std::string_view::npos;
 }
+
+// Tells whether parts of a text hold a "|", for parts asked about from the start of the text to its
+// end. It looks ahead for the next "|" with memchr, so the whole text is searched about once instead
+// of line by line.
+class BarFinder {
+public:
+    explicit BarFinder(std::string_view text) : text_(text) {}
+
+    bool In(std::string_view part) {
+        if (part.empty()) return false;
+        const auto start = static_cast<std::size_t>(part.data() - text_.data());
+        if (!searched_ || next_ < start) {
+            const void* hit = std::memchr(text_.data() + start, '|', text_.size() - start);
+            next_ = hit == nullptr ? text_.size()
+                                   : static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data());
+            searched_ = true;
+        }
+        return next_ < start + part.size();
+    }
+
+private:
+    std::string_view text_;
+    std::size_t next_ = 0;  // position of the next "|" at or after the last part asked about
+    bool searched_ = false;
+};
 
 // Reads the next record when it has the layout the server writes: "<record><id>X</id><Line>Y</Line>
 // </record>" (line breaks or blanks before it allowed), where neither X nor Y holds a "<". For that
 // layout the tag reads of ReadReplyRows give exactly X and Y (no other "</record>", "</id>" or
 // "</Line>" can come first), so one pass over the record gives the same result. Anything else is
 // left to the general reads: false, nothing consumed.
-bool ReadPlainRecord(std::string_view& data, std::string_view& id, std::string_view& line, bool& bar) {
+bool ReadPlainRecord(std::string_view& data, std::string_view& id, std::string_view& line) {
     static constexpr std::string_view kOpen = "<record><id>";
     static constexpr std::string_view kMiddle = "</id><Line>";
     static constexpr std::string_view kClose = "</Line></record>";
@@ -72,12 +88,10 @@ bool ReadPlainRecord(std::string_view& data, std::string_view& id, std::string_v
     }
     if (!StartsWith(data.substr(first), kOpen)) return false;
     const std::string_view idAndRest = data.substr(first + kOpen.size());
-    bool barInId = false;
-    const std::size_t idEnd = FindMarkupEnd(idAndRest, barInId);
+    const std::size_t idEnd = FindOpenBracket(idAndRest);
     if (idEnd == std::string_view::npos || !StartsWith(idAndRest.substr(idEnd), kMiddle)) return false;
     const std::string_view lineAndRest = idAndRest.substr(idEnd + kMiddle.size());
-    bar = false;
-    const std::size_t lineEnd = FindMarkupEnd(lineAndRest, bar);
+    const std::size_t lineEnd = FindOpenBracket(lineAndRest);
     if (lineEnd == std::string_view::npos || !StartsWith(lineAndRest.substr(lineEnd), kClose)) return false;
     id = idAndRest.substr(0, idEnd);
     line = lineAndRest.substr(0, lineEnd);
@@ -94,22 +108,6 @@ void ListedRows::Add(std::string_view id, std::string_view line) {
     rows_.push_back(row);
 }
 
-ListedRows::Span ListedRows::SpanOf(std::string_view part) const {
-    const std::size_t offset = part.empty() ? 0 : static_cast<std::size_t>(part.data() - chars_.data());
-    assert(offset + part.size() <= chars_.size());
-    return Span{offset, part.size()};
-}
-
-void ListedRows::AddFromText(std::string_view id, std::string_view line) {
-    rows_.push_back(Row{SpanOf(id), SpanOf(line)});
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 ReplyRows ReadReplyRows(std::string addressData) {
     ReplyRows result;
     // The shortest record that still lists a row is "<record>x</record>", so the text can't hold more
@@ -122,17 +120,16 @@ ReplyRows ReadReplyRows(std::string addressData) {
 
     // Every id and line read is a part of the rows' own text.
     std::string_view data = result.rows.text();
+    BarFinder bars(data);
     std::size_t index = 0;
     for (;;) {
         std::string_view id;
         std::string_view line;
-        bool bar = false;  // the line holds "|"
-        if (!ReadPlainRecord(data, id, line, bar)) {
+        if (!ReadPlainRecord(data, id, line)) {
             std::string_view record = ViewBetweenTags("<record>", data, "</record>", true);
             if (record.empty()) break;
             id = ViewBetweenTags("<id>", record, "</id>", true);
             line = ViewBetweenTags("<Line>", record, "</Line>", true);
-            bar = line.find('|') != std::string_view::npos;
         }
         if (index >= RecordIdTable::kSlots) {
             result.tooManyRows = true;
@@ -142,7 +139,7 @@ ReplyRows ReadReplyRows(std::string addressData) {
             break;
         }
         result.ids.Set(index, id);
-        if (bar) {
+        if (bars.In(line)) {
             result.thoroughfare = AddressListEntry{std::string(id), std::string(line)};
             index = 1;
             break;

@@ -22,7 +22,11 @@ public:
     // Adds a row, copying its id and line.
     void Add(std::string_view id, std::string_view line);
     // Adds a row whose id and line are parts of text() (nothing is copied).
-    void AddFromText(std::string_view id, std::string_view line);
+    void AddFromText(std::string_view id, std::string_view line) {
+        Row& row = rows_.emplace_back();
+        row.id = SpanOf(id);
+        row.line = SpanOf(line);
+    }
     void Reserve(std::size_t rows) { rows_.reserve(rows); }
 
     std::size_t size() const { return rows_.size(); }
@@ -44,7 +48,9 @@ private:
         Span line;
     };
     std::string_view Part(Span s) const { return std::string_view(chars_).substr(s.offset, s.length); }
-    Span SpanOf(std::string_view part) const;
+    Span SpanOf(std::string_view part) const {
+        return Span{part.empty() ? 0 : static_cast<std::size_t>(part.data() - chars_.data()), part.size()};
+    }
     std::string chars_;
     std::vector<Row> rows_;
 };
@@ -70,6 +76,12 @@ struct ReplyRows {
 ReplyRows ReadReplyRows(std::string addressData);
 
 // The text without its leading and trailing blanks (spaces).
-std::string_view TrimBlanks(std::string_view text);
+inline std::string_view TrimBlanks(std::string_view text) {
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && text[first] == ' ') ++first;
+    while (end > first && text[end - 1] == ' ') --end;
+    return text.substr(first, end - first);
+}
 
 }  // namespace kestro

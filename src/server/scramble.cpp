@@ -41,9 +41,10 @@ ScrambleResult EncodeString(std::string_view text) {
         // A code below 16 would give one digit and one above 255 three, and the scrambled text could
         // no longer be taken apart into pairs.
         if (code < 16 || code > 255) {
-            return Refuse("The text can't be scrambled: character " + std::to_string(position + 1) +
-                          " (code " + std::to_string(static_cast<unsigned char>(ansi[position])) +
-                          ") has no scrambled form at its place.");
+            const std::string where = "character " + std::to_string(position + 1) + " (code " +
+                                      std::to_string(static_cast<unsigned char>(ansi[position])) + ")";
+            return Refuse("The text can't be scrambled: " + where +
+                          (code < 16 ? " is a control character." : " can't be scrambled in that place."));
         }
         hex += kHexDigits[code >> 4];
         hex += kHexDigits[code & 0xF];
