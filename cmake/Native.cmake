@@ -3,11 +3,12 @@ find_package(Threads REQUIRED)
 # The HTTP client of the native build: Debian's cpp-httplib, with the build options it was made with.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+file(GLOB KESTRO_HTTPLIB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/httplib/*.cpp)
 
 kestro_library(kestro_core ${KESTRO_CORE_SOURCES})
 kestro_library(kestro_fake ${KESTRO_FAKE_SOURCES})
 target_link_libraries(kestro_fake PUBLIC kestro_core)
-kestro_library(kestro_stdfs ${KESTRO_STDFS_SOURCES})
+kestro_library(kestro_stdfs ${KESTRO_STDFS_SOURCES} ${KESTRO_HTTPLIB_SOURCES})
 target_link_libraries(kestro_stdfs PUBLIC kestro_core PkgConfig::HTTPLIB Threads::Threads)
 
 add_executable(kestro-tool ${KESTRO_TOOL_SOURCES})
@@ -33,7 +34,8 @@ set(_san_flags "")
 if(KESTRO_SANITIZE)
   set(_san_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 endif()
-kestro_library(kestro_core_san ${KESTRO_CORE_SOURCES} ${KESTRO_FAKE_SOURCES} ${KESTRO_STDFS_SOURCES})
+kestro_library(kestro_core_san ${KESTRO_CORE_SOURCES} ${KESTRO_FAKE_SOURCES} ${KESTRO_STDFS_SOURCES}
+  ${KESTRO_HTTPLIB_SOURCES})
 target_compile_options(kestro_core_san PUBLIC ${_san_flags})
 target_link_options(kestro_core_san PUBLIC ${_san_flags})
 target_link_libraries(kestro_core_san PUBLIC PkgConfig::HTTPLIB Threads::Threads)

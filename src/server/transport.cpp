@@ -1,13 +1,13 @@
 #include "server/transport.h"
 
-#include "common/text_utils.h"
+#include "common/tags.h"
 
 namespace kestro {
 
 std::string ProxyFromSettings(const std::string& fileText) {
     // One blank on each side, so that an element at the very start or end of the file reads alike.
     const std::string text = " " + fileText + " ";
-    std::string proxy = TextBetween("<Proxy_Port_80>", std::string_view(text), "</Proxy_Port_80>");
+    std::string proxy = GetBetweenTags("<Proxy_Port_80>", std::string_view(text), "</Proxy_Port_80>");
     if (proxy.find_first_not_of(" \t\r\n") == std::string::npos) return "";
     return proxy;
 }

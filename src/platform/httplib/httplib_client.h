@@ -1,5 +1,6 @@
 #pragma once
-// The HTTP client of the native build (kestro-tool on Linux, the tests), on cpp-httplib.
+// The HTTP client of the native build (kestro-tool on Linux, the tests), on cpp-httplib. Native
+// only: the Windows build uses WinINet.
 #include "platform/http_client.h"
 
 namespace kestro {

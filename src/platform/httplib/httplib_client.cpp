@@ -1,4 +1,4 @@
-#include "platform/stdfs/httplib_client.h"
+#include "platform/httplib/httplib_client.h"
 
 #include <httplib.h>
 

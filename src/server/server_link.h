@@ -1,0 +1,23 @@
+#pragma once
+// Everything a request to the lookup server needs: the shared services, the transport, the base
+// addresses and the user interface that answers its messages and questions.
+#include "common/services.h"
+#include "server/server_addresses.h"
+#include "server/server_ui.h"
+#include "server/transport.h"
+
+namespace kestro {
+
+struct ServerLink {
+    Services& services;
+    Transport& transport;
+    ServerAddresses& addresses;
+    ServerUi& ui;
+    // The program-wide "no internet" flag: questions before opening a web page then warn of it.
+    bool NoInternet = false;
+
+    // GetURL with the program directory as the home of the proxy settings file.
+    std::string Fetch(const std::string& address) { return transport.GetURL(address, services.state.InstallPath); }
+};
+
+}  // namespace kestro

@@ -1,0 +1,324 @@
+#include "server/talk_to_server.h"
+
+#include <cstdio>
+
+#include "common/files.h"
+#include "common/logs.h"
+#include "common/stopwatch.h"
+#include "common/tags.h"
+#include "server/program_identity.h"
+#include "server/request_address.h"
+#include "server/scramble.h"
+#include "server/server_numbers.h"
+
+namespace kestro {
+
+namespace {
+
+std::string Tag(std::string_view reply, const char* name) {
+    return GetBetweenTags(std::string("<") + name + ">", reply, std::string("</") + name + ">");
+}
+
+// The shortest decimal text of a number (3.01, 2.0702, 12).
+std::string ShortestDecimal(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return buffer;
+}
+
+}  // namespace
+
+std::string UnescapeAmpersands(std::string text) {
+    std::size_t pos = 0;
+    while ((pos = text.find("&amp;", pos)) != std::string::npos) {
+        text.replace(pos, 5, "&");
+        ++pos;
+    }
+    return text;
+}
+
+std::string InternetAdviceText() {
+    return "Sorry cannot lookup Postcode information!\r\n\r\n"
+           "This may due to, no internet connection or a firewall stopping comunication to Lookup server.\r\n"
+           "If your Internet Web browser works OK then a firewall is probably stopping communication.\r\n\r\n"
+           "Do you want to view trouble shooting firewall web page?\r\n";
+}
+
+void TalkToServerClass::ShowInternetAdvice() {
+    if (link_.ui.AskYesNo(InternetAdviceText(), link_.services.state.ProgramTitle)) {
+        link_.ui.RestoreMousePointer();
+        GotoStaticPage("Firewall", true);
+    }
+}
+
+bool TalkToServerClass::RequestInformationFromServer(const std::string& url, std::string& reply,
+                                                     bool acceptAnyReply) {
+    Services& services = link_.services;
+    if (services.state.StopwatchOn) StartStopWatch(services);
+    std::string text = UnescapeAmpersands(link_.Fetch(url));
+    if (text == kTimeOutReply) {
+        if (!link_.transport.LastStopped()) ShowInternetAdvice();
+        WriteDebugLog(services, "RequestInformationFromServer timed out", MaskPasswords(url));
+        return false;
+    }
+    reply = std::move(text);
+    const std::string errorMessage = Tag(reply, "ErrorMessage");
+    std::string confirm = Tag(reply, "Confirm");
+    if (confirm.empty()) confirm = Tag(reply, "confirm");
+    // Logged addresses carry "***" for every password value.
+    WriteDebugLog(services, "RequestInformationFromServer", MaskPasswords(url));
+    if (services.state.StopwatchOn) WriteStopWatchLog(services, "RequestInformationFromServer");
+    if (confirm != "Yes" && !acceptAnyReply) {
+        link_.ui.ShowMessage("Error : " + errorMessage, MessageIcon::Critical, services.state.ProgramTitle);
+        return false;
+    }
+    return true;
+}
+
+std::string TalkToServerClass::getCreateAccountURL() const {
+    return link_.addresses.BaseAddress() + "/CreateAccount.aspx?";
+}
+
+std::string TalkToServerClass::UpdateDailyTotalsAddress(const std::string& co, const std::string& vr) const {
+    return RequestAddress(link_.addresses.BaseAddress() + "/AppUpdateDailyTotals.aspx").Add("co", co).Add("vr", vr).Text();
+}
+
+bool TalkToServerClass::UpdateDailyTotals(const std::string& co, const std::string& vr) {
+    std::string reply;
+    if (!RequestInformationFromServer(UpdateDailyTotalsAddress(co, vr), reply, true)) return false;
+    return reply.find("<Confirm>Yes</Confirm>") != std::string::npos;
+}
+
+std::string TalkToServerClass::ChangeAddressAddress(const std::string& value) const {
+    return RequestAddress(link_.addresses.BaseAddress() + "/ChangeAddress.aspx?")
+        .Add("COID", identity_.COID)
+        .Add("DO", identity_.CO_Domain_ID)
+        .Add("Ps", ScrambledValue(value))
+        .Text();
+}
+
+bool TalkToServerClass::ChangeAddress(const std::string& value) {
+    link_.services.state.CurrentStep = "ChangeAddress";
+    std::string reply;
+    if (!RequestInformationFromServer(ChangeAddressAddress(value), reply, false)) return false;
+    identity_.CO_e_mail_address = value;
+    identity_.Save();
+    return true;
+}
+
+std::string TalkToServerClass::ChangePasswordAddress(const std::string& oldPassword,
+                                                     const std::string& newPassword) const {
+    return RequestAddress(link_.addresses.BaseAddress() + "/ChangePassword.aspx?")
+        .Add("COID", identity_.COID)
+        .Add("Ps", ScrambledValue(oldPassword))
+        .Add("Nw", ScrambledValue(newPassword))
+        .Add("DO", identity_.CO_Domain_ID)
+        .Text();
+}
+
+bool TalkToServerClass::ChangePassword(const std::string& oldPassword, const std::string& newPassword) {
+    link_.services.state.CurrentStep = "ChangePassword";
+    std::string reply;
+    if (!RequestInformationFromServer(ChangePasswordAddress(oldPassword, newPassword), reply, false)) return false;
+    identity_.CO_Password = newPassword;
+    identity_.Save();
+    return true;
+}
+
+void TalkToServerClass::ChangePaymentStatus(int option) {
+    identity_.CustomerChargeOption = static_cast<std::int16_t>(option);
+    identity_.Save();
+}
+
+std::string TalkToServerClass::DefinitionsProgramVersion() const {
+    const ProgramVersion& v = link_.services.state.Version;
+    char minor[8];
+    std::snprintf(minor, sizeof minor, "%02d", v.minor % 100);
+    const std::string text = std::to_string(v.major) + "." + minor + std::to_string(v.revision);
+    return ShortestDecimal(CleanNumber(text));
+}
+
+std::string TalkToServerClass::DownloadDefinitionsAddress() const {
+    return RequestAddress(link_.addresses.BaseAddress() + "/GetDefinitions.aspx?")
+        .Add("pv", DefinitionsProgramVersion())
+        .Add("co", identity_.CO_COUNTRY)
+        .Text();
+}
+
+bool TalkToServerClass::DownloadNewDefinions() {
+    Services& services = link_.services;
+    services.state.CurrentStep = "DownloadNewDefinions";
+    std::string reply;
+    if (!RequestInformationFromServer(DownloadDefinitionsAddress(), reply, true)) return false;
+    const double version = CleanNumber(Tag(reply, "DefinitionsVersion"));
+    const std::string versionText = FormatVersion(version);
+    if (definitions_) definitions_->SetDefinitionsVersion(version);
+    link_.ui.ShowStatus("Upgraded your Definitions to V" + versionText);
+    if (definitions_) {
+        definitions_->Save(reply);
+        definitions_->Init();
+    }
+    WriteLog(services, "Activity", "Definition upgraded to V" + versionText);
+    if (services.state.StopwatchOn) WriteStopWatchLog(services, "Definition upgraded");
+    return true;
+}
+
+std::string TalkToServerClass::UpdateDefinitionsAddress() const {
+    const double version = definitions_ ? definitions_->DefinitionsVersion() : 0.0;
+    return RequestAddress(link_.addresses.BaseAddress() + "/GetDefinitions.aspx")
+        .Add("ver", ShortestDecimal(version))
+        .Add("CO", identity_.CO_COUNTRY)
+        .Text();
+}
+
+bool TalkToServerClass::UpdateDefintions() {
+    Services& services = link_.services;
+    services.state.CurrentStep = "UpdateDefintions";
+    std::string reply;
+    if (!RequestInformationFromServer(UpdateDefinitionsAddress(), reply, false)) return false;
+    const double version = CleanNumber(Tag(reply, "DefinitionsVersion"));
+    // A reply without a positive version is no set of definitions: the file stays as it is.
+    if (version <= 0) return false;
+    return services.files.WriteAtomically(PathIn(services.state.InstallPath, "Definitions.xml"), reply);
+}
+
+std::string TalkToServerClass::SendDefinitionAddress(int part, const std::string& D, const std::string& W,
+                                                     const std::string& De, const std::string& Ti,
+                                                     const std::string& Wt) const {
+    RequestAddress address(link_.addresses.BaseAddress() + "/SendDefinition.aspx");
+    address.Add("CO", identity_.COID);
+    if (part == 1) {
+        address.Add("DOID", identity_.CO_Domain_ID)
+            .Add("D", ScrambledValue(D))
+            .Add("W", ScrambledValue(W))
+            .Add("Ti", ScrambledValue(Ti))
+            .Add("Wt", ScrambledValue(Wt));
+    } else {
+        address.Add("D", ScrambledValue(D)).Add("De", ScrambledValue(De));
+    }
+    return address.Text();
+}
+
+void TalkToServerClass::SendDefTOServer(const std::string& D, const std::string& W, const std::string& De,
+                                        const std::string& Ti, const std::string& Wt) {
+    link_.services.state.CurrentStep = "SendDefTOServer";
+    std::string reply;
+    RequestInformationFromServer(SendDefinitionAddress(1, D, W, De, Ti, Wt), reply, false);
+    RequestInformationFromServer(SendDefinitionAddress(2, D, W, De, Ti, Wt), reply, false);
+}
+
+std::string TalkToServerClass::ExistingAccountAddress(const std::string& coid, const std::string& password) const {
+    return RequestAddress(link_.addresses.BaseAddress() + "/GetExistingAccount.aspx?")
+        .Add("COID", ScrambledValue(coid))
+        .Add("Ps", ScrambledValue(password))
+        .Text();
+}
+
+bool TalkToServerClass::GetExitistingAccount(const std::string& coid, const std::string& password) {
+    link_.services.state.CurrentStep = "GetExitistingAccount";
+    std::string reply;
+    if (!RequestInformationFromServer(ExistingAccountAddress(coid, password), reply, false)) return false;
+    IdentityClass& id = identity_;
+    if (const auto number = WholeNumber32(coid)) id.COID = *number;
+    id.CO_Password = password;
+    const std::string company = Tag(reply, "CO_COMPANY");
+    const ScrambleResult plainCompany = DecodeString(company);
+    id.CO_COMPANY = plainCompany.ok ? plainCompany.text : company;
+    // A whole number that does not convert leaves its field as it was.
+    if (const auto v = WholeNumber16(Tag(reply, "CO_CustomerChargeOption"))) id.CustomerChargeOption = *v;
+    id.CO_COUNTY = Tag(reply, "CO_COUNTY");
+    id.CO_COUNTRY = Tag(reply, "CO_COUNTRY");
+    if (const auto v = WholeNumber32(Tag(reply, "CO_Domain_ID"))) id.CO_Domain_ID = *v;
+    id.CO_e_mail_address = Tag(reply, "CO_e_mail_address");
+    id.CO_LINE1 = Tag(reply, "CO_LINE1");
+    id.CO_LINE2 = Tag(reply, "CO_LINE2");
+    id.CO_LINE3 = Tag(reply, "CO_LINE3");
+    id.CO_TOWN = Tag(reply, "CO_TOWN");
+    id.CO_Contact_Name = Tag(reply, "CO_Contact_Name");
+    id.CO_POSTCODE = Tag(reply, "CO_POSTCODE");
+    if (const auto v = WholeNumber32(Tag(reply, "CO_Source_ID"))) id.CO_Source_ID = *v;
+    if (const auto v = WholeNumber32(Tag(reply, "CO_REID"))) id.Dealer_ID = *v;
+    id.Save();
+    return true;
+}
+
+StaticPage TalkToServerClass::LookUpStaticPage(const std::string& key) const {
+    const std::string maker = MakerWebSite(link_.services.registry);
+    const std::string& server = link_.addresses.BaseAddress();
+    const std::string coid = std::to_string(identity_.COID);
+    const std::string domain = std::to_string(identity_.CO_Domain_ID);
+    struct Entry {
+        const char* key;
+        bool onServer;
+        std::string page;
+        const char* title;
+    };
+    const Entry table[] = {
+        {"dirRights", false, "/help/directory-rights.htm", "Help on directory rights"},
+        {"DesktopVideo", false, "/demo/desktop-video.htm", "Demo video"},
+        {"AdvSearchhelp", false, "/help/search-options.htm#wildcards", "Advanced Search Help"},
+        {"Terms", false, "/terms.htm", "Terms"},
+        {"mnuSearch", false, "/help/search-options.htm", "Search Options"},
+        {"RemoteSupport", false, "/support/remote.htm", "Remote Support web site"},
+        {"ManageAccount", true,
+         "/WebAccountLogin.aspx?do=" + PercentEncode(domain) + "&id=" + PercentEncode(ScrambledValue(coid)),
+         "Manage my account on-line"},
+        {"mnuStatement", true, "/ReportStatement.aspx?ID=" + coid + "&DO=" + domain + "&rep=1", "Statement report"},
+        {"mnuApplication", false, "/help/applications.htm", "Make work with Application"},
+        {"OnLineManual", false, "/manual/index.htm", "Online Manual"},
+        {"WebOnLineManual", false, "/manual/web-page-lookup.htm", "Online Manual for Web Page Lookup"},
+        {"HomePage", false, "/", "Home Page"},
+        {"FAQ", false, "/help/faq.htm", "Frequently Asked Questions"},
+        {"mnuTroubleShooting", false, "/help/faq.htm", "Trouble shooting"},
+        {"Firewall", false, "/help/trouble-shooting.htm#firewall", "Trouble shooting firewall"},
+        {"Support", false, "/support/remote.htm", "Kestro Postcode Remote Support"},
+        {"mnuInstOnAnother", false, "/manual/install-another-computer.htm", "Install on another computer"},
+        {"mnuInstallOnLaptop", false, "/manual/install-laptop.htm", "Install on a remote Lap top computer"},
+        {"mnuSugestApp", true, "/SugestApp.aspx?ID=" + coid + "&DO=" + domain,
+         "Suggest an Application to interface with"},
+        {"CheckForUpgrades", false, "/upgrades.htm", "Check for upgrades"},
+        {"UseageReports", true, "/ReportUseAge.aspx?ID=" + coid + "&DO=" + domain + "&rep=1", "Useage report"},
+        {"mnuSupportQ", true, "/SupportQ.aspx?ID=" + coid + "&DO=" + domain, "Support Question"},
+    };
+    for (const auto& e : table) {
+        if (key == e.key) return {(e.onServer ? server : maker) + e.page, e.title};
+    }
+    return {key, ""};
+}
+
+bool TalkToServerClass::AskToLeave(const std::string& firstLine) {
+    const std::string question =
+        firstLine + "\r\n\r\n" + (link_.NoInternet ? "You may not have internet access?   Continue?" : "Continue?");
+    return link_.ui.AskYesNo(question, link_.services.state.ProgramTitle);
+}
+
+void TalkToServerClass::GotoStaticPage(const std::string& key, bool noConfirm) {
+    const StaticPage page = LookUpStaticPage(key);
+    if (noConfirm) {
+        link_.ui.ClearReturnedData();
+        link_.ui.OpenPage(page.address);
+        return;
+    }
+    if (AskToLeave("This option will take you to our web site and display a page on '" + page.title + "'")) {
+        link_.ui.OpenPage(page.address);
+    } else {
+        link_.ui.ShowLookupWindow();
+    }
+}
+
+void TalkToServerClass::DisplayBuyMoreCredits(bool noConfirm) {
+    link_.ui.HideLookupWindow();
+    if (!noConfirm &&
+        !AskToLeave("This option will take you to our secure web site to buy lookup credits using your credit card.")) {
+        return;
+    }
+    if (!identity_.BuyMoreCreditsURL.empty()) {
+        link_.ui.ClearReturnedData();
+        link_.ui.OpenPage(identity_.BuyMoreCreditsURL);
+    } else {
+        link_.ui.ShowMessage("Please perform a search before trying to buy credits", MessageIcon::Information,
+                             link_.services.state.ProgramTitle);
+    }
+}
+
+}  // namespace kestro

@@ -1,0 +1,78 @@
+#pragma once
+// Every request to the lookup server other than the address searches: account changes, the existing
+// account, the daily totals, the interface definitions, and the server's and the maker's web pages.
+#include <cstdint>
+#include <string>
+
+#include "server/definition_store.h"
+#include "server/identity.h"
+#include "server/server_link.h"
+
+namespace kestro {
+
+struct StaticPage {
+    std::string address;
+    std::string title;
+};
+
+class TalkToServerClass {
+public:
+    TalkToServerClass(ServerLink& link, IdentityClass& identity, DefinitionStore* definitions = nullptr)
+        : link_(link), identity_(identity), definitions_(definitions) {}
+
+    void SetDefinitionStore(DefinitionStore* definitions) { definitions_ = definitions; }
+
+    // The common request: fetches url, turns every "&amp;" of the reply into "&" and hands the text
+    // back in reply. False after a time-out (with the internet advice, unless STOP ended it) and, unless
+    // acceptAnyReply, when the reply is not confirmed (<Confirm> or, when that is empty, <confirm>
+    // holding "Yes"), after showing "Error : " and the server's message.
+    bool RequestInformationFromServer(const std::string& url, std::string& reply, bool acceptAnyReply);
+
+    std::string getCreateAccountURL() const;
+    // True when the reply contains "<Confirm>Yes</Confirm>".
+    bool UpdateDailyTotals(const std::string& co, const std::string& vr);
+    // Changes the account's e-mail address; on success it is stored in the identity and saved.
+    bool ChangeAddress(const std::string& value);
+    // On success the new password is stored in the identity and saved.
+    bool ChangePassword(const std::string& oldPassword, const std::string& newPassword);
+    // Stores the charging option in the identity and saves it.
+    void ChangePaymentStatus(int option);
+    bool DownloadNewDefinions();
+    bool UpdateDefintions();
+    void SendDefTOServer(const std::string& D, const std::string& W, const std::string& De, const std::string& Ti,
+                         const std::string& Wt);
+    bool GetExitistingAccount(const std::string& coid, const std::string& password);
+    void GotoStaticPage(const std::string& key, bool noConfirm);
+    void DisplayBuyMoreCredits(bool noConfirm);
+
+    // The question after a time-out; on Yes the firewall trouble-shooting page opens.
+    void ShowInternetAdvice();
+    // The address and title of a static page key; any other key is itself the address.
+    StaticPage LookUpStaticPage(const std::string& key) const;
+    // "pv=" value: major, ".", minor as two digits and the revision, read as a number (2.7.2 gives
+    // "2.072").
+    std::string DefinitionsProgramVersion() const;
+
+    // The addresses of the table, for tests and tools.
+    std::string UpdateDailyTotalsAddress(const std::string& co, const std::string& vr) const;
+    std::string ChangeAddressAddress(const std::string& value) const;
+    std::string ChangePasswordAddress(const std::string& oldPassword, const std::string& newPassword) const;
+    std::string DownloadDefinitionsAddress() const;
+    std::string UpdateDefinitionsAddress() const;
+    std::string SendDefinitionAddress(int part, const std::string& D, const std::string& W, const std::string& De,
+                                      const std::string& Ti, const std::string& Wt) const;
+    std::string ExistingAccountAddress(const std::string& coid, const std::string& password) const;
+
+private:
+    bool AskToLeave(const std::string& firstLine);
+    ServerLink& link_;
+    IdentityClass& identity_;
+    DefinitionStore* definitions_;
+};
+
+// "&amp;" replaced by "&" everywhere.
+std::string UnescapeAmpersands(std::string text);
+// The exact texts of the messages.
+std::string InternetAdviceText();
+
+}  // namespace kestro
