@@ -8,7 +8,7 @@
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/http_worker.h"
-#include "platform/stdfs/httplib_client.h"
+#include "platform/httplib/httplib_client.h"
 #include "server/transport.h"
 
 namespace kestro {

@@ -151,6 +151,12 @@ bool TalkToServerClass::DownloadNewDefinions() {
     std::string reply;
     if (!RequestInformationFromServer(DownloadDefinitionsAddress(), reply, true)) return false;
     const double version = CleanNumber(Tag(reply, "DefinitionsVersion"));
+    // Any reply is accepted, so an error page could arrive here: without a positive version it is no
+    // set of definitions, and saving it would replace the working definitions with it.
+    if (version <= 0) {
+        WriteErrorLog(services, "Definitions download without a version");
+        return false;
+    }
     const std::string versionText = FormatVersion(version);
     if (definitions_) definitions_->SetDefinitionsVersion(version);
     link_.ui.ShowStatus("Upgraded your Definitions to V" + versionText);
