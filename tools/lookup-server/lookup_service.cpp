@@ -309,6 +309,7 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
     }
     int charged = 0;
     if (!rows.empty()) {
+        std::lock_guard<std::mutex> write(writeMutex_);
         if (ChargeOneCredit(*db, coid)) {
             charged = 1;
             --account.credits;
@@ -392,6 +393,7 @@ ServiceReply LookupService::SendDefinition(const Query& q) {
     auto db = pool_.Acquire();
     if (!FindAccount(*db, coid)) throw Refusal(200, "Account " + std::to_string(coid) + " not found.");
     const std::string description = q.Plain("D");
+    std::lock_guard<std::mutex> write(writeMutex_);
     if (description.size() > 1000) throw Refusal(200, "The definition is too long.");
     if (!q.Text("De").empty()) {
         // The second request: the definition string of the description sent before.
@@ -425,6 +427,7 @@ ServiceReply LookupService::ChangeAddress(const Query& q) {
     const std::string email = AccountValue(q.Plain("Ps"), "e-mail address");
     if (email.find('@') == std::string::npos) throw Refusal(200, "Please enter a valid e-mail address.");
     auto db = pool_.Acquire();
+    std::lock_guard<std::mutex> write(writeMutex_);
     if (!SetEmail(*db, coid, email)) throw Refusal(200, "Account " + std::to_string(coid) + " not found.");
     return Xml().Add("Confirm", "Yes").Add("ErrorMessage", "").Reply();
 }
@@ -436,6 +439,7 @@ ServiceReply LookupService::ChangePassword(const Query& q) {
     if (newPassword.empty()) throw Refusal(200, "Please enter a new password.");
     auto db = pool_.Acquire();
     CheckedAccount(*db, coid, oldPassword);
+    std::lock_guard<std::mutex> write(writeMutex_);
     SetPassword(*db, coid, newPassword);
     return Xml().Add("Confirm", "Yes").Add("ErrorMessage", "").Reply();
 }
@@ -477,7 +481,11 @@ ServiceReply LookupService::CreateAccount(const Query& q) {
     if (a.country.empty()) a.country = a.domain == 2 ? "US" : "UK";
     a.credits = kTrialCredits;
     auto db = pool_.Acquire();
-    const std::int64_t coid = InsertAccount(*db, a);
+    std::int64_t coid = 0;
+    {
+        std::lock_guard<std::mutex> write(writeMutex_);
+        coid = InsertAccount(*db, a);
+    }
     Xml xml;
     xml.Add("Confirm", "Yes");
     xml.Add("ErrorMessage", "Your account " + std::to_string(coid) + " is open, with " + std::to_string(kTrialCredits) +
@@ -522,6 +530,7 @@ ServiceReply LookupService::AdvancedSearchPage(const Query& q) {
     std::vector<AdvancedItem> items;
     if (account.credits > 0) items = AdvancedSearch(*db, c, count);
     if (count > 0) {
+        std::lock_guard<std::mutex> write(writeMutex_);
         if (ChargeOneCredit(*db, coid)) {
             --account.credits;
         } else {

@@ -48,6 +48,9 @@ private:
     ServiceReply AccountPage(const std::string& title, const Query& q);
 
     ConnectionPool pool_;
+    // Every write of the server goes through this lock: the writers queue here instead of in SQLite's
+    // busy handler, which waits in steps of milliseconds.
+    std::mutex writeMutex_;
     std::string definitionsXml_;
     std::string definitionsVersion_;
     std::mutex listsMutex_;

@@ -77,7 +77,7 @@ CREATE TABLE submitted_definitions(
 void ConfigureServingConnection(Connection& db) {
     db.Exec("PRAGMA journal_mode=WAL");
     db.Exec("PRAGMA synchronous=NORMAL");
-    db.Exec("PRAGMA cache_size=-16000");  // 16 MB per connection
+    db.Exec("PRAGMA cache_size=-8000");  // 8 MB per connection
 }
 
 std::string MetaValue(Connection& db, const char* key) {
