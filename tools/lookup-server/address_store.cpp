@@ -160,11 +160,6 @@ std::optional<Account> FindAccount(Connection& db, std::int64_t coid) {
     return a;
 }
 
-bool ChargeOneCredit(Connection& db, std::int64_t coid) {
-    db.Prepare("UPDATE accounts SET credits = credits - 1 WHERE coid = ?1 AND credits > 0").Bind(1, coid).Run();
-    return db.Changes() == 1;
-}
-
 std::int64_t InsertAccount(Connection& db, const Account& a) {
     auto& s = db.Prepare(
         "INSERT INTO accounts(password, email, contact, company, line1, line2, line3, town, county, postcode, "

@@ -22,8 +22,6 @@ struct Account {
 };
 
 std::optional<Account> FindAccount(Connection& db, std::int64_t coid);
-// Takes one credit when the account has one left; false when it had none.
-bool ChargeOneCredit(Connection& db, std::int64_t coid);
 // A new account (coid of the argument ignored); returns its number.
 std::int64_t InsertAccount(Connection& db, const Account& account);
 bool SetPassword(Connection& db, std::int64_t coid, const std::string& password);

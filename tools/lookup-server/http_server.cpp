@@ -43,6 +43,9 @@ bool Serve(LookupService& service, const ListenOptions& options, const std::func
     server.set_keep_alive_max_count(1000000);
     server.set_keep_alive_timeout(30);
     server.set_payload_max_length(64 * 1024);
+    // Small replies go out at once; otherwise Nagle's algorithm holds each one until the client's
+    // delayed acknowledgement, some 40 ms per request on a kept-alive connection.
+    server.set_tcp_nodelay(true);
 
     std::string base = options.basePath;
     while (!base.empty() && base.back() == '/') base.pop_back();

@@ -223,8 +223,54 @@ void AddExtras(Xml& xml, const Address& a) {
 LookupService::LookupService(const std::string& databasePath, std::string definitionsXml)
     : pool_(databasePath), definitionsXml_(std::move(definitionsXml)) {
     definitionsVersion_ = GetBetweenTags("<DefinitionsVersion>", std::string_view(definitionsXml_), "</DefinitionsVersion>");
-    auto db = pool_.Acquire();
-    lookupListVersion_ = MetaValue(*db, kMetaLookupListVersion);
+    {
+        auto db = pool_.Acquire();
+        lookupListVersion_ = MetaValue(*db, kMetaLookupListVersion);
+    }
+    checkpointer_ = std::thread([this, databasePath] { CheckpointLoop(databasePath); });
+}
+
+LookupService::~LookupService() {
+    {
+        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+}
+
+void LookupService::CheckpointLoop(std::string databasePath) {
+    try {
+        Connection db(databasePath, false);
+        std::unique_lock<std::mutex> lock(checkpointMutex_);
+        int round = 0;
+        while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(200), [this] { return stopping_; })) {
+            lock.unlock();
+            {
+                std::lock_guard<std::mutex> write(writeMutex_);
+                ledger_.Flush(db);
+            }
+            if (++round % 5 == 0) Checkpoint(db);
+            lock.lock();
+        }
+        lock.unlock();
+        {
+            std::lock_guard<std::mutex> write(writeMutex_);
+            ledger_.Flush(db);
+        }
+        Checkpoint(db);
+    } catch (const DbError&) {
+        // Without this thread the charges stay in memory and the log only grows; requests go on.
+    }
+}
+
+void LookupService::Checkpoint(Connection& db) {
+    int logFrames = 0, copied = 0;
+    // PASSIVE: copies what no reader still needs and never blocks readers or the writer.
+    sqlite3_wal_checkpoint_v2(db.Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    // Under steady load some reader always holds the log, and it would never start over; once it is
+    // long, wait for the readers of the moment (milliseconds) and start it over.
+    if (logFrames > 4000) sqlite3_wal_checkpoint_v2(db.Handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 ServiceReply LookupService::ErrorReply(int status, const std::string& message) {
@@ -281,7 +327,7 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
     }
 
     auto db = pool_.Acquire();
-    Account account = CheckedAccount(*db, coid, password);
+    const Account account = CheckedAccount(*db, coid, password);
 
     // The search text is the postcode box; the other criteria add words when it holds no code.
     SearchText search = ClassifySearch(q.Text("Postcode"));
@@ -297,7 +343,8 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
 
     std::vector<Address> rows;
     bool thoroughfareRow = false;
-    if (account.credits > 0) {
+    std::int64_t credits = ledger_.Credits(coid, account.credits);
+    if (credits > 0) {
         if (thoroughfare && search.kind == SearchKind::UkPostcode) {
             if (auto t = Thoroughfare(*db, search.code)) {
                 rows.push_back(*t);
@@ -309,14 +356,10 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
     }
     int charged = 0;
     if (!rows.empty()) {
-        std::lock_guard<std::mutex> write(writeMutex_);
-        if (ChargeOneCredit(*db, coid)) {
+        if (ledger_.Charge(coid, account.credits, credits))
             charged = 1;
-            --account.credits;
-        } else {
+        else
             rows.clear();  // spent by a request that ran at the same time
-            account.credits = 0;
-        }
     }
 
     std::string data;
@@ -332,7 +375,6 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
         data += "<record>" + row.Text() + "</record>\r\n";
     }
 
-    const std::int64_t credits = account.credits;
     const std::string buyUrl =
         account.buyCreditsUrl.empty() ? r.serverAddress + "/BuyCredits.aspx?ID=" + std::to_string(coid) : account.buyCreditsUrl;
     Xml xml;
@@ -518,7 +560,7 @@ ServiceReply LookupService::AdvancedSearchPage(const Query& q) {
     AdvancedCriteria c{q.Text("company"), q.Text("house"), q.Text("street"),
                        q.Text("town"),    q.Text("county"), q.Text("postcodearea")};
     auto db = pool_.Acquire();
-    Account account = CheckedAccount(*db, coid, password);
+    const Account account = CheckedAccount(*db, coid, password);
     auto stars = [](const std::string& s) {
         return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char ch) { return ch != '*' && ch != ' '; }));
     };
@@ -528,16 +570,11 @@ ServiceReply LookupService::AdvancedSearchPage(const Query& q) {
         throw Refusal(200, "Select a town, county or postcode area!");
     int count = 0;
     std::vector<AdvancedItem> items;
-    if (account.credits > 0) items = AdvancedSearch(*db, c, count);
-    if (count > 0) {
-        std::lock_guard<std::mutex> write(writeMutex_);
-        if (ChargeOneCredit(*db, coid)) {
-            --account.credits;
-        } else {
-            items.clear();
-            count = 0;
-            account.credits = 0;
-        }
+    std::int64_t credits = ledger_.Credits(coid, account.credits);
+    if (credits > 0) items = AdvancedSearch(*db, c, count);
+    if (count > 0 && !ledger_.Charge(coid, account.credits, credits)) {
+        items.clear();
+        count = 0;
     }
     std::string records;
     for (const auto& item : items) {
@@ -548,7 +585,7 @@ ServiceReply LookupService::AdvancedSearchPage(const Query& q) {
     }
     Xml xml;
     xml.Add("confirm", "Yes").Add("pop_message", "").Add("lookuplistversion", lookupListVersion_);
-    xml.Add("credits_display_text", account.credits > 0 ? "Lookup Credits: " + std::to_string(account.credits)
+    xml.Add("credits_display_text", credits > 0 ? "Lookup Credits: " + std::to_string(credits)
                                                        : std::string("No lookup credits left"));
     xml.Add("errormessage", "").Add("recordcount", count);
     xml.Raw("<records>" + records + "</records>\r\n");

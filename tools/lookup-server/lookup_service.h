@@ -1,13 +1,16 @@
 #pragma once
 // Every page of the lookup server, independent of the HTTP library: a request is the page name and
 // its decoded query values, a reply is a status, a content type and the body the client reads.
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "address_store.h"
 #include "connection_pool.h"
+#include "credit_ledger.h"
 
 namespace kestro::lookup {
 
@@ -26,6 +29,9 @@ struct ServiceReply {
 class LookupService {
 public:
     LookupService(const std::string& databasePath, std::string definitionsXml);
+    ~LookupService();
+    LookupService(const LookupService&) = delete;
+    LookupService& operator=(const LookupService&) = delete;
 
     // Never throws: a request that can't be served gets a well-formed error reply.
     ServiceReply Handle(const ServiceRequest& request);
@@ -51,12 +57,22 @@ private:
     // Every write of the server goes through this lock: the writers queue here instead of in SQLite's
     // busy handler, which waits in steps of milliseconds.
     std::mutex writeMutex_;
+    CreditLedger ledger_;
     std::string definitionsXml_;
     std::string definitionsVersion_;
     std::mutex listsMutex_;
     bool listsRead_ = false;
     LookupLists lists_;
     std::string lookupListVersion_;
+
+    // Moves the write-ahead log into the database file now and then, on a thread of its own, so that
+    // no request waits for a checkpoint (and its flush to disk).
+    void CheckpointLoop(std::string databasePath);
+    static void Checkpoint(Connection& db);
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace kestro::lookup

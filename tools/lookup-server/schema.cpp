@@ -78,6 +78,8 @@ void ConfigureServingConnection(Connection& db) {
     db.Exec("PRAGMA journal_mode=WAL");
     db.Exec("PRAGMA synchronous=NORMAL");
     db.Exec("PRAGMA cache_size=-8000");  // 8 MB per connection
+    // Checkpoints are the service's own background work (LookupService), not a request's.
+    db.Exec("PRAGMA wal_autocheckpoint=0");
 }
 
 std::string MetaValue(Connection& db, const char* key) {

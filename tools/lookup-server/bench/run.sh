@@ -9,7 +9,9 @@ HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 WORK="$(dirname "$DB")"
 PORT="${KESTRO_BENCH_PORT:-55199}"
 THREADS="${KESTRO_BENCH_THREADS:-2}"
-CONNECTIONS="${KESTRO_BENCH_CONNECTIONS:-16}"
+# One connection per worker thread of the server (8 by default): the library serves each kept-alive
+# connection on one worker.
+CONNECTIONS="${KESTRO_BENCH_CONNECTIONS:-8}"
 
 if [ ! -f "$DB" ]; then
   echo "== generating the $SIZE database $DB (once)"
