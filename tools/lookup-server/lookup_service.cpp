@@ -145,12 +145,9 @@ private:
 
 namespace {
 
-Account CheckedAccount(Connection& db, std::int64_t coid, const std::string& password) {
-    auto account = FindAccount(db, coid);
-    if (!account) throw Refusal(200, "Account " + std::to_string(coid) + " not found. Please check your account number.");
-    if (account->password != password)
-        throw Refusal(200, "Incorrect Password for account " + std::to_string(coid) + ". Please try again.");
-    return *account;
+void CheckPassword(const Account& account, const std::string& password) {
+    if (account.password != password)
+        throw Refusal(200, "Incorrect Password for account " + std::to_string(account.coid) + ". Please try again.");
 }
 
 // Account values come from users; they must be readable back by tag and scramble-able.
@@ -271,6 +268,30 @@ void LookupService::Checkpoint(Connection& db) {
     // Under steady load some reader always holds the log, and it would never start over; once it is
     // long, wait for the readers of the moment (milliseconds) and start it over.
     if (logFrames > 4000) sqlite3_wal_checkpoint_v2(db.Handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+Account LookupService::CheckedAccount(Connection& db, std::int64_t coid, const std::string& password) {
+    std::optional<Account> account;
+    {
+        // A miss reads the database under the lock, so that a change of the account committed
+        // meanwhile (which forgets it afterwards) can't leave the old values kept.
+        std::lock_guard<std::mutex> lock(accountsMutex_);
+        const auto it = accounts_.find(coid);
+        if (it != accounts_.end()) {
+            account = it->second;
+        } else {
+            account = FindAccount(db, coid);
+            if (account) accounts_.emplace(coid, *account);
+        }
+    }
+    if (!account) throw Refusal(200, "Account " + std::to_string(coid) + " not found. Please check your account number.");
+    CheckPassword(*account, password);
+    return *account;
+}
+
+void LookupService::ForgetAccount(std::int64_t coid) {
+    std::lock_guard<std::mutex> lock(accountsMutex_);
+    accounts_.erase(coid);
 }
 
 ServiceReply LookupService::ErrorReply(int status, const std::string& message) {
@@ -471,6 +492,7 @@ ServiceReply LookupService::ChangeAddress(const Query& q) {
     auto db = pool_.Acquire();
     std::lock_guard<std::mutex> write(writeMutex_);
     if (!SetEmail(*db, coid, email)) throw Refusal(200, "Account " + std::to_string(coid) + " not found.");
+    ForgetAccount(coid);
     return Xml().Add("Confirm", "Yes").Add("ErrorMessage", "").Reply();
 }
 
@@ -483,6 +505,7 @@ ServiceReply LookupService::ChangePassword(const Query& q) {
     CheckedAccount(*db, coid, oldPassword);
     std::lock_guard<std::mutex> write(writeMutex_);
     SetPassword(*db, coid, newPassword);
+    ForgetAccount(coid);
     return Xml().Add("Confirm", "Yes").Add("ErrorMessage", "").Reply();
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,14 @@ private:
     ServiceReply GetLookups();
     ServiceReply AdvancedSearchPage(const Query& q);
     ServiceReply AccountPage(const std::string& title, const Query& q);
+
+    // The account of a request, refused when unknown or when the password is wrong. Accounts are read
+    // from the database once and then kept; the pages that change one forget it. (Credits are kept
+    // by the ledger.)
+    Account CheckedAccount(Connection& db, std::int64_t coid, const std::string& password);
+    void ForgetAccount(std::int64_t coid);
+    std::mutex accountsMutex_;
+    std::unordered_map<std::int64_t, Account> accounts_;
 
     ConnectionPool pool_;
     // Every write of the server goes through this lock: the writers queue here instead of in SQLite's
