@@ -11,9 +11,8 @@ namespace kestro::lookup {
 namespace {
 
 const char kUkSelect[] =
-    "SELECT a.id, a.number, a.building, a.organisation, s.name, s.locality, t.name, t.county, p.postcode, p.id "
-    "FROM postcodes p JOIN addresses a ON a.id BETWEEN p.first_address AND p.first_address + p.address_count - 1 "
-    "JOIN streets s ON s.id = p.street_id JOIN towns t ON t.id = s.town_id ";
+    "SELECT a.id, a.number, a.building, a.organisation, p.street, p.locality, p.town, p.county, p.postcode, p.id "
+    "FROM postcodes p JOIN addresses a ON a.id BETWEEN p.first_address AND p.first_address + p.address_count - 1 ";
 
 const char kUsSelect[] =
     "SELECT u.id, u.number, u.street, u.organisation, c.name, c.state, u.zip5, u.zip4 "
@@ -101,8 +100,8 @@ std::vector<Address> SearchWords(Connection& db, const std::vector<std::string>&
     }
     const char* hay = us ? "(' ' || u.number || ' ' || upper(u.street) || ' ' || upper(c.name) || ' ' || "
                            "upper(coalesce(u.organisation, '')) || ' ')"
-                         : "(' ' || coalesce(a.number, '') || ' ' || upper(s.name) || ' ' || upper(s.locality) || "
-                           "' ' || upper(t.name) || ' ' || upper(coalesce(a.organisation, '')) || ' ' || "
+                         : "(' ' || coalesce(a.number, '') || ' ' || upper(p.street) || ' ' || upper(p.locality) || "
+                           "' ' || upper(p.town) || ' ' || upper(coalesce(a.organisation, '')) || ' ' || "
                            "upper(coalesce(a.building, '')) || ' ')";
     const size_t used = std::min<size_t>(words.size(), 8);
     for (size_t i = 0; i < used; ++i) sql += std::string("AND ") + hay + " LIKE ?" + std::to_string(i + 1) + " ESCAPE '\\' ";
@@ -231,8 +230,7 @@ std::vector<Address> Search(Connection& db, const SearchText& search, bool us) {
 
 std::optional<Address> Thoroughfare(Connection& db, const std::string& postcode) {
     auto& s = db.Prepare(
-        "SELECT s.name, s.locality, t.name, t.county, p.postcode, p.id FROM postcodes p "
-        "JOIN streets s ON s.id = p.street_id JOIN towns t ON t.id = s.town_id WHERE p.postcode = ?1");
+        "SELECT p.street, p.locality, p.town, p.county, p.postcode, p.id FROM postcodes p WHERE p.postcode = ?1");
     s.Bind(1, postcode);
     if (!s.Step()) return std::nullopt;
     Address a;
@@ -266,9 +264,8 @@ std::optional<Address> FindAddress(Connection& db, const std::string& id) {
         return rows.front();
     }
     static const std::string sql =
-        "SELECT a.id, a.number, a.building, a.organisation, s.name, s.locality, t.name, t.county, p.postcode, p.id "
-        "FROM addresses a JOIN postcodes p ON p.id = a.postcode_id JOIN streets s ON s.id = p.street_id "
-        "JOIN towns t ON t.id = s.town_id WHERE a.id = ?1";
+        "SELECT a.id, a.number, a.building, a.organisation, p.street, p.locality, p.town, p.county, p.postcode, p.id "
+        "FROM addresses a JOIN postcodes p ON p.id = a.postcode_id WHERE a.id = ?1";
     auto& s = db.Prepare(sql.c_str());
     s.Bind(1, n);
     auto rows = Collect(s, false);
@@ -288,14 +285,14 @@ std::vector<AdvancedItem> AdvancedSearch(Connection& db, const AdvancedCriteria&
     };
     addWords(c.company, "(' ' || upper(coalesce(a.organisation, '')) || ' ')");
     addWords(c.house, "(' ' || coalesce(a.number, '') || ' ' || upper(coalesce(a.building, '')) || ' ')");
-    addWords(c.street, "(' ' || upper(s.name) || ' ' || upper(s.locality) || ' ')");
+    addWords(c.street, "(' ' || upper(p.street) || ' ' || upper(p.locality) || ' ')");
     if (!c.town.empty()) {
         values.push_back(UpperAscii(c.town));
-        sql += "AND upper(t.name) = ?" + std::to_string(values.size()) + " ";
+        sql += "AND upper(p.town) = ?" + std::to_string(values.size()) + " ";
     }
     if (!c.county.empty()) {
         values.push_back(UpperAscii(c.county));
-        sql += "AND upper(t.county) = ?" + std::to_string(values.size()) + " ";
+        sql += "AND upper(p.county) = ?" + std::to_string(values.size()) + " ";
     }
     if (!c.postcodeArea.empty()) {
         // An area is letters only; its postcodes go on with a digit.
@@ -304,7 +301,7 @@ std::vector<AdvancedItem> AdvancedSearch(Connection& db, const AdvancedCriteria&
         values.push_back(UpperAscii(c.postcodeArea) + ":");
         sql += "AND p.postcode < ?" + std::to_string(values.size()) + " ";
     }
-    sql += "ORDER BY s.id, a.id LIMIT " + std::to_string(kMaxRows);
+    sql += "ORDER BY a.id LIMIT " + std::to_string(kMaxRows);
     Statement s(db.Handle(), sql);
     for (size_t i = 0; i < values.size(); ++i) s.Bind(static_cast<int>(i + 1), values[i]);
     const auto rows = Collect(s, false);

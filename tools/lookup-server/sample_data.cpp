@@ -56,7 +56,6 @@ std::int64_t Share(std::int64_t n, std::int64_t parts, std::int64_t i) { return 
 
 struct UkInserts {
     Statement& town;
-    Statement& street;
     Statement& postcode;
     Statement& address;
 };
@@ -66,12 +65,16 @@ struct UkCounters {
     std::int64_t postcodes = 0;
 };
 
-void GenerateDistrict(Connection& db, UkInserts& ins, Random& r, const PostcodeArea& area, int district,
+struct Thoroughfare {
+    std::string street, locality;
+};
+
+void GenerateDistrict(UkInserts& ins, Random& r, const PostcodeArea& area, int district,
                       std::int64_t units, UkCounters& counters) {
-    ins.town.Reset().Bind(1, TownName(r)).Bind(2, area.county).Run();
-    const std::int64_t townId = db.LastInsertId();
+    const std::string town = TownName(r);
+    ins.town.Reset().Bind(1, town).Bind(2, area.county).Run();
     const std::int64_t sectors = std::min<std::int64_t>(10, 1 + units / 120);
-    std::int64_t streetId = 0;
+    Thoroughfare street;
     int nextNumber = 1;
     int unitsLeftOnStreet = 0;
     for (std::int64_t s = 0; s < sectors; ++s) {
@@ -80,10 +83,9 @@ void GenerateDistrict(Connection& db, UkInserts& ins, Random& r, const PostcodeA
         const std::int64_t offset = r.Below(kUnitsPerSector);
         for (std::int64_t k = 0; k < sectorUnits; ++k) {
             if (unitsLeftOnStreet == 0) {
-                std::string locality;
-                if (r.Chance(20)) locality = TownName(r);
-                ins.street.Reset().Bind(1, StreetName(r)).Bind(2, locality).Bind(3, townId).Run();
-                streetId = db.LastInsertId();
+                street.locality.clear();
+                if (r.Chance(20)) street.locality = TownName(r);
+                street.street = StreetName(r);
                 nextNumber = 1;
                 unitsLeftOnStreet = 1 + static_cast<int>(r.Below(4));
             }
@@ -94,8 +96,10 @@ void GenerateDistrict(Connection& db, UkInserts& ins, Random& r, const PostcodeA
             std::snprintf(postcode, sizeof postcode, "%s%d %d%c%c", area.code, district, sectorDigit,
                           kUnitLetters[letters / kUnitLetterCount], kUnitLetters[letters % kUnitLetterCount]);
             const std::int64_t count = 1 + r.Below(33);
-            ins.postcode.Reset().Bind(1, postcode).Bind(2, streetId).Bind(3, counters.nextAddress).Bind(4, count).Run();
-            const std::int64_t postcodeId = db.LastInsertId();
+            const std::int64_t postcodeId = counters.postcodes + 1;
+            auto& p = ins.postcode.Reset();
+            p.Bind(1, postcode).Bind(2, postcodeId).Bind(3, street.street).Bind(4, street.locality).Bind(5, town);
+            p.Bind(6, area.county).Bind(7, counters.nextAddress).Bind(8, count).Run();
             for (std::int64_t i = 0; i < count; ++i) {
                 auto& a = ins.address.Reset();
                 a.Bind(1, counters.nextAddress).Bind(2, postcodeId);
@@ -119,9 +123,8 @@ void GenerateDistrict(Connection& db, UkInserts& ins, Random& r, const PostcodeA
 
 void GenerateUk(Connection& db, Random& r, std::int64_t postcodes, std::ostream* progress) {
     UkInserts ins{db.Prepare("INSERT INTO towns(name, county) VALUES(?1, ?2)"),
-                  db.Prepare("INSERT INTO streets(name, locality, town_id) VALUES(?1, ?2, ?3)"),
-                  db.Prepare("INSERT INTO postcodes(postcode, street_id, first_address, address_count) "
-                             "VALUES(?1, ?2, ?3, ?4)"),
+                  db.Prepare("INSERT INTO postcodes(postcode, id, street, locality, town, county, first_address, "
+                             "address_count) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
                   db.Prepare("INSERT INTO addresses(id, postcode_id, number, building, organisation) "
                              "VALUES(?1, ?2, ?3, ?4, ?5)")};
     UkCounters counters;
@@ -134,7 +137,7 @@ void GenerateUk(Connection& db, Random& r, std::int64_t postcodes, std::ostream*
         const std::int64_t districts = std::min(available, 1 + areaUnits / 150);
         for (std::int64_t d = 0; d < districts; ++d) {
             const std::int64_t units = Share(areaUnits, districts, d);
-            if (units > 0) GenerateDistrict(db, ins, r, area, static_cast<int>(d + 1), units, counters);
+            if (units > 0) GenerateDistrict(ins, r, area, static_cast<int>(d + 1), units, counters);
         }
         if (progress && (a + 1) % 31 == 0)
             *progress << "  " << counters.postcodes << " postcodes, " << counters.nextAddress - 1 << " addresses\n"

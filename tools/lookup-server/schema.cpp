@@ -27,20 +27,20 @@ CREATE TABLE accounts(
     credits INTEGER NOT NULL DEFAULT 0 CHECK (credits >= 0),
     buy_credits_url TEXT NOT NULL DEFAULT '');
 
--- UK: a post town per district, streets in towns, postcode units on streets, and the addresses of
--- a unit stored one after another, so that a unit's addresses are one range of ids.
+-- UK: a post town per district (for the lookup lists), the postcode units with their thoroughfare,
+-- and the addresses of a unit stored one after another, so that a unit's addresses are one range of
+-- ids. A unit is found by its postcode in one B-tree that also holds its street, locality, town and
+-- county: a search reads two or three pages.
 CREATE TABLE towns(id INTEGER PRIMARY KEY, name TEXT NOT NULL, county TEXT NOT NULL);
-CREATE TABLE streets(
-    id INTEGER PRIMARY KEY,
-    name TEXT NOT NULL,
-    locality TEXT NOT NULL DEFAULT '',
-    town_id INTEGER NOT NULL);
 CREATE TABLE postcodes(
-    id INTEGER PRIMARY KEY,
-    postcode TEXT NOT NULL UNIQUE,     -- upper case, one blank before the inward code
-    street_id INTEGER NOT NULL,
+    postcode TEXT PRIMARY KEY,         -- upper case, one blank before the inward code
+    id INTEGER NOT NULL UNIQUE,
+    street TEXT NOT NULL,
+    locality TEXT NOT NULL,
+    town TEXT NOT NULL,
+    county TEXT NOT NULL,
     first_address INTEGER NOT NULL,
-    address_count INTEGER NOT NULL);
+    address_count INTEGER NOT NULL) WITHOUT ROWID;
 CREATE TABLE addresses(
     id INTEGER PRIMARY KEY,
     postcode_id INTEGER NOT NULL,
