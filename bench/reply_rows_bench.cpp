@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iomanip>
@@ -43,6 +44,15 @@ const std::string& Reply() {
     return reply;
 }
 
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
+// Several runs of each, reported by their mean, median, spread and fastest run: on a machine shared
+// with other work a single run can be slowed down at random.
+void Repeated(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
+    b->ComputeStatistics("min", Fastest);
+}
+
 void Check(benchmark::State& state, const kestro::ReplyRows& rows) {
     if (rows.rows.size() != kRows || rows.ids.At(kRows - 1) != std::to_string(4810000 + kRows - 1)) {
         state.SkipWithError("rows read wrongly");
@@ -60,7 +70,7 @@ void BM_ReplyRows_TagReader(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
 }
-BENCHMARK(BM_ReplyRows_TagReader)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplyRows_TagReader)->Apply(Repeated);
 
 // The same with pugixml: parse the reply, walk the records, keep each row as our reader does.
 void BM_ReplyRows_Pugixml(benchmark::State& state) {
@@ -87,17 +97,18 @@ void BM_ReplyRows_Pugixml(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
 }
-BENCHMARK(BM_ReplyRows_Pugixml)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplyRows_Pugixml)->Apply(Repeated);
 
-// The console report, then how many times faster the tag reader read the rows than pugixml (CPU time,
-// the best run of each, which is the one least disturbed by other work on the machine).
+// The console report, then how many times faster the tag reader read the rows than pugixml (CPU time of
+// the fastest run of each, the one least disturbed by other work on the machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if ((run.run_type != Run::RT_Iteration && !fastest) || run.error_occurred) continue;
             double* best = run.run_name.function_name == "BM_ReplyRows_TagReader" ? &tagReader_
                            : run.run_name.function_name == "BM_ReplyRows_Pugixml"  ? &pugixml_
                                                                                    : nullptr;
