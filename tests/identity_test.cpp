@@ -78,12 +78,14 @@ TEST(License, DamagedFileLoadsWhatItCan) {
         std::int16_t charge;
     } cases[] = {
         {"empty file", "", 9, "", 5, 0, 3},
-        {"cut off inside the e-mail", "<data>\r\n   <COID>12</COID>\r\n   <CO_e_mail_address>jo@ex", 12, "jo@ex", 5, 0, 3},
+        {"cut off inside the e-mail", "<data>\r\n   <COID>12</COID>\r\n   <CO_e_mail_address>jo@ex", 12,
+         "jo@ex", 5, 0, 3},
         {"non-numeric numbers keep their values",
-         "<COID>abc</COID><CO_Domain_ID></CO_Domain_ID><Dealer_ID>12x</Dealer_ID><CustomerChargeOption>99999</CustomerChargeOption>",
+         "<COID>abc</COID><CO_Domain_ID></CO_Domain_ID><Dealer_ID>12x</"
+         "Dealer_ID><CustomerChargeOption>99999</CustomerChargeOption>",
          9, "", 5, 12, 3},
-        {"blanks around numbers", "<COID> 44 </COID><CO_Domain_ID>2</CO_Domain_ID><Dealer_ID> -3</Dealer_ID>", 44, "", 2,
-         -3, 3},
+        {"blanks around numbers", "<COID> 44 </COID><CO_Domain_ID>2</CO_Domain_ID><Dealer_ID> -3</Dealer_ID>",
+         44, "", 2, -3, 3},
         {"binary noise", std::string("\0\xff<COID>7\0</COID>", 16), 9, "", 5, 0, 3},
     };
     for (const auto& c : cases) {
@@ -146,8 +148,10 @@ TEST(ProgramIdentity, DefaultsAndFile) {
     EXPECT_EQ(p.ServiceName, "Postcode Lookup Service");
     ASSERT_TRUE(p.SaveCountryNames());
     EXPECT_EQ(rig.files.Get("C:\\Kestro\\ProgramIdentity.xml"),
-              "<data>\r\n<Country_UK>United Kingdom</Country_UK>\r\n<Country_US>USA</Country_US>\r\n<CAP0>1</CAP0>\r\n"
-              "<CAP1></CAP1>\r\n<CAP2></CAP2>\r\n<CAP3>1</CAP3>\r\n<CAP4></CAP4>\r\n<UseClipboard>1</UseClipboard>\r\n"
+              "<data>\r\n<Country_UK>United "
+              "Kingdom</Country_UK>\r\n<Country_US>USA</Country_US>\r\n<CAP0>1</CAP0>\r\n"
+              "<CAP1></CAP1>\r\n<CAP2></CAP2>\r\n<CAP3>1</CAP3>\r\n<CAP4></CAP4>\r\n<UseClipboard>1</"
+              "UseClipboard>\r\n"
               "</data>\r\n");
 
     ServerRig fresh;
@@ -179,11 +183,11 @@ TEST(CreateNewAccount, SendsTheAccountAndReadsTheReply) {
     const auto s = [](const std::string& t) { return EncodeString(t).text; };
     const IdentityClass& id = rig.identity;
     ASSERT_EQ(rig.Requests().size(), 1u);
-    EXPECT_EQ(rig.Requests()[0],
-              "/CreateAccount.aspx?SID=2&DID=1&em=" + s(id.CO_e_mail_address) + "&ct=" + s("Jo Smith") +
-                  "&p=" + s("abc") + "&cp=" + s(id.CO_COMPANY) + "&l1=" + s(id.CO_LINE1) + "&l2=" + s(id.CO_LINE2) +
-                  "&l3=&t=" + s(id.CO_TOWN) + "&co=" + s(id.CO_COUNTY) + "&zp=" + s(id.CO_POSTCODE) +
-                  "&la=" + s("UK") + "&ch=2&ht=1");
+    EXPECT_EQ(rig.Requests()[0], "/CreateAccount.aspx?SID=2&DID=1&em=" + s(id.CO_e_mail_address) +
+                                     "&ct=" + s("Jo Smith") + "&p=" + s("abc") + "&cp=" + s(id.CO_COMPANY) +
+                                     "&l1=" + s(id.CO_LINE1) + "&l2=" + s(id.CO_LINE2) +
+                                     "&l3=&t=" + s(id.CO_TOWN) + "&co=" + s(id.CO_COUNTY) +
+                                     "&zp=" + s(id.CO_POSTCODE) + "&la=" + s("UK") + "&ch=2&ht=1");
     ASSERT_EQ(rig.ui.messages.size(), 1u);
     EXPECT_EQ(rig.ui.messages[0].text, "Welcome");
     EXPECT_EQ(rig.ui.messages[0].icon, MessageIcon::Information);

@@ -2,7 +2,10 @@
 // fields, refusals, the pop-up message, the wrong-password retry and the account changes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "fixtures/server_rig.h"
+#include "common/tags.h"
 #include "lookup/querydata.h"
 #include "server/scramble.h"
 
@@ -64,11 +67,13 @@ const char* const kGoodReply =
     "<CurrentProgVersionNo>3.0100</CurrentProgVersionNo><CurrentDefVersionNo>1,501.5</CurrentDefVersionNo>"
     "<ref3>666333</ref3><Charged>1</Charged><DaysToExpire></DaysToExpire><CO_COUNTRY>UK</CO_COUNTRY>"
     "<CO_Domain_ID>1</CO_Domain_ID><CO_CustomerChargeOption>2</CO_CustomerChargeOption>"
-    "<Credits_Display_Text>You have 15 credits</Credits_Display_Text><Credits_Display_Color>1</Credits_Display_Color>"
+    "<Credits_Display_Text>You have 15 "
+    "credits</Credits_Display_Text><Credits_Display_Color>1</Credits_Display_Color>"
     "<Credits_Display_Size>10</Credits_Display_Size><Credits_Display_Bold>1</Credits_Display_Bold>"
     "<Credits_Display_ShowButton>0</Credits_Display_ShowButton><SmallMessageLine>News</SmallMessageLine>"
     "<SmallMessageLineLink>http://news</SmallMessageLineLink><Desc1>d1</Desc1><Desc2>d2</Desc2>"
-    "<CountryLicienceDescription>cd</CountryLicienceDescription><CountryLicienceOptions>co</CountryLicienceOptions>"
+    "<CountryLicienceDescription>cd</CountryLicienceDescription><CountryLicienceOptions>co</"
+    "CountryLicienceOptions>"
     "<BuyMoreCredits>https://buy.example</BuyMoreCredits>"
     "<AddressData><record><id>7</id><Line>1 High Street, Reading</Line></record></AddressData>";
 
@@ -82,8 +87,7 @@ TEST(QuerydataRequest, ArrivesInOrderWithEveryValueEncoded) {
         const char* hostTag;
         std::string query;
     } cases[] = {
-        {"plain postcode", "RG1 1AA", "", false, false, "",
-         "&pv=3.01&cu=UK&ho=&Postcode=RG1%201AA&ap=4"},
+        {"plain postcode", "RG1 1AA", "", false, false, "", "&pv=3.01&cu=UK&ho=&Postcode=RG1%201AA&ap=4"},
         {"shifted digits restored, star kept", "RG!\" \xC2\xA3$%^&*()", "", false, false, "",
          "&pv=3.01&cu=UK&ho=&Postcode=RG12%2034567%2A90&ap=4"},
         {"thoroughfare then extra data", "RG1", "", true, true, "crm 1&2",
@@ -104,7 +108,8 @@ TEST(QuerydataRequest, ArrivesInOrderWithEveryValueEncoded) {
         q.Country = "UK";
         rig.Search(q);
         ASSERT_EQ(rig.Requests().size(), 1u);
-        EXPECT_EQ(rig.Requests()[0], "/AppQueryData.aspx?co=51234&ps=" + S("abc") + "&us=" + S("jsmith") + c.query);
+        EXPECT_EQ(rig.Requests()[0],
+                  "/AppQueryData.aspx?co=51234&ps=" + S("abc") + "&us=" + S("jsmith") + c.query);
     }
 }
 
@@ -118,7 +123,7 @@ TEST(QuerydataReply, FillsEveryField) {
     EXPECT_TRUE(rig.succeeded);
     EXPECT_EQ(q.CompanyName, "abc");
     EXPECT_EQ(q.ref3, "abc");
-    EXPECT_EQ(q.CreditsLeft, 0);  // "1,5x" is no whole number
+    EXPECT_EQ(q.CreditsLeft, 0);   // "1,5x" is no whole number
     EXPECT_EQ(q.DaysToExpire, 0);  // empty
     EXPECT_EQ(q.CreditsToExpire, 40);
     EXPECT_DOUBLE_EQ(q.CurrentProgVersionNo, 3.01);
@@ -143,8 +148,10 @@ TEST(QuerydataReply, RefusalsShowTheServersText) {
         std::string reply;
         std::string shown;
     } cases[] = {
-        {"error message", "<Confirm>No</Confirm><ErrorMessage>No credits left</ErrorMessage>", "No credits left"},
-        {"lower-case yes is a refusal", "<Confirm>yes</Confirm><ErrorMessage>Refused</ErrorMessage>", "Refused"},
+        {"error message", "<Confirm>No</Confirm><ErrorMessage>No credits left</ErrorMessage>",
+         "No credits left"},
+        {"lower-case yes is a refusal", "<Confirm>yes</Confirm><ErrorMessage>Refused</ErrorMessage>",
+         "Refused"},
         {"no tags at all: the whole reply", "Service Unavailable", "Service Unavailable"},
         {"NUL bytes and no tags", std::string("\0bin\0ary", 8), std::string("\0bin\0ary", 8)},
     };
@@ -212,13 +219,18 @@ TEST(QuerydataReply, CancelledPasswordChangeEndsTheSearch) {
 TEST(QuerydataReply, AccountChangesAreStored) {
     SearchRig rig;
     std::string reply = kGoodReply;
-    const auto swap = [&reply](const std::string& from, const std::string& to) { reply.replace(reply.find(from), from.size(), to); };
+    const auto swap = [&reply](const std::string& from, const std::string& to) {
+        reply.replace(reply.find(from), from.size(), to);
+    };
     swap("<COID>51234</COID>", "<COID>60000</COID>");
     swap("<CO_COUNTRY>UK</CO_COUNTRY>", "<CO_COUNTRY>US</CO_COUNTRY>");
     swap("<CO_Domain_ID>1</CO_Domain_ID>", "<CO_Domain_ID>2</CO_Domain_ID>");
-    swap("<CO_CustomerChargeOption>2</CO_CustomerChargeOption>", "<CO_CustomerChargeOption>5</CO_CustomerChargeOption>");
-    swap("<BuyMoreCredits>https://buy.example</BuyMoreCredits>", "<BuyMoreCredits>https://buy.example/new</BuyMoreCredits>");
-    swap("<CurrentDefVersionNo>1,501.5</CurrentDefVersionNo>", "<CurrentDefVersionNo>1.6</CurrentDefVersionNo>");
+    swap("<CO_CustomerChargeOption>2</CO_CustomerChargeOption>",
+         "<CO_CustomerChargeOption>5</CO_CustomerChargeOption>");
+    swap("<BuyMoreCredits>https://buy.example</BuyMoreCredits>",
+         "<BuyMoreCredits>https://buy.example/new</BuyMoreCredits>");
+    swap("<CurrentDefVersionNo>1,501.5</CurrentDefVersionNo>",
+         "<CurrentDefVersionNo>1.6</CurrentDefVersionNo>");
     rig.Reply(reply);
     rig.Reply("<DefinitionsVersion>1.6</DefinitionsVersion><DefData></DefData>");
     Querydata q;
@@ -283,17 +295,75 @@ TEST(QuerydataReply, NoReplyGivesTheInternetAdviceUnlessStopped) {
     }
 }
 
+TEST(QuerydataReply, HostileRepliesEndQuickly) {
+    std::string manyNames = "<AddressData>";
+    for (int i = 0; i < 400000; ++i) manyNames += "<n" + std::to_string(i) + ">";
+    std::string lessThans = "<AddressData>" + std::string(10 * 1024 * 1024, '<');
+    for (const std::string* reply : {&manyNames, &lessThans}) {
+        Querydata q;
+        const auto start = std::chrono::steady_clock::now();
+        q.ReadReply(*reply);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(q.Desc1, "");
+        EXPECT_EQ(q.AddressData.size(), reply->size() - 13);
+    }
+}
+
+TEST(QuerydataReply, WindowsAnsiRepliesAreRead) {
+    SearchRig rig;
+    rig.Reply("<Confirm>Yes</Confirm><Desc1>Caf\xE9</Desc1><AddressData></AddressData>");
+    Querydata q;
+    q.Postcode = "RG1";
+    rig.Search(q);
+    EXPECT_EQ(q.Desc1, "Caf\xC3\xA9");
+}
+
 TEST(QuerydataReply, HeaderTagsAmongTheRowsReadAsFromTheStart) {
     Querydata q;
     // A header tag that only appears after the rows, one only inside them, one before them.
-    q.ReadReply("<Desc1>before</Desc1><AddressData><record><Desc2>inside</Desc2></record></AddressData>"
-                "<SmallMessageLine>after</SmallMessageLine><Desc2>late</Desc2>");
+    q.ReadReply(
+        "<Desc1>before</Desc1><AddressData><record><Desc2>inside</Desc2></record></AddressData>"
+        "<SmallMessageLine>after</SmallMessageLine><Desc2>late</Desc2>");
     EXPECT_EQ(q.Desc1, "before");
     EXPECT_EQ(q.Desc2, "inside");
     EXPECT_EQ(q.SmallMessageLine, "after");
     q.ReadReply("<AddressData><record>cut short");
     EXPECT_EQ(q.AddressData, "<record>cut short");
     EXPECT_EQ(q.Desc1, "");
+
+    // Replies pieced together at random read exactly as a plain search from the start reads them.
+    const char* const pieces[] = {"<AddressData>",
+                                  "</AddressData>",
+                                  "<Desc1>",
+                                  "</Desc1>",
+                                  "<Desc2>",
+                                  "</Desc2>",
+                                  "<record><id>1</id><Line>x</Line></record>",
+                                  "a < b",
+                                  "<",
+                                  ">",
+                                  "<Desc",
+                                  "1>",
+                                  "text",
+                                  "<SmallMessageLine>",
+                                  "</SmallMessageLine>"};
+    unsigned seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string reply;
+        const int count = static_cast<int>(seed % 12);
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            reply += pieces[(seed >> 16) % (sizeof pieces / sizeof pieces[0])];
+        }
+        seed = seed * 1103515245u + 12345u;
+        Querydata r;
+        r.ReadReply(reply);
+        SCOPED_TRACE(reply);
+        EXPECT_EQ(r.Desc1, GetBetweenTags("<Desc1>", reply, "</Desc1>"));
+        EXPECT_EQ(r.Desc2, GetBetweenTags("<Desc2>", reply, "</Desc2>"));
+        EXPECT_EQ(r.SmallMessageLine, GetBetweenTags("<SmallMessageLine>", reply, "</SmallMessageLine>"));
+        EXPECT_EQ(r.AddressData, GetBetweenTags("<AddressData>", reply, "</AddressData>"));
+    }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@ namespace {
 
 TEST(ServerBaseAddresses, UserSettingOverridesMachineSettingOverridesDefault) {
     FakeRegistry registry;
-    registry.WriteString(RegRoot::LocalMachine, "SOFTWARE\\Quorvel", "LiveServer", "http://live.example/k", false);
-    registry.WriteString(RegRoot::CurrentUser, "SOFTWARE\\Quorvel", "LiveServer", "http://mine.example/k/", false);
-    registry.WriteString(RegRoot::LocalMachine, "SOFTWARE\\Quorvel", "TestServer", "http://test.example", false);
+    registry.WriteString(RegRoot::LocalMachine, "SOFTWARE\\Quorvel", "LiveServer", "http://live.example/k",
+                         false);
+    registry.WriteString(RegRoot::CurrentUser, "SOFTWARE\\Quorvel", "LiveServer", "http://mine.example/k/",
+                         false);
+    registry.WriteString(RegRoot::LocalMachine, "SOFTWARE\\Quorvel", "TestServer", "http://test.example",
+                         false);
     registry.WriteString(RegRoot::CurrentUser, "SOFTWARE\\Quorvel", "TestServer", "  ", false);
     const ServerBaseAddresses bases = ReadServerBaseAddresses(registry);
     EXPECT_EQ(bases.live, "http://mine.example/k");

@@ -33,21 +33,24 @@ TEST(RequestInformationFromServer, ConfirmationAndReplies) {
         const char* shown;
     } cases[] = {
         {"confirmed", "<Confirm>Yes</Confirm>", false, true, "<Confirm>Yes</Confirm>", nullptr},
-        {"lower-case element counts", "<confirm>Yes</confirm>", false, true, "<confirm>Yes</confirm>", nullptr},
+        {"lower-case element counts", "<confirm>Yes</confirm>", false, true, "<confirm>Yes</confirm>",
+         nullptr},
         {"ampersand entities unescaped", "<Confirm>Yes</Confirm><a>B &amp; Q &amp;amp;</a>", false, true,
          "<Confirm>Yes</Confirm><a>B & Q &amp;</a>", nullptr},
         {"refused", "<Confirm>No</Confirm><ErrorMessage>Bad account</ErrorMessage>", false, false,
          "<Confirm>No</Confirm><ErrorMessage>Bad account</ErrorMessage>", "Error : Bad account"},
         {"refused but any reply accepted", "<ErrorMessage>x</ErrorMessage>", true, true,
          "<ErrorMessage>x</ErrorMessage>", nullptr},
-        {"binary without tags", std::string("\0\x01\xfe", 3), false, false, std::string("\0\x01\xfe", 3), "Error : "},
+        {"binary without tags, read as Windows-1252", std::string("\0\x01\xfe", 3), false, false,
+         std::string("\0\x01\xC3\xBE", 4), "Error : "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AccountRig rig;
         rig.Reply(c.reply);
         std::string reply;
-        EXPECT_EQ(rig.talk.RequestInformationFromServer(rig.addresses.BaseAddress() + "/x.aspx", reply, c.acceptAny),
+        EXPECT_EQ(rig.talk.RequestInformationFromServer(rig.addresses.BaseAddress() + "/x.aspx", reply,
+                                                        c.acceptAny),
                   c.ok);
         EXPECT_TRUE(reply == c.handedBack);
         if (c.shown) {
@@ -108,19 +111,26 @@ TEST(TalkToServer, RequestsArriveAsTheTableSays) {
         std::function<void()> call;
         std::vector<std::string> requests;
     } cases[] = {
-        {"daily totals", [&] { rig.talk.UpdateDailyTotals("51234", "3.1 beta"); },
+        {"daily totals",
+         [&] { rig.talk.UpdateDailyTotals("51234", "3.1 beta"); },
          {"/AppUpdateDailyTotals.aspx?co=51234&vr=3.1%20beta"}},
-        {"change address", [&] { rig.talk.ChangeAddress("jo@new.example"); },
+        {"change address",
+         [&] { rig.talk.ChangeAddress("jo@new.example"); },
          {"/ChangeAddress.aspx?COID=51234&DO=1&Ps=" + S("jo@new.example")}},
-        {"change password", [&] { rig.talk.ChangePassword("abc", "xyz"); },
+        {"change password",
+         [&] { rig.talk.ChangePassword("abc", "xyz"); },
          {"/ChangePassword.aspx?COID=51234&Ps=" + S("abc") + "&Nw=" + S("xyz") + "&DO=1"}},
-        {"download definitions", [&] { rig.talk.DownloadNewDefinions(); }, {"/GetDefinitions.aspx?pv=2.072&co=UK"}},
+        {"download definitions",
+         [&] { rig.talk.DownloadNewDefinions(); },
+         {"/GetDefinitions.aspx?pv=2.072&co=UK"}},
         {"update definitions", [&] { rig.talk.UpdateDefintions(); }, {"/GetDefinitions.aspx?ver=1.5&CO=UK"}},
-        {"send definition", [&] { rig.talk.SendDefTOServer("def", "win", "desc", "title", "wtext"); },
+        {"send definition",
+         [&] { rig.talk.SendDefTOServer("def", "win", "desc", "title", "wtext"); },
          {"/SendDefinition.aspx?CO=51234&DOID=1&D=" + S("def") + "&W=" + S("win") + "&Ti=" + S("title") +
               "&Wt=" + S("wtext"),
           "/SendDefinition.aspx?CO=51234&D=" + S("def") + "&De=" + S("desc")}},
-        {"existing account", [&] { rig.talk.GetExitistingAccount("777", "pw"); },
+        {"existing account",
+         [&] { rig.talk.GetExitistingAccount("777", "pw"); },
          {"/GetExistingAccount.aspx?COID=" + S("777") + "&Ps=" + S("pw")}},
     };
     std::size_t seen = 0;
@@ -139,11 +149,13 @@ TEST(TalkToServer, RequestsArriveAsTheTableSays) {
 TEST(TalkToServer, ExistingAccountFillsTheIdentity) {
     AccountRig rig;
     rig.identity.Dealer_ID = 4;
-    rig.Reply("<Confirm>Yes</Confirm><CO_COMPANY>" + S("B&Q") + "</CO_COMPANY><CO_CustomerChargeOption>3"
-              "</CO_CustomerChargeOption><CO_COUNTY>Kent</CO_COUNTY><CO_COUNTRY>UK</CO_COUNTRY><CO_Domain_ID>x"
-              "</CO_Domain_ID><CO_e_mail_address>a@b.c</CO_e_mail_address><CO_LINE1>1 Road</CO_LINE1>"
-              "<CO_TOWN>Dover</CO_TOWN><CO_Contact_Name>Al</CO_Contact_Name><CO_POSTCODE>CT1 1AA</CO_POSTCODE>"
-              "<CO_Source_ID>2</CO_Source_ID><CO_REID>15</CO_REID>");
+    rig.Reply(
+        "<Confirm>Yes</Confirm><CO_COMPANY>" + S("B&Q") +
+        "</CO_COMPANY><CO_CustomerChargeOption>3"
+        "</CO_CustomerChargeOption><CO_COUNTY>Kent</CO_COUNTY><CO_COUNTRY>UK</CO_COUNTRY><CO_Domain_ID>x"
+        "</CO_Domain_ID><CO_e_mail_address>a@b.c</CO_e_mail_address><CO_LINE1>1 Road</CO_LINE1>"
+        "<CO_TOWN>Dover</CO_TOWN><CO_Contact_Name>Al</CO_Contact_Name><CO_POSTCODE>CT1 1AA</CO_POSTCODE>"
+        "<CO_Source_ID>2</CO_Source_ID><CO_REID>15</CO_REID>");
     ASSERT_TRUE(rig.talk.GetExitistingAccount("777", "pw"));
     const IdentityClass& id = rig.identity;
     EXPECT_EQ(id.COID, 777);
@@ -195,7 +207,8 @@ TEST(TalkToServer, DownloadedDefinitionsGoToTheStore) {
     rig.Reply("<DefinitionsVersion>12.5</DefinitionsVersion><DefData>x</DefData>");
     EXPECT_TRUE(rig.talk.DownloadNewDefinions());
     EXPECT_DOUBLE_EQ(rig.definitions.version, 12.5);
-    EXPECT_EQ(rig.definitions.saved, std::vector<std::string>{"<DefinitionsVersion>12.5</DefinitionsVersion><DefData>x</DefData>"});
+    EXPECT_EQ(rig.definitions.saved,
+              std::vector<std::string>{"<DefinitionsVersion>12.5</DefinitionsVersion><DefData>x</DefData>"});
     EXPECT_EQ(rig.definitions.inits, 1);
     EXPECT_EQ(rig.ui.steps, std::vector<std::string>{"status Upgraded your Definitions to V12.5000"});
 }
@@ -209,8 +222,10 @@ TEST(StaticPages, KeysOpenTheirPages) {
         const char* title;
     } cases[] = {
         {"mnuStatement", server + "/ReportStatement.aspx?ID=51234&DO=1&rep=1", "Statement report"},
-        {"ManageAccount", server + "/WebAccountLogin.aspx?do=1&id=" + S("51234"), "Manage my account on-line"},
-        {"mnuSugestApp", server + "/SugestApp.aspx?ID=51234&DO=1", "Suggest an Application to interface with"},
+        {"ManageAccount", server + "/WebAccountLogin.aspx?do=1&id=" + S("51234"),
+         "Manage my account on-line"},
+        {"mnuSugestApp", server + "/SugestApp.aspx?ID=51234&DO=1",
+         "Suggest an Application to interface with"},
         {"UseageReports", server + "/ReportUseAge.aspx?ID=51234&DO=1&rep=1", "Useage report"},
         {"mnuSupportQ", server + "/SupportQ.aspx?ID=51234&DO=1", "Support Question"},
         {"HomePage", "https://www.quorvel.co.uk/", "Home Page"},
@@ -222,7 +237,8 @@ TEST(StaticPages, KeysOpenTheirPages) {
         EXPECT_EQ(page.address, c.address);
         EXPECT_EQ(page.title, c.title);
     }
-    rig.registry.WriteString(RegRoot::LocalMachine, "SOFTWARE\\Quorvel", "MakerWebSite", "http://maker.test/", false);
+    rig.registry.WriteString(RegRoot::LocalMachine, "SOFTWARE\\Quorvel", "MakerWebSite", "http://maker.test/",
+                             false);
     EXPECT_EQ(rig.talk.LookUpStaticPage("Terms").address, "http://maker.test/terms.htm");
 }
 
@@ -230,9 +246,10 @@ TEST(StaticPages, AskBeforeLeavingForTheBrowser) {
     AccountRig rig;
     rig.talk.GotoStaticPage("FAQ", false);
     ASSERT_EQ(rig.ui.questions.size(), 1u);
-    EXPECT_EQ(rig.ui.questions[0],
-              "This option will take you to our web site and display a page on 'Frequently Asked Questions'\r\n\r\n"
-              "Continue?");
+    EXPECT_EQ(
+        rig.ui.questions[0],
+        "This option will take you to our web site and display a page on 'Frequently Asked Questions'\r\n\r\n"
+        "Continue?");
     EXPECT_TRUE(rig.ui.opened.empty());
     EXPECT_EQ(rig.ui.steps, std::vector<std::string>{"show"});
 
@@ -256,7 +273,8 @@ TEST(BuyCredits, NeedsTheAddressOfASearchReply) {
     ASSERT_EQ(rig.ui.messages.size(), 1u);
     EXPECT_EQ(rig.ui.messages[0].text, "Please perform a search before trying to buy credits");
     EXPECT_EQ(rig.ui.questions[0],
-              "This option will take you to our secure web site to buy lookup credits using your credit card.\r\n\r\n"
+              "This option will take you to our secure web site to buy lookup credits using your credit "
+              "card.\r\n\r\n"
               "Continue?");
 
     rig.identity.BuyMoreCreditsURL = "https://buy.example/?id=1";
@@ -264,6 +282,37 @@ TEST(BuyCredits, NeedsTheAddressOfASearchReply) {
     EXPECT_EQ(rig.ui.questions.size(), 1u);
     EXPECT_EQ(rig.ui.opened, std::vector<std::string>{"https://buy.example/?id=1"});
     EXPECT_EQ(rig.ui.steps, (std::vector<std::string>{"hide", "hide", "clear ReturnedData"}));
+}
+
+TEST(InternetAccessTestWindow, PassesOnAConfirmedReply) {
+    AccountRig rig;
+    InternetAccessTest window = OpenInternetAccessTest("Kestro");
+    EXPECT_EQ(window.Caption, "Kestro test internet access");
+    EXPECT_EQ(window.Labels[0], "Kestro has been installed or upgraded.  ");
+    rig.Reply("<Confirm>Yes</Confirm>");
+    RunInternetAccessTest(window, rig.talk, rig.link, 51234, "3.1.0");
+    EXPECT_EQ(rig.Requests(), std::vector<std::string>{"/AppUpdateDailyTotals.aspx?co=51234&vr=3.1.0"});
+    EXPECT_EQ(rig.state.CurrentStep, "Test firewall : 0 GetCredit ");
+    EXPECT_EQ(window.Status, "Passed!!!");
+    EXPECT_EQ(window.Result, 1);
+    ASSERT_EQ(rig.ui.messages.size(), 1u);
+    EXPECT_EQ(rig.ui.messages[0].text, "Internet access has been tested!");
+}
+
+TEST(InternetAccessTestWindow, FailurePutsTheReplyOnTheClipboard) {
+    AccountRig rig;
+    InternetAccessTest window = OpenInternetAccessTest("Kestro");
+    rig.Reply("<html>blocked by proxy</html>");
+    RunInternetAccessTest(window, rig.talk, rig.link, 51234, "3.1.0");
+    EXPECT_EQ(window.Result, 0);
+    EXPECT_EQ(window.Status, "Failed Test: Please allow access to internet!");
+    ASSERT_EQ(rig.ui.messages.size(), 1u);
+    EXPECT_EQ(rig.ui.messages[0].caption, "Failed...");
+    EXPECT_EQ(rig.ui.steps, std::vector<std::string>{"clipboard <html>blocked by proxy</html>"});
+    rig.ui.answer = false;
+    EXPECT_FALSE(CancelInternetAccessTest(window, rig.link));
+    rig.ui.answer = true;
+    EXPECT_TRUE(CancelInternetAccessTest(window, rig.link));
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ TEST(GetURL, EndsAsTheTransferAndTheClockSay) {
         {"reply at once", 0, Complete("<Confirm>Yes</Confirm>"), false, "<Confirm>Yes</Confirm>", false},
         {"reply after 29 seconds is kept", 29, Complete("late"), false, "late", false},
         {"no reply after 30 seconds gives TimeOut", 31, Complete("too late"), false, "TimeOut", false},
-        {"error status keeps its body", 0, Complete("<html>500</html>", 500), false, "<html>500</html>", false},
+        {"error status keeps its body", 0, Complete("<html>500</html>", 500), false, "<html>500</html>",
+         false},
         {"failed transfer gives TimeOut", 0, failed, false, "TimeOut", false},
         {"STOP gives TimeOut", -1, Complete("never"), true, "TimeOut", true},
     };
@@ -106,7 +107,8 @@ TEST(GetURL, ProxyFileIsReadOnceAtTheFirstFetch) {
     TransportRig rig;
     rig.client.finishAfterPolls = 0;
     rig.client.finalResult = Complete("ok");
-    rig.files.Put("C:\\Kestro\\RegServerProxySettings.xml", "<Proxy_Port_80>proxy.local:8080</Proxy_Port_80>");
+    rig.files.Put("C:\\Kestro\\RegServerProxySettings.xml",
+                  "<Proxy_Port_80>proxy.local:8080</Proxy_Port_80>");
     rig.transport.GetURL("http://server/a", "C:\\Kestro");
     rig.files.Put("C:\\Kestro\\RegServerProxySettings.xml", "<Proxy_Port_80>other:3128</Proxy_Port_80>");
     rig.transport.GetURL("http://server/b", "C:\\Kestro");
@@ -140,10 +142,14 @@ TEST(ProxySettings, ParseIntoHostAndPort) {
         const char* host;
         int port;
     } cases[] = {
-        {"cache:8080", true, "cache", 8080},   {" cache:8080 ", true, "cache", 8080},
-        {"cache", true, "cache", 80},          {"http=cache:3128", true, "cache", 3128},
-        {"http://cache:3128/", true, "cache", 3128}, {"a:1 b:2", true, "a", 1},
-        {"cache:notaport", false, "", 0},       {"   ", false, "", 0},
+        {"cache:8080", true, "cache", 8080},
+        {" cache:8080 ", true, "cache", 8080},
+        {"cache", true, "cache", 80},
+        {"http=cache:3128", true, "cache", 3128},
+        {"http://cache:3128/", true, "cache", 3128},
+        {"a:1 b:2", true, "a", 1},
+        {"cache:notaport", false, "", 0},
+        {"   ", false, "", 0},
         {"cache:99999", false, "", 0},
     };
     for (const auto& c : cases) {

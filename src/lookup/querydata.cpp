@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
+#include "common/ansi_text.h"
 #include "common/logs.h"
 #include "common/stopwatch.h"
 #include "common/tags.h"
@@ -16,9 +18,10 @@ namespace kestro {
 namespace {
 
 // The header of a reply, each tag read from the start of the reply. The rows in AddressData make up
-// nearly all of a long reply, so a tag is first looked for before them and, when it is not there and
-// not among the rows either, after them. The result is that of reading the whole reply: a header tag
-// begins with its only "<", so no occurrence can straddle the edges of the rows.
+// nearly all of a long reply, so a tag is looked for before them first; when it is not there, the
+// names of the elements among the rows (gathered in one pass, when first needed) tell whether it can
+// be there, and if not it is read from the text after them. The result is that of reading the whole
+// reply: a header tag holds only its first "<", so no occurrence straddles the edges of the rows.
 class ReplyReader {
 public:
     explicit ReplyReader(std::string_view reply) : reply_(reply) {
@@ -33,10 +36,7 @@ public:
         const std::string start = "<" + std::string(name) + ">";
         const std::string end = "</" + std::string(name) + ">";
         if (rowsStart_ != std::string_view::npos && name != "AddressData") {
-            if (reply_.substr(0, rowsStart_).find(start) != std::string_view::npos) {
-                return GetBetweenTags(start, reply_, end);
-            }
-            if (reply_.substr(rowsStart_, rowsEnd_ - rowsStart_).find(start) == std::string_view::npos) {
+            if (reply_.substr(0, rowsStart_).find(start) == std::string_view::npos && !AmongRows(name)) {
                 return GetBetweenTags(start, reply_.substr(rowsEnd_), end);
             }
         }
@@ -51,14 +51,56 @@ public:
     // the field reads 0 rather than stopping the reading of the rest.
     template <typename T>
     T Whole(std::string_view name) const {
-        const auto value = WholeNumber(Text(name), std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+        const auto value =
+            WholeNumber(Text(name), std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
         return value ? static_cast<T>(*value) : T{0};
     }
 
 private:
+    // Whether "<name>" may occur among the rows: name is the text between some "<" there and the ">"
+    // after it.
+    bool AmongRows(std::string_view name) const {
+        if (!rowNamesRead_) {
+            rowNamesRead_ = true;
+            const std::string_view rows = reply_.substr(rowsStart_ + 1, rowsEnd_ - rowsStart_ - 1);
+            std::size_t pos = 0;
+            while ((pos = rows.find('<', pos)) != std::string_view::npos) {
+                const auto close = rows.find_first_of("<>", pos + 1);
+                if (close == std::string_view::npos || rows[close] == '<') {
+                    // No ">" before the next "<" (or the end): only a tag running past the rows could
+                    // start here; counting everything as possible keeps the answer right.
+                    if (close == std::string_view::npos) rowNamesAll_ = true;
+                    pos = close == std::string_view::npos ? rows.size() : close;
+                    continue;
+                }
+                const std::string_view seen = rows.substr(pos + 1, close - pos - 1);
+                bool known = false;
+                for (const auto& n : rowNames_) known = known || n == seen;
+                if (!known) {
+                    // Real rows hold a handful of names; a reply with many is no list of rows, and the
+                    // plain reading from the start keeps its cost in proportion to its length.
+                    if (rowNames_.size() == 32) {
+                        rowNamesAll_ = true;
+                        break;
+                    }
+                    rowNames_.push_back(seen);
+                }
+                pos = close + 1;
+            }
+        }
+        if (rowNamesAll_) return true;
+        for (const auto& n : rowNames_) {
+            if (n == name) return true;
+        }
+        return false;
+    }
+
     std::string_view reply_;
     std::size_t rowsStart_ = std::string_view::npos;
     std::size_t rowsEnd_ = std::string_view::npos;
+    mutable bool rowNamesRead_ = false;
+    mutable bool rowNamesAll_ = false;
+    mutable std::vector<std::string_view> rowNames_;
 };
 
 std::string Decoded(const std::string& scrambled) {
@@ -95,8 +137,9 @@ std::string RestoreShiftedDigits(std::string text) {
     return text;
 }
 
-std::string Querydata::BuildRequest(const std::string& base, const std::string& userName, const std::string& password,
-                                    std::int32_t accountNumber, double programVersion, int applicationNumber,
+std::string Querydata::BuildRequest(const std::string& base, const std::string& userName,
+                                    const std::string& password, std::int32_t accountNumber,
+                                    double programVersion, int applicationNumber,
                                     const QueryOptions& options) {
     std::string country = Country;
     if (options.Thoroughfare) country += "T";
@@ -165,7 +208,8 @@ void Querydata::Run(QueryServices& s, const std::string& userName, std::string& 
             BuildRequest(s.link.addresses.BaseAddress(), userName, password, accountNumber,
                          s.definitions.ProgramVersionNumber(), s.definitions.ApplicationNumber(), s.options);
         if (state.StopwatchOn) StartStopWatch(services);
-        const std::string reply = s.link.Fetch(address);
+        // Read as UTF-8 when it is, else as Windows-1252 (the server's older pages).
+        const std::string reply = DecodeExternalText(s.link.Fetch(address));
         if (reply == kTimeOutReply) {
             if (!s.link.transport.LastStopped()) s.talk.ShowInternetAdvice();
             WriteErrorLog(services, "Find Our Server Timed out");
@@ -190,8 +234,9 @@ void Querydata::Run(QueryServices& s, const std::string& userName, std::string& 
                 identity.Save();
             }
             if (!Pop_Message.empty()) {
-                const std::string caption =
-                    s.programIdentity.ServiceName.empty() ? state.ProgramTitle : s.programIdentity.ServiceName;
+                const std::string caption = s.programIdentity.ServiceName.empty()
+                                                ? state.ProgramTitle
+                                                : s.programIdentity.ServiceName;
                 s.link.ui.ShowMessage(Pop_Message, MessageIcon::Information, caption);
                 return;
             }

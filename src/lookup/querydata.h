@@ -89,12 +89,13 @@ public:
     // password and accountNumber are in and out: a changed password and the reply's COID come back.
     // succeeded is true only when the server confirmed the search and sent no pop-up message.
     void Run(QueryServices& services, const std::string& userName, std::string& password,
-             std::int32_t& accountNumber, LookupListCheck* advancedSearch, bool checkLookupLists, bool& succeeded);
+             std::int32_t& accountNumber, LookupListCheck* advancedSearch, bool checkLookupLists,
+             bool& succeeded);
 
     // The request address; cleans Postcode of shifted digits first (stored back).
-    std::string BuildRequest(const std::string& base, const std::string& userName, const std::string& password,
-                             std::int32_t accountNumber, double programVersion, int applicationNumber,
-                             const QueryOptions& options);
+    std::string BuildRequest(const std::string& base, const std::string& userName,
+                             const std::string& password, std::int32_t accountNumber, double programVersion,
+                             int applicationNumber, const QueryOptions& options);
     // Reads every header field of a reply into the properties; returns the reply's COID when it
     // holds a whole number.
     std::optional<std::int32_t> ReadReply(std::string_view reply);

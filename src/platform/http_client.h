@@ -7,8 +7,8 @@
 namespace kestro {
 
 struct HttpGet {
-    std::string url;        // the full address, already encoded; sent as it is
-    std::string proxy;      // "host:port" (or "host", port 80); empty: no proxy
+    std::string url;               // the full address, already encoded; sent as it is
+    std::string proxy;             // "host:port" (or "host", port 80); empty: no proxy
     double timeoutSeconds = 30.0;  // for connecting and for each wait for data
 };
 

@@ -48,7 +48,8 @@ inline HttpResult RunHttpWorker(std::function<HttpResult(const std::atomic<bool>
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(shared->mutex);
-            if (shared->finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return shared->done; })) {
+            if (shared->finished.wait_for(lock, std::chrono::milliseconds(10),
+                                          [&] { return shared->done; })) {
                 HttpResult result = std::move(shared->result);
                 lock.unlock();
                 worker.join();
@@ -100,7 +101,8 @@ inline bool ParseProxy(const std::string& proxy, std::string& host, int& port) {
     if (colon != std::string::npos) {
         const std::string digits = text.substr(colon + 1);
         text.resize(colon);
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos) {
             return false;
         }
         port = std::stoi(digits);

@@ -1,5 +1,6 @@
 #include "server/identity.h"
 
+#include "common/ansi_text.h"
 #include "common/files.h"
 #include "common/logs.h"
 #include "common/stopwatch.h"
@@ -14,7 +15,8 @@ namespace kestro {
 namespace {
 
 template <typename T>
-void ReadWhole(std::string_view data, const char* tag, T& field, std::optional<T> (*convert)(std::string_view)) {
+void ReadWhole(std::string_view data, const char* tag, T& field,
+               std::optional<T> (*convert)(std::string_view)) {
     const std::string start = std::string("<") + tag + ">";
     const std::string end = std::string("</") + tag + ">";
     // A value that does not convert leaves the field as it was.
@@ -130,9 +132,9 @@ std::string IdentityClass::CreateAccountAddress(const std::string& base, int htm
 
 bool IdentityClass::CreateNewAccount(int htmlMail, ServerLink& link) {
     services_.state.CurrentStep = "CreateNewAccount";
-    StartStopWatch(services_);
+    if (services_.state.StopwatchOn) StartStopWatch(services_);
     const std::string address = CreateAccountAddress(link.addresses.BaseAddress(), htmlMail);
-    const std::string reply = link.Fetch(address);
+    const std::string reply = DecodeExternalText(link.Fetch(address));
     bool created = false;
     if (reply == kTimeOutReply) {
         WriteErrorLog(services_, "Creat new account timed out");

@@ -26,10 +26,10 @@ public:
     std::string CO_TOWN;
     std::string CO_COUNTY;
     std::string CO_POSTCODE;
-    std::string CO_COUNTRY;          // "UK" or "US"
-    std::int32_t CO_Domain_ID = 0;   // 1 UK postcodes, 2 US ZIP codes
-    std::int32_t CO_Source_ID = 0;   // how the user heard of the service; not stored in the file
-    std::string CO_Contact_Name;     // not stored in the file
+    std::string CO_COUNTRY;         // "UK" or "US"
+    std::int32_t CO_Domain_ID = 0;  // 1 UK postcodes, 2 US ZIP codes
+    std::int32_t CO_Source_ID = 0;  // how the user heard of the service; not stored in the file
+    std::string CO_Contact_Name;    // not stored in the file
     std::int32_t Dealer_ID = 0;
     std::int16_t CustomerChargeOption = 0;
     std::string BuyMoreCreditsURL;

@@ -18,7 +18,9 @@ std::string MakerWebSite(Registry& registry) {
     return kDefaultMakerWebSite;
 }
 
-std::string ProgramIdentityClass::PathOf(const char* name) const { return PathIn(services_.state.InstallPath, name); }
+std::string ProgramIdentityClass::PathOf(const char* name) const {
+    return PathIn(services_.state.InstallPath, name);
+}
 
 std::string ProgramIdentityClass::load(bool wantServiceName) {
     CAP0 = CAP1 = CAP2 = CAP3 = CAP4 = "";

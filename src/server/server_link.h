@@ -17,7 +17,9 @@ struct ServerLink {
     bool NoInternet = false;
 
     // GetURL with the program directory as the home of the proxy settings file.
-    std::string Fetch(const std::string& address) { return transport.GetURL(address, services.state.InstallPath); }
+    std::string Fetch(const std::string& address) {
+        return transport.GetURL(address, services.state.InstallPath);
+    }
 };
 
 }  // namespace kestro

@@ -34,7 +34,8 @@ std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t mini
         const std::string_view fraction = text.substr(fractionStart, pos - fractionStart);
         digits += fraction.size();
         if (!fraction.empty() && fraction[0] >= '5') {
-            const bool exactHalf = fraction[0] == '5' && fraction.find_first_not_of('0', 1) == std::string_view::npos;
+            const bool exactHalf =
+                fraction[0] == '5' && fraction.find_first_not_of('0', 1) == std::string_view::npos;
             roundUp = !exactHalf || (value % 2 == 1);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/ansi_text.h"
 #include "common/files.h"
 #include "common/logs.h"
 #include "common/stopwatch.h"
@@ -55,7 +56,8 @@ bool TalkToServerClass::RequestInformationFromServer(const std::string& url, std
                                                      bool acceptAnyReply) {
     Services& services = link_.services;
     if (services.state.StopwatchOn) StartStopWatch(services);
-    std::string text = UnescapeAmpersands(link_.Fetch(url));
+    // Read as UTF-8 when it is, else as Windows-1252 (the server's older pages).
+    std::string text = UnescapeAmpersands(DecodeExternalText(link_.Fetch(url)));
     if (text == kTimeOutReply) {
         if (!link_.transport.LastStopped()) ShowInternetAdvice();
         WriteDebugLog(services, "RequestInformationFromServer timed out", MaskPasswords(url));
@@ -80,7 +82,10 @@ std::string TalkToServerClass::getCreateAccountURL() const {
 }
 
 std::string TalkToServerClass::UpdateDailyTotalsAddress(const std::string& co, const std::string& vr) const {
-    return RequestAddress(link_.addresses.BaseAddress() + "/AppUpdateDailyTotals.aspx").Add("co", co).Add("vr", vr).Text();
+    return RequestAddress(link_.addresses.BaseAddress() + "/AppUpdateDailyTotals.aspx")
+        .Add("co", co)
+        .Add("vr", vr)
+        .Text();
 }
 
 bool TalkToServerClass::UpdateDailyTotals(const std::string& co, const std::string& vr) {
@@ -119,7 +124,8 @@ std::string TalkToServerClass::ChangePasswordAddress(const std::string& oldPassw
 bool TalkToServerClass::ChangePassword(const std::string& oldPassword, const std::string& newPassword) {
     link_.services.state.CurrentStep = "ChangePassword";
     std::string reply;
-    if (!RequestInformationFromServer(ChangePasswordAddress(oldPassword, newPassword), reply, false)) return false;
+    if (!RequestInformationFromServer(ChangePasswordAddress(oldPassword, newPassword), reply, false))
+        return false;
     identity_.CO_Password = newPassword;
     identity_.Save();
     return true;
@@ -213,7 +219,8 @@ void TalkToServerClass::SendDefTOServer(const std::string& D, const std::string&
     RequestInformationFromServer(SendDefinitionAddress(2, D, W, De, Ti, Wt), reply, false);
 }
 
-std::string TalkToServerClass::ExistingAccountAddress(const std::string& coid, const std::string& password) const {
+std::string TalkToServerClass::ExistingAccountAddress(const std::string& coid,
+                                                      const std::string& password) const {
     return RequestAddress(link_.addresses.BaseAddress() + "/GetExistingAccount.aspx?")
         .Add("COID", ScrambledValue(coid))
         .Add("Ps", ScrambledValue(password))
@@ -269,7 +276,8 @@ StaticPage TalkToServerClass::LookUpStaticPage(const std::string& key) const {
         {"ManageAccount", true,
          "/WebAccountLogin.aspx?do=" + PercentEncode(domain) + "&id=" + PercentEncode(ScrambledValue(coid)),
          "Manage my account on-line"},
-        {"mnuStatement", true, "/ReportStatement.aspx?ID=" + coid + "&DO=" + domain + "&rep=1", "Statement report"},
+        {"mnuStatement", true, "/ReportStatement.aspx?ID=" + coid + "&DO=" + domain + "&rep=1",
+         "Statement report"},
         {"mnuApplication", false, "/help/applications.htm", "Make work with Application"},
         {"OnLineManual", false, "/manual/index.htm", "Online Manual"},
         {"WebOnLineManual", false, "/manual/web-page-lookup.htm", "Online Manual for Web Page Lookup"},
@@ -283,7 +291,8 @@ StaticPage TalkToServerClass::LookUpStaticPage(const std::string& key) const {
         {"mnuSugestApp", true, "/SugestApp.aspx?ID=" + coid + "&DO=" + domain,
          "Suggest an Application to interface with"},
         {"CheckForUpgrades", false, "/upgrades.htm", "Check for upgrades"},
-        {"UseageReports", true, "/ReportUseAge.aspx?ID=" + coid + "&DO=" + domain + "&rep=1", "Useage report"},
+        {"UseageReports", true, "/ReportUseAge.aspx?ID=" + coid + "&DO=" + domain + "&rep=1",
+         "Useage report"},
         {"mnuSupportQ", true, "/SupportQ.aspx?ID=" + coid + "&DO=" + domain, "Support Question"},
     };
     for (const auto& e : table) {
@@ -294,7 +303,8 @@ StaticPage TalkToServerClass::LookUpStaticPage(const std::string& key) const {
 
 bool TalkToServerClass::AskToLeave(const std::string& firstLine) {
     const std::string question =
-        firstLine + "\r\n\r\n" + (link_.NoInternet ? "You may not have internet access?   Continue?" : "Continue?");
+        firstLine + "\r\n\r\n" +
+        (link_.NoInternet ? "You may not have internet access?   Continue?" : "Continue?");
     return link_.ui.AskYesNo(question, link_.services.state.ProgramTitle);
 }
 
@@ -314,8 +324,8 @@ void TalkToServerClass::GotoStaticPage(const std::string& key, bool noConfirm) {
 
 void TalkToServerClass::DisplayBuyMoreCredits(bool noConfirm) {
     link_.ui.HideLookupWindow();
-    if (!noConfirm &&
-        !AskToLeave("This option will take you to our secure web site to buy lookup credits using your credit card.")) {
+    if (!noConfirm && !AskToLeave("This option will take you to our secure web site to buy lookup credits "
+                                  "using your credit card.")) {
         return;
     }
     if (!identity_.BuyMoreCreditsURL.empty()) {
@@ -325,6 +335,56 @@ void TalkToServerClass::DisplayBuyMoreCredits(bool noConfirm) {
         link_.ui.ShowMessage("Please perform a search before trying to buy credits", MessageIcon::Information,
                              link_.services.state.ProgramTitle);
     }
+}
+
+InternetAccessTest OpenInternetAccessTest(const std::string& programTitle) {
+    InternetAccessTest window;
+    window.Caption = programTitle + " test internet access";
+    window.Labels = {
+        programTitle + " has been installed or upgraded.  ",
+        "This program requires access to the Internet, some personal firewalls will stop access to the "
+        "internet.  ",
+        "Please press the test button below to test Internet access.  If you have a personal firewall then "
+        "you may "
+        "get a message asking you if this program should be allowed to access the Internet.",
+        "You must grant access, and if possible make it 'Always use this action'.",
+    };
+    return window;
+}
+
+void RunInternetAccessTest(InternetAccessTest& window, TalkToServerClass& talk, ServerLink& link,
+                           std::int32_t coid, const std::string& programVersion) {
+    window.Status = "Requesting test data from internet...";
+    link.services.state.CurrentStep = "Test firewall : 0 GetCredit ";
+    const std::string address = RequestAddress(link.addresses.BaseAddress() + "/AppUpdateDailyTotals.aspx")
+                                    .Add("co", coid)
+                                    .Add("vr", programVersion)
+                                    .Text();
+    std::string reply;
+    talk.RequestInformationFromServer(address, reply, true);
+    if (reply.find("<Confirm>Yes</Confirm>") != std::string::npos) {
+        window.Status = "Passed!!!";
+        link.ui.ShowMessage("Internet access has been tested!", MessageIcon::Information,
+                            link.services.state.ProgramTitle);
+        window.Result = 1;
+        return;
+    }
+    link.ui.ShowMessage(
+        "Failed Test: Please allow access to internet!\r\n\r\nResponse is on the clipboard...",
+        MessageIcon::Information, "Failed...");
+    window.Status = "Failed Test: Please allow access to internet!";
+    link.ui.PutOnClipboard(reply);
+}
+
+bool CancelInternetAccessTest(InternetAccessTest& window, ServerLink& link) {
+    const std::string& title = link.services.state.ProgramTitle;
+    if (!link.ui.AskYesNo("If you cancel this test you will may not be able to use " + title +
+                              " since you personal firewall has not granted access.  Cancel?",
+                          title)) {
+        return false;
+    }
+    window.Result = 0;
+    return true;
 }
 
 }  // namespace kestro

@@ -3,6 +3,7 @@
 // account, the daily totals, the interface definitions, and the server's and the maker's web pages.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "server/definition_store.h"
 #include "server/identity.h"
@@ -39,8 +40,8 @@ public:
     void ChangePaymentStatus(int option);
     bool DownloadNewDefinions();
     bool UpdateDefintions();
-    void SendDefTOServer(const std::string& D, const std::string& W, const std::string& De, const std::string& Ti,
-                         const std::string& Wt);
+    void SendDefTOServer(const std::string& D, const std::string& W, const std::string& De,
+                         const std::string& Ti, const std::string& Wt);
     bool GetExitistingAccount(const std::string& coid, const std::string& password);
     void GotoStaticPage(const std::string& key, bool noConfirm);
     void DisplayBuyMoreCredits(bool noConfirm);
@@ -59,8 +60,9 @@ public:
     std::string ChangePasswordAddress(const std::string& oldPassword, const std::string& newPassword) const;
     std::string DownloadDefinitionsAddress() const;
     std::string UpdateDefinitionsAddress() const;
-    std::string SendDefinitionAddress(int part, const std::string& D, const std::string& W, const std::string& De,
-                                      const std::string& Ti, const std::string& Wt) const;
+    std::string SendDefinitionAddress(int part, const std::string& D, const std::string& W,
+                                      const std::string& De, const std::string& Ti,
+                                      const std::string& Wt) const;
     std::string ExistingAccountAddress(const std::string& coid, const std::string& password) const;
 
 private:
@@ -69,6 +71,24 @@ private:
     IdentityClass& identity_;
     DefinitionStore* definitions_;
 };
+
+// What the internet access test window shows; the window renders it.
+struct InternetAccessTest {
+    std::string Caption;              // the window's caption
+    std::vector<std::string> Labels;  // the explanation, in order
+    std::string Status;               // the line under the test button
+    int Result = 0;                   // 1 once the test passed
+};
+
+// The window as it opens after an installation or upgrade.
+InternetAccessTest OpenInternetAccessTest(const std::string& programTitle);
+// The test button: one daily-totals request for the account and program version. Passed: status
+// "Passed!!!", the message "Internet access has been tested!" and result 1. Failed: the failure
+// message (caption "Failed..."), the same text as status, and the reply on the clipboard.
+void RunInternetAccessTest(InternetAccessTest& window, TalkToServerClass& talk, ServerLink& link,
+                           std::int32_t coid, const std::string& programVersion);
+// The cancel button's question; true when the user confirms (the result is then 0 and the window closes).
+bool CancelInternetAccessTest(InternetAccessTest& window, ServerLink& link);
 
 // "&amp;" replaced by "&" everywhere.
 std::string UnescapeAmpersands(std::string text);

@@ -15,8 +15,8 @@ std::string ProxyFromSettings(const std::string& fileText) {
 void Transport::ApplyProxySettings(const std::string& directory) {
     if (proxyApplied_) return;
     proxyApplied_ = true;
-    const std::string path = directory.empty() ? std::string(kProxySettingsFile)
-                                               : directory + "\\" + kProxySettingsFile;
+    const std::string path =
+        directory.empty() ? std::string(kProxySettingsFile) : directory + "\\" + kProxySettingsFile;
     if (!files_.Exists(path)) return;
     if (auto text = files_.ReadAll(path)) proxy_ = ProxyFromSettings(*text);
 }

@@ -17,7 +17,8 @@ inline constexpr const char* kProxySettingsFile = "RegServerProxySettings.xml";
 
 class Transport {
 public:
-    Transport(HttpClient& client, FileSystem& files, Clock& clock) : client_(client), files_(files), clock_(clock) {}
+    Transport(HttpClient& client, FileSystem& files, Clock& clock)
+        : client_(client), files_(files), clock_(clock) {}
 
     // Lets the user interface handle its pending events while a fetch waits (the window message
     // loop in the program; nothing in tools). Called every few milliseconds.

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/transport_cases.h"
+#include "platform/win32/message_pump.h"
 #include "platform/win32/wininet_client.h"
+
+#include <windows.h>
 
 namespace kestro {
 namespace {
@@ -20,6 +23,30 @@ TEST(WinInetTransport, GivesTimeOutWithoutAReply) {
 TEST(WinInetTransport, GoesThroughTheNamedProxy) {
     win32::WinInetClient client;
     testing::ExpectRequestThroughNamedProxy(client);
+}
+
+int g_ticks = 0;
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) { ++g_ticks; }
+
+// While a fetch waits, window messages keep flowing on the waiting thread: a timer of the user
+// interface goes on ticking.
+TEST(WinInetTransport, WindowMessagesFlowWhileWaiting) {
+    testing::FixtureServer server([](const std::string&) {
+        testing::FixtureReply r;
+        r.neverAnswer = true;
+        return r;
+    });
+    win32::WinInetClient client;
+    testing::SteadyClock clock;
+    testing::ProxyFiles files;
+    Transport transport(client, files, clock);
+    transport.TimeoutSeconds = 0.6;
+    transport.ProcessEvents = win32::ProcessPendingMessages;
+    g_ticks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, CountTick);
+    EXPECT_EQ(transport.GetURL(server.Base() + "/x", ""), "TimeOut");
+    KillTimer(nullptr, timer);
+    EXPECT_GT(g_ticks, 5);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ int Scramble(const Args& args, std::ostream& out, std::ostream& err);
 int Unscramble(const Args& args, std::ostream& out, std::ostream& err);
 int Rows(const Args& args, std::ostream& out, std::ostream& err);
 int Keys(const Args& args, std::ostream& out, std::ostream& err);
+int Find(const Args& args, std::ostream& out, std::ostream& err);
 #ifdef _WIN32
 int Send(const Args& args, std::ostream& out, std::ostream& err);
 int WindowInfo(const Args& args, std::ostream& out, std::ostream& err);

@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"unscramble", kestro::tool::Unscramble, "unscramble TEXT"},
     {"rows", kestro::tool::Rows, "rows FILE"},
     {"keys", kestro::tool::Keys, "keys SEQUENCE"},
+    {"find", kestro::tool::Find, "find [--server BASE] [--install-path DIR] [--coid N --password P] TEXT"},
 #ifdef _WIN32
     {"send", kestro::tool::Send, "send [--delay-ms N] SEQUENCE"},
     {"window-info", kestro::tool::WindowInfo, "window-info [--delay-ms N]"},

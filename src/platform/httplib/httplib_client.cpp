@@ -22,7 +22,8 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
         result.error = "unsupported address: " + request.url;
         return result;
     }
-    const auto timeout = std::chrono::duration<double>(request.timeoutSeconds > 0 ? request.timeoutSeconds : 30.0);
+    const auto timeout =
+        std::chrono::duration<double>(request.timeoutSeconds > 0 ? request.timeoutSeconds : 30.0);
     const auto timeoutMicros = std::chrono::duration_cast<std::chrono::microseconds>(timeout);
     client.set_connection_timeout(timeoutMicros);
     client.set_read_timeout(timeoutMicros);

@@ -21,7 +21,9 @@ struct InternetHandle {
     InternetHandle& operator=(const InternetHandle&) = delete;
 };
 
-std::string LastErrorText(const char* what) { return std::string(what) + " failed, error " + std::to_string(GetLastError()); }
+std::string LastErrorText(const char* what) {
+    return std::string(what) + " failed, error " + std::to_string(GetLastError());
+}
 
 HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     HttpResult result;
@@ -32,8 +34,9 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     // With a named proxy even loopback addresses go through it ("<-loopback>" lifts WinINet's
     // implicit loopback bypass): the proxy the user named is the one way out. Without one, the
     // system's own settings apply.
-    InternetHandle session(InternetOpenW(L"KestroLookup", useProxy ? INTERNET_OPEN_TYPE_PROXY : INTERNET_OPEN_TYPE_PRECONFIG,
-                                         useProxy ? proxy.c_str() : nullptr, useProxy ? L"<-loopback>" : nullptr, 0));
+    InternetHandle session(
+        InternetOpenW(L"KestroLookup", useProxy ? INTERNET_OPEN_TYPE_PROXY : INTERNET_OPEN_TYPE_PRECONFIG,
+                      useProxy ? proxy.c_str() : nullptr, useProxy ? L"<-loopback>" : nullptr, 0));
     if (!session.handle) {
         result.error = LastErrorText("InternetOpen");
         return result;
@@ -56,7 +59,8 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     }
     DWORD status = 0;
     DWORD size = sizeof status;
-    if (HttpQueryInfoW(url.handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) {
+    if (HttpQueryInfoW(url.handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                       nullptr)) {
         result.status = static_cast<int>(status);
     }
     std::string body;

@@ -1,0 +1,130 @@
+// kestro-tool find against the loopback fixture server: the account of the installation or the one
+// given, the output lines, the exit status, and the installation's proxy.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fixtures/http_fixture.h"
+#include "server/scramble.h"
+
+namespace kestro {
+namespace {
+
+using testing::FixtureServer;
+using testing::HttpReply;
+
+struct FindRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+FindRun RunFind(const std::vector<std::string>& args) {
+    const std::filesystem::path dir = ::testing::TempDir();
+    std::string command = Quoted(KESTRO_TOOL_PATH) + " find";
+    for (const auto& a : args) command += " " + Quoted(a);
+    command +=
+        " >" + Quoted((dir / "find_out.txt").string()) + " 2>" + Quoted((dir / "find_err.txt").string());
+    FindRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadFile(dir / "find_out.txt");
+    run.err = ReadFile(dir / "find_err.txt");
+    return run;
+}
+
+// An installation folder with a License.xml and, when asked, a proxy settings file.
+std::filesystem::path Installation(const std::string& name, const std::string& proxy = "") {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / name;
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "License.xml", std::ios::binary)
+        << "<data>\r\n   <COID>4321</COID>\r\n   <CO_Password>" << EncodeString("abc").text
+        << "</CO_Password>\r\n   <CO_COUNTRY>UK</CO_COUNTRY>\r\n</data>\r\n";
+    std::filesystem::remove(dir / "RegServerProxySettings.xml");
+    if (!proxy.empty()) {
+        std::ofstream(dir / "RegServerProxySettings.xml", std::ios::binary)
+            << "<Proxy_Port_80>" << proxy << "</Proxy_Port_80>";
+    }
+    return dir;
+}
+
+const char* const kReply =
+    "<Confirm>Yes</Confirm><COID>4321</COID><CreditsLeft>15</CreditsLeft><CO_COUNTRY>UK</CO_COUNTRY>"
+    "<Credits_Display_Text>15 credits</Credits_Display_Text><AddressData>"
+    "<record><id>11</id><Line> 1 High Street, Reading </Line></record>"
+    "<record><id>12</id><Line>2 High Street, Reading</Line></record></AddressData>";
+
+TEST(KestroToolFind, SearchesWithTheInstallationsAccount) {
+    FixtureServer server([](const std::string&) { return HttpReply(kReply); });
+    const auto dir = Installation("find_account");
+    const FindRun run =
+        RunFind({"--server", server.Base() + "/k", "--install-path", dir.string(), "RG1 1AA"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("COID=4321\nCompanyName=\nCreditsLeft=15\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Credits_Display_Text=15 credits\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Desc2=\n11\t1 High Street, Reading\n12\t2 High Street, Reading\n"),
+              std::string::npos)
+        << run.out;
+    ASSERT_EQ(server.RequestLines().size(), 1u);
+    EXPECT_EQ(server.RequestLines()[0].rfind(
+                  "GET /k/AppQueryData.aspx?co=4321&ps=" + EncodeString("abc").text + "&us=", 0),
+              0u)
+        << server.RequestLines()[0];
+    EXPECT_NE(server.RequestLines()[0].find("&cu=UK&ho=&Postcode=RG1%201AA&ap=0 HTTP/1.1"),
+              std::string::npos);
+}
+
+TEST(KestroToolFind, RefusedSearchExitsWithOneAndTheReason) {
+    FixtureServer server([](const std::string&) {
+        return HttpReply("<Confirm>No</Confirm><ErrorMessage>Incorrect password</ErrorMessage>");
+    });
+    const FindRun run = RunFind({"--server", server.Base(), "--coid", "77", "--password", "x", "RG1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Incorrect password"), std::string::npos) << run.err;
+    EXPECT_EQ(server.RequestLines().size(), 1u);  // the password change is declined: no retry
+    EXPECT_EQ(server.RequestLines()[0].rfind("GET /AppQueryData.aspx?co=77&", 0), 0u);
+}
+
+TEST(KestroToolFind, UsesTheInstallationsProxy) {
+    FixtureServer proxy([](const std::string&) { return HttpReply(kReply); });
+    const auto dir = Installation("find_proxy", "127.0.0.1:" + std::to_string(proxy.Port()));
+    const FindRun run =
+        RunFind({"--server", "http://lookup.invalid:55117/k", "--install-path", dir.string(), "RG1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(proxy.RequestLines().size(), 1u);
+    EXPECT_EQ(
+        proxy.RequestLines()[0].rfind("GET http://lookup.invalid:55117/k/AppQueryData.aspx?co=4321&", 0), 0u);
+}
+
+TEST(KestroToolFind, NoServerAndBadArguments) {
+    const FindRun silent =
+        RunFind({"--server", "http://127.0.0.1:" + std::to_string(FixtureServer::UnusedPort()), "--coid", "1",
+                 "--password", "x", "RG1"});
+    EXPECT_EQ(silent.status, 1);
+    EXPECT_NE(silent.err.find("Sorry cannot lookup Postcode information!"), std::string::npos);
+    EXPECT_NE(silent.err.find("(answered No)"), std::string::npos);
+    EXPECT_EQ(RunFind({"--coid", "1", "RG1"}).status, 2);
+    EXPECT_EQ(RunFind({}).status, 2);
+    EXPECT_EQ(RunFind({"--install-path", "/nonexistent/kestro", "RG1"}).status, 2);
+}
+
+}  // namespace
+}  // namespace kestro
