@@ -119,6 +119,10 @@ int main(int argc, char** argv) {
             std::cerr << "lookup-server: generating " << sample.size << " sample data into " << dbPath << "\n";
             CreateSampleDatabase(dbPath, sample, &std::cerr);
         }
+        {
+            Connection db(dbPath, false);
+            CheckSchema(db);
+        }
         if (demoAccount || listCount >= 0 || generateOnly) {
             Connection db(dbPath, false);
             if (demoAccount) PrintDemoAccount(db);

@@ -219,6 +219,7 @@ void GenerateSampleData(Connection& db, const SampleDataOptions& options, std::o
     SetMetaValue(db, kMetaLookupListVersion, "1." + std::to_string(options.seed % 1000));
     SetMetaValue(db, kMetaSize, options.size);
     SetMetaValue(db, kMetaSeed, std::to_string(options.seed));
+    SetMetaValue(db, kMetaSchema, kSchemaVersion);
     t.Commit();
 }
 

@@ -74,6 +74,18 @@ CREATE TABLE submitted_definitions(
 }
 
 
+void CheckSchema(Connection& db) {
+    std::string version;
+    try {
+        version = MetaValue(db, kMetaSchema);
+    } catch (const DbError&) {
+        // No meta table: not a database of this server at all.
+    }
+    if (version != kSchemaVersion)
+        throw DbError("the database was made by another version of lookup-server (layout \"" + version +
+                      "\", this one reads \"" + kSchemaVersion + "\"); remove it to generate a new one");
+}
+
 void ConfigureServingConnection(Connection& db) {
     db.Exec("PRAGMA journal_mode=WAL");
     db.Exec("PRAGMA synchronous=NORMAL");

@@ -22,5 +22,12 @@ inline constexpr const char* kMetaDemoCoid = "demo_coid";
 inline constexpr const char* kMetaLookupListVersion = "lookup_list_version";
 inline constexpr const char* kMetaSize = "size";
 inline constexpr const char* kMetaSeed = "seed";
+inline constexpr const char* kMetaSchema = "schema";
+
+// The layout of the tables this program reads and writes; a database of another layout is refused.
+inline constexpr const char* kSchemaVersion = "2";
+
+// Throws DbError when the database was not made for this layout.
+void CheckSchema(Connection& db);
 
 }  // namespace kestro::lookup
