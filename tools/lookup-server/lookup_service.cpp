@@ -17,7 +17,9 @@ const char kNewestProgramVersion[] = "3.01";
 // Credits a new account starts with.
 constexpr std::int64_t kTrialCredits = 20;
 
-// A refusal the client shows to the user; status 200, as the client reads the body either way.
+// A refusal the client shows to the user, with the HTTP status it goes out with (the client reads the
+// body whatever the status: 200 for a refusal of the account's business, 4xx for a request that
+// can't be read).
 class Refusal {
 public:
     Refusal(int status, std::string message) : status_(status), message_(std::move(message)) {}
