@@ -293,6 +293,12 @@ TEST_F(LookupServerTest, ListedIdsFetchWholeRecordsWithExtrasOnlyWhenAskedFor) {
     for (size_t i = 0; i < block.rows.size(); ++i) EXPECT_NE(block.rows.Line(i).find(zip4), std::string::npos);
 
     EXPECT_EQ(rig.Record("999999999", false), "");  // an unknown id: no record
+
+    // FZ after the country asks for the extra fields in the search reply's rows too.
+    QueryOptions extraFields;
+    extraFields.ExtraDataFlag = true;
+    EXPECT_NE(rig.Search(postcodes_[3], extraFields).AddressData.find("<PZ_mailsort>"), std::string::npos);
+    EXPECT_EQ(rig.Search(postcodes_[3]).AddressData.find("<PZ_mailsort>"), std::string::npos);
 }
 
 TEST_F(LookupServerTest, WrongPasswordIsRefusedAndAnAccountWithoutCreditsStillLearnsItsCredits) {
