@@ -8,7 +8,8 @@ SERVER="$1"; TOOL="$2"; DB="$3"; SIZE="${4:-large}"; DURATION="${5:-20s}"
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 WORK="$(dirname "$DB")"
 PORT="${KESTRO_BENCH_PORT:-55199}"
-THREADS="${KESTRO_BENCH_THREADS:-2}"
+# One wrk thread: on a two-core machine the load generator and the server then get a core each.
+THREADS="${KESTRO_BENCH_THREADS:-1}"
 # One connection per worker thread of the server (8 by default): the library serves each kept-alive
 # connection on one worker.
 CONNECTIONS="${KESTRO_BENCH_CONNECTIONS:-8}"
