@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 
 #include "name_tables.h"
 
@@ -90,26 +91,48 @@ std::string WordPattern(const std::string& word, bool prefix) {
     return pattern;
 }
 
-std::vector<Address> SearchWords(Connection& db, const std::vector<std::string>& words, bool us) {
-    std::string sql;
-    if (us) {
-        sql = std::string(kUsSelect) +
-              "WHERE 1 ";
-    } else {
-        sql = std::string(kUkSelect) + "WHERE 1 ";
-    }
-    const char* hay = us ? "(' ' || u.number || ' ' || upper(u.street) || ' ' || upper(c.name) || ' ' || "
-                           "upper(coalesce(u.organisation, '')) || ' ')"
-                         : "(' ' || coalesce(a.number, '') || ' ' || upper(p.street) || ' ' || upper(p.locality) || "
-                           "' ' || upper(p.town) || ' ' || upper(coalesce(a.organisation, '')) || ' ' || "
-                           "upper(coalesce(a.building, '')) || ' ')";
-    const size_t used = std::min<size_t>(words.size(), 8);
-    for (size_t i = 0; i < used; ++i) sql += std::string("AND ") + hay + " LIKE ?" + std::to_string(i + 1) + " ESCAPE '\\' ";
-    sql += us ? "ORDER BY u.id LIMIT " : "ORDER BY a.id LIMIT ";
-    sql += std::to_string(kMaxRows);
+// One query for the words: each word must begin a word of the texts that hay_for gives for it.
+std::vector<Address> WordsQuery(Connection& db, const char* select, const std::vector<std::string>& words,
+                                const std::function<const char*(const std::string&)>& hayFor, bool us) {
+    std::string sql = std::string(select) + "WHERE 1 ";
+    for (size_t i = 0; i < words.size(); ++i)
+        sql += std::string("AND ") + hayFor(words[i]) + " LIKE ?" + std::to_string(i + 1) + " ESCAPE '\\' ";
+    // No ORDER BY: the scan runs in postcode order and stops at the row limit.
+    sql += "LIMIT " + std::to_string(kMaxRows);
     Statement s(db.Handle(), sql);
-    for (size_t i = 0; i < used; ++i) s.Bind(static_cast<int>(i + 1), WordPattern(words[i], true));
+    for (size_t i = 0; i < words.size(); ++i) s.Bind(static_cast<int>(i + 1), WordPattern(words[i], true));
     return Collect(s, us);
+}
+
+bool IsNumber(const std::string& word) {
+    return std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<Address> SearchWords(Connection& db, std::vector<std::string> words, bool us) {
+    if (words.size() > 8) words.resize(8);
+    if (us) {
+        return WordsQuery(db, kUsSelect, words, [](const std::string&) {
+            return "(' ' || u.number || ' ' || upper(u.street) || ' ' || upper(c.name) || ' ' || "
+                   "upper(coalesce(u.organisation, '')) || ' ')";
+        }, true);
+    }
+    const char* premise = "(' ' || coalesce(a.number, '') || ' ' || upper(coalesce(a.building, '')) || ' ')";
+    const char* thoroughfare = "(' ' || upper(p.street) || ' ' || upper(p.locality) || ' ' || upper(p.town) || ' ' || "
+                               "p.postcode || ' ')";
+    const char* everything = "(' ' || coalesce(a.number, '') || ' ' || upper(p.street) || ' ' || upper(p.locality) || "
+                             "' ' || upper(p.town) || ' ' || upper(coalesce(a.organisation, '')) || ' ' || "
+                             "upper(coalesce(a.building, '')) || ' ')";
+    // Words of a street, locality or town (house numbers apart) are first looked for among the postcode
+    // units, which reads a small part of the addresses; only when that finds nothing are all addresses
+    // read for organisations and house names.
+    const bool anyName = std::any_of(words.begin(), words.end(), [](const std::string& w) { return !IsNumber(w); });
+    if (anyName) {
+        auto rows = WordsQuery(db, kUkSelect, words, [&](const std::string& w) {
+            return IsNumber(w) ? premise : thoroughfare;
+        }, false);
+        if (!rows.empty()) return rows;
+    }
+    return WordsQuery(db, kUkSelect, words, [&](const std::string&) { return everything; }, false);
 }
 
 // The addresses of one postcode whose premises begin with the text after the comma; all of them
