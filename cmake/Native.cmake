@@ -15,6 +15,19 @@ add_executable(kestro-tool ${KESTRO_TOOL_SOURCES})
 kestro_warnings(kestro-tool)
 target_link_libraries(kestro-tool PRIVATE kestro_stdfs kestro_fake kestro_core Threads::Threads)
 
+# The reference lookup server: HTTP on cpp-httplib, storage in SQLite, the served definitions built in
+# from data/definitions.xml.
+find_package(SQLite3 REQUIRED)
+file(GLOB KESTRO_LOOKUP_SERVER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/lookup-server/*.cpp)
+file(READ ${PROJECT_SOURCE_DIR}/data/definitions.xml KESTRO_DEFINITIONS_XML)
+configure_file(${PROJECT_SOURCE_DIR}/tools/lookup-server/definitions_data.cpp.in
+  ${CMAKE_BINARY_DIR}/generated/definitions_data.cpp @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/definitions.xml)
+add_executable(lookup-server ${KESTRO_LOOKUP_SERVER_SOURCES} ${CMAKE_BINARY_DIR}/generated/definitions_data.cpp)
+kestro_warnings(lookup-server)
+target_include_directories(lookup-server PRIVATE ${PROJECT_SOURCE_DIR}/tools/lookup-server)
+target_link_libraries(lookup-server PRIVATE kestro_core SQLite::SQLite3 PkgConfig::HTTPLIB Threads::Threads)
+
 # The unit tests get their own, sanitized build of the core so that the tools and benchmarks
 # stay plain.
 set(_san_flags "")
@@ -34,8 +47,9 @@ target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(unit_tests PRIVATE kestro_core_san GTest::gmock GTest::gtest_main Threads::Threads)
 target_compile_definitions(unit_tests PRIVATE
   KESTRO_TOOL_PATH="$<TARGET_FILE:kestro-tool>"
+  KESTRO_LOOKUP_SERVER_PATH="$<TARGET_FILE:lookup-server>"
   KESTRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-add_dependencies(unit_tests kestro-tool)
+add_dependencies(unit_tests kestro-tool lookup-server)
 add_test(NAME unit_tests COMMAND unit_tests)
 set_tests_properties(unit_tests PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 

@@ -1,0 +1,540 @@
+// The reference lookup server, started as a process on a loopback port over small generated data and
+// driven through the program's own client code: searches and records, the charging and password
+// rules, the account and definition requests, the lookup lists and the advanced search, malformed
+// requests, concurrent requests and a kill in the middle of writes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sstream>
+#include <thread>
+
+#include "common/tags.h"
+#include "fixtures/lookup_server_process.h"
+#include "fixtures/server_rig.h"
+#include "lookup/querydata.h"
+#include "lookup/reply_rows.h"
+#include "server/request_address.h"
+#include "server/scramble.h"
+
+namespace kestro {
+namespace {
+
+using testing::LookupServerProcess;
+using testing::RunLookupServer;
+using testing::TempFolder;
+
+// The user cancels the change-password dialog.
+class CancelledPasswordChange : public ChangePasswordStep {
+public:
+    bool ChangePassword() override { return false; }
+};
+
+struct DemoAccount {
+    std::int32_t coid = 0;
+    std::string password;
+};
+
+DemoAccount ReadDemoAccount(const std::string& db) {
+    std::istringstream out(RunLookupServer({"--db", db, "--demo-account"}));
+    DemoAccount demo;
+    std::string line;
+    while (std::getline(out, line)) {
+        if (line.rfind("COID=", 0) == 0) demo.coid = std::stoi(line.substr(5));
+        if (line.rfind("Password=", 0) == 0) demo.password = line.substr(9);
+    }
+    return demo;
+}
+
+bool Digits(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "CB1 2AB", "B12 3CD", "SW1 4EF": letters, digits, a blank, a digit and two letters.
+bool LooksLikePostcode(const std::string& s) {
+    const size_t blank = s.find(' ');
+    if (blank == std::string::npos || s.size() != blank + 4) return false;
+    const std::string out = s.substr(0, blank);
+    const size_t digits = out.find_first_of("0123456789");
+    return digits >= 1 && digits <= 2 && out.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == digits &&
+           Digits(out.substr(digits)) && Digits(s.substr(blank + 1, 1)) &&
+           s.substr(blank + 2).find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+// The client side: the program's services with fakes for files and registry, the real transport.
+struct ClientRig {
+    ProgramState state;
+    FakeFileSystem files;
+    FakeRegistry registry;
+    testing::SteadyClock clock;
+    FakeSystemInfo system;
+    Services services{state, files, registry, clock, system};
+    HttplibClient http;
+    Transport transport{http, files, clock};
+    ServerAddresses addresses;
+    testing::ScriptedUi ui;
+    ServerLink link{services, transport, addresses, ui};
+    IdentityClass identity{services};
+    ProgramIdentityClass programIdentity{services};
+    testing::FakeDefinitions definitions;
+    TalkToServerClass talk{link, identity, &definitions};
+    CancelledPasswordChange passwordChange;
+    bool succeeded = false;
+
+    ClientRig(const std::string& base, std::int32_t coid, const std::string& password) {
+        state.InstallPath = "C:\\Kestro";
+        addresses.UseOnly(base);
+        transport.TimeoutSeconds = 10;
+        definitions.version = 1.0002;  // the served set: nothing to download
+        identity.COID = coid;
+        identity.CO_Password = password;
+        identity.CO_COUNTRY = "UK";
+        identity.CO_Domain_ID = 1;
+    }
+
+    Querydata Search(const std::string& text, QueryOptions options = {}) {
+        Querydata q;
+        q.Postcode = text;
+        q.Country = "UK";
+        QueryServices services_{link, identity, programIdentity, talk, definitions, passwordChange, options};
+        std::string password = identity.CO_Password;
+        std::int32_t account = identity.COID;
+        q.Run(services_, "tester", password, account, nullptr, false, succeeded);
+        return q;
+    }
+
+    std::string Get(const std::string& address) { return transport.GetURL(address, state.InstallPath); }
+
+    // The full record of a listed row, as the record request asks for it.
+    std::string Record(const std::string& id, bool extras) {
+        RequestAddress a(addresses.BaseAddress() + "/AppQueryGetRecord.aspx");
+        a.Add("co", ScrambledValue(std::to_string(identity.COID))).Add("ps", ScrambledValue(identity.CO_Password));
+        a.Add("us", ScrambledValue("tester")).Add("ap", 4).Add("cu", "UK").Add("sv", "3.01").Add("ho", "");
+        a.Add("ex", extras ? "PZ" : "").Add("id", id);
+        return GetBetweenTags("<record>", Get(a.Text()), "</record>");
+    }
+};
+
+std::string Tag(const std::string& text, const std::string& name) {
+    return GetBetweenTags("<" + name + ">", text, "</" + name + ">");
+}
+
+class LookupServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder;
+        demo_ = ReadDemoAccount(folder_->File("lookup.db"));  // the first run creates the database
+        postcodes_ = Lines(RunLookupServer({"--db", folder_->File("lookup.db"), "--list-postcodes", "5"}));
+        server_ = new LookupServerProcess(folder_->File("lookup.db"));
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        delete folder_;
+    }
+
+    ClientRig Demo() { return ClientRig(server_->Base(), demo_.coid, demo_.password); }
+
+    // A new account opened through the client, with the server's trial credits.
+    ClientRig NewAccount(const std::string& password) {
+        ClientRig rig(server_->Base(), 0, password);
+        rig.identity.CO_e_mail_address = "new@example.com";
+        rig.identity.CO_Contact_Name = "Jo Tester";
+        rig.identity.CO_COMPANY = "Tester & Sons";
+        rig.identity.CO_LINE1 = "1 Test Street";
+        rig.identity.CO_TOWN = "Marshby";
+        rig.identity.CO_POSTCODE = "CB1 1AA";
+        EXPECT_TRUE(rig.identity.CreateNewAccount(0, rig.link));
+        EXPECT_GT(rig.identity.COID, demo_.coid);
+        return rig;
+    }
+
+    static TempFolder* folder_;
+    static LookupServerProcess* server_;
+    static DemoAccount demo_;
+    static std::vector<std::string> postcodes_;
+};
+
+TempFolder* LookupServerTest::folder_ = nullptr;
+LookupServerProcess* LookupServerTest::server_ = nullptr;
+DemoAccount LookupServerTest::demo_;
+std::vector<std::string> LookupServerTest::postcodes_;
+
+TEST_F(LookupServerTest, OneShotCommandsPrintTheDemoAccountAndPostcodesOfTheSameGeneratedData) {
+    EXPECT_GT(demo_.coid, 0);
+    EXPECT_FALSE(demo_.password.empty());
+    ASSERT_EQ(postcodes_.size(), 5u);
+    for (const auto& p : postcodes_) EXPECT_TRUE(LooksLikePostcode(p)) << p;
+
+    // Generated again elsewhere with the same size and seed: the same account and postcodes.
+    TempFolder other;
+    const DemoAccount again = ReadDemoAccount(other.File("again.db"));
+    EXPECT_EQ(again.coid, demo_.coid);
+    EXPECT_EQ(again.password, demo_.password);
+    EXPECT_EQ(Lines(RunLookupServer({"--db", other.File("again.db"), "--list-postcodes", "5"})), postcodes_);
+}
+
+TEST_F(LookupServerTest, EachSearchFormListsItsAddressesAndChargesOneCredit) {
+    ClientRig rig = Demo();
+    const std::string pc = postcodes_[1];
+    const std::string outward = pc.substr(0, pc.find(' '));
+    std::string compactLower;
+    for (char c : pc)
+        if (c != ' ') compactLower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Words of an address: the street and town of the first row of the postcode.
+    const auto first = ReadReplyRows(rig.Search(pc).AddressData);
+    ASSERT_GT(first.rows.size(), 0u);
+    const std::string firstRecord = rig.Record(std::string(first.rows.id(0)), false);
+    const std::string street = Tag(firstRecord, "line1").substr(Tag(firstRecord, "line1").find(' ') + 1);
+    const std::string town = Tag(firstRecord, "town");
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string everyLineHas;  // "" = nothing listed
+    };
+    const Case cases[] = {
+        {"postcode with its blank", pc, pc},
+        {"postcode in lower case without its blank", compactLower, pc},
+        {"outward code alone", outward, outward + " "},
+        {"words of street and town", street + " " + town, town},
+        {"US ZIP code", "10000", "10000-"},
+        {"unknown postcode", "ZZ9 9ZZ", ""},
+        {"words that match nothing", "qqqq zzzz", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t before = rig.Search("ZZ9 9ZZ").CreditsLeft;  // lists nothing, costs nothing
+        Querydata q = rig.Search(c.text);
+        EXPECT_TRUE(rig.succeeded);
+        const auto rows = ReadReplyRows(q.AddressData);
+        if (c.everyLineHas.empty()) {
+            EXPECT_EQ(rows.rows.size(), 0u);
+            EXPECT_NE(q.Charged, "1");
+            EXPECT_EQ(q.CreditsLeft, before);
+            continue;
+        }
+        ASSERT_GT(rows.rows.size(), 0u);
+        EXPECT_LE(rows.rows.size(), 2500u);
+        for (size_t i = 0; i < rows.rows.size(); ++i)
+            EXPECT_NE(rows.rows.Line(i).find(c.everyLineHas), std::string::npos) << rows.rows.Line(i);
+        EXPECT_EQ(q.Charged, "1");
+        EXPECT_EQ(q.CreditsLeft, before - 1);
+    }
+}
+
+TEST_F(LookupServerTest, PostcodeWithAHouseNumberListsThatPremise) {
+    ClientRig rig = Demo();
+    const std::string pc = postcodes_[2];
+    const auto all = ReadReplyRows(rig.Search(pc).AddressData);
+    ASSERT_GT(all.rows.size(), 1u);
+    // The last row's premise: its line 1 up to the first blank (a house number or the first word of a name).
+    const std::string line1 = Tag(rig.Record(std::string(all.rows.id(all.rows.size() - 1)), false), "line1");
+    const std::string premise = line1.substr(0, line1.find(' '));
+    const auto some = ReadReplyRows(rig.Search(pc + "," + premise).AddressData);
+    ASSERT_GT(some.rows.size(), 0u);
+    EXPECT_LT(some.rows.size(), all.rows.size());
+    for (size_t i = 0; i < some.rows.size(); ++i)
+        EXPECT_NE(some.rows.Line(i).find(premise), std::string::npos) << some.rows.Line(i);
+}
+
+TEST_F(LookupServerTest, ThoroughfareFormAnswersOneBarSeparatedResult) {
+    ClientRig rig = Demo();
+    QueryOptions options;
+    options.Thoroughfare = true;
+    options.ExtraDataFlag = true;
+    Querydata q = rig.Search(postcodes_[0], options);
+    EXPECT_TRUE(rig.succeeded);
+    const auto rows = ReadReplyRows(q.AddressData);
+    EXPECT_EQ(rows.rows.size(), 0u);
+    ASSERT_TRUE(rows.thoroughfare.has_value());
+    std::vector<std::string> fields;
+    std::stringstream line(rows.thoroughfare->Line);
+    for (std::string f; std::getline(line, f, '|');) fields.push_back(f);
+    ASSERT_EQ(fields.size(), 7u);  // line 1 to 3, town, county, postcode, country
+    EXPECT_FALSE(fields[0].empty());
+    EXPECT_EQ(fields[5], postcodes_[0]);
+    EXPECT_EQ(q.Charged, "1");
+}
+
+TEST_F(LookupServerTest, ListedIdsFetchWholeRecordsWithExtrasOnlyWhenAskedFor) {
+    ClientRig rig = Demo();
+    const auto uk = ReadReplyRows(rig.Search(postcodes_[3]).AddressData);
+    ASSERT_GT(uk.rows.size(), 0u);
+    const std::string plain = rig.Record(std::string(uk.rows.id(0)), false);
+    EXPECT_EQ(Tag(plain, "postcode"), postcodes_[3]);
+    EXPECT_FALSE(Tag(plain, "line1").empty());
+    EXPECT_FALSE(Tag(plain, "town").empty());
+    EXPECT_FALSE(Tag(plain, "county").empty());
+    EXPECT_EQ(Tag(plain, "country"), "United Kingdom");
+    EXPECT_EQ(plain.find("<PZ_mailsort>"), std::string::npos);
+    const std::string extras = rig.Record(std::string(uk.rows.id(0)), true);
+    EXPECT_EQ(Tag(extras, "PZ_mailsort").size(), 5u);
+    EXPECT_FALSE(Tag(extras, "PZ_latitude_WGS84").empty());
+    EXPECT_FALSE(Tag(extras, "PZ_GeoDistanceToHomePostcode").empty());
+
+    const auto us = ReadReplyRows(rig.Search("10000").AddressData);
+    ASSERT_GT(us.rows.size(), 0u);
+    const std::string record = rig.Record(std::string(us.rows.id(0)), false);
+    EXPECT_FALSE(GetBetweenTags("city=\"", record, "\"").empty());
+    EXPECT_EQ(GetBetweenTags("state=\"", record, "\""), "NY");
+    const std::string zip4 = GetBetweenTags("zip4=\"", record, "\"");
+    EXPECT_TRUE(zip4.size() == 10 && zip4.compare(0, 6, "10000-") == 0 && Digits(zip4.substr(6))) << zip4;
+
+    // A ZIP+4 lists the addresses of that block only.
+    const auto block = ReadReplyRows(rig.Search(zip4).AddressData);
+    ASSERT_GT(block.rows.size(), 0u);
+    for (size_t i = 0; i < block.rows.size(); ++i) EXPECT_NE(block.rows.Line(i).find(zip4), std::string::npos);
+
+    EXPECT_EQ(rig.Record("999999999", false), "");  // an unknown id: no record
+
+    // FZ after the country asks for the extra fields in the search reply's rows too.
+    QueryOptions extraFields;
+    extraFields.ExtraDataFlag = true;
+    EXPECT_NE(rig.Search(postcodes_[3], extraFields).AddressData.find("<PZ_mailsort>"), std::string::npos);
+    EXPECT_EQ(rig.Search(postcodes_[3]).AddressData.find("<PZ_mailsort>"), std::string::npos);
+}
+
+TEST_F(LookupServerTest, WrongPasswordIsRefusedAndAnAccountWithoutCreditsStillLearnsItsCredits) {
+    ClientRig rig = NewAccount("first secret");
+    EXPECT_NE(rig.ui.messages.back().text.find("20 free lookup credits"), std::string::npos);
+
+    ClientRig wrong(server_->Base(), rig.identity.COID, "not the password");
+    wrong.Search(postcodes_[0]);
+    EXPECT_FALSE(wrong.succeeded);
+    ASSERT_FALSE(wrong.ui.messages.empty());
+    EXPECT_NE(wrong.ui.messages.front().text.find("Incorrect Password"), std::string::npos);
+
+    std::int32_t credits = 20;
+    for (int i = 0; i < 20; ++i) {
+        Querydata q = rig.Search(postcodes_[i % 5]);
+        ASSERT_TRUE(rig.succeeded);
+        EXPECT_EQ(q.Charged, "1");
+        EXPECT_EQ(q.CreditsLeft, --credits);
+    }
+    Querydata spent = rig.Search(postcodes_[0]);
+    EXPECT_TRUE(rig.succeeded);  // confirmed, so the client reads the credits and offers to buy more
+    EXPECT_EQ(spent.CreditsLeft, 0);
+    EXPECT_NE(spent.Charged, "1");
+    EXPECT_EQ(ReadReplyRows(spent.AddressData).rows.size(), 0u);
+    EXPECT_EQ(spent.Credits_Display_ShowButton, 1);
+    EXPECT_FALSE(spent.BuyMoreCredits.empty());
+}
+
+TEST_F(LookupServerTest, AccountAndDefinitionRequestsOfTheClient) {
+    ClientRig rig = NewAccount("old secret");
+    const std::string coid = std::to_string(rig.identity.COID);
+
+    ClientRig fresh(server_->Base(), 0, "");
+    ASSERT_TRUE(fresh.talk.GetExitistingAccount(coid, "old secret"));
+    EXPECT_EQ(fresh.identity.CO_COMPANY, "Tester & Sons");
+    EXPECT_EQ(fresh.identity.CO_e_mail_address, "new@example.com");
+    EXPECT_EQ(fresh.identity.CO_LINE1, "1 Test Street");
+    EXPECT_EQ(fresh.identity.CO_Domain_ID, 1);
+
+    EXPECT_TRUE(rig.talk.ChangeAddress("changed@example.com"));
+    EXPECT_TRUE(rig.talk.ChangePassword("old secret", "new secret"));
+    EXPECT_FALSE(fresh.talk.GetExitistingAccount(coid, "old secret"));
+    EXPECT_NE(fresh.ui.messages.back().text.find("Incorrect Password"), std::string::npos);
+    ASSERT_TRUE(fresh.talk.GetExitistingAccount(coid, "new secret"));
+    EXPECT_EQ(fresh.identity.CO_e_mail_address, "changed@example.com");
+    EXPECT_FALSE(rig.talk.ChangePassword("wrong", "another"));
+
+    EXPECT_TRUE(rig.talk.UpdateDailyTotals(coid, "3.01"));
+
+    rig.definitions.version = 0;
+    ASSERT_TRUE(rig.talk.DownloadNewDefinions());
+    EXPECT_DOUBLE_EQ(rig.definitions.version, 1.0002);
+    ASSERT_EQ(rig.definitions.saved.size(), 1u);
+    const std::string& defs = rig.definitions.saved.front();
+    for (const char* name : {"<Desc>Notepad</Desc>", "<Desc>WordPad</Desc>", "<Desc>Console window</Desc>",
+                             "<def>GOLDMINE_DDE</def>", "<def>ACT_DDE</def>", "<def>MAXIMISER_DDE</def>"})
+        EXPECT_NE(defs.find(name), std::string::npos) << name;
+    EXPECT_TRUE(rig.talk.UpdateDefintions());
+    EXPECT_NE(rig.files.Get("C:\\Kestro\\Definitions.xml").find("<DefData>"), std::string::npos);
+
+    const size_t shown = rig.ui.messages.size();
+    rig.talk.SendDefTOServer("My CRM", "+My CRM", "My CRM,,20,,,,,,,,,,1,LINE1,{enter},,", "My CRM - [Contact]", "Name");
+    EXPECT_EQ(rig.ui.messages.size(), shown);  // both requests confirmed
+}
+
+TEST_F(LookupServerTest, LookupListsAndTheAdvancedSearchWithItsWildcard) {
+    ClientRig rig = Demo();
+    const std::string lists = rig.Get(server_->Base() + "/XMLService/GetLookups.aspx?datatype=1");
+    const std::string version = Tag(lists, "LookupListVersion");
+    EXPECT_FALSE(version.empty());
+    EXPECT_EQ(version, Tag(rig.Get(RequestAddress(server_->Base() + "/AppQueryData.aspx")
+                                       .Add("co", demo_.coid)
+                                       .Add("ps", ScrambledValue(demo_.password))
+                                       .Add("cu", "UK")
+                                       .Text()),
+                           "LookupListVersion"));
+    EXPECT_NE(("," + Tag(lists, "A") + ",").find(",CB,"), std::string::npos);
+    EXPECT_FALSE(Tag(lists, "T").empty());
+    EXPECT_FALSE(Tag(lists, "O").empty());
+
+    const auto rows = ReadReplyRows(rig.Search(postcodes_[4]).AddressData);
+    ASSERT_GT(rows.rows.size(), 0u);
+    const std::string record = rig.Record(std::string(rows.rows.id(0)), false);
+    const std::string line1 = Tag(record, "line1");
+    const std::string streetWord = line1.substr(line1.find(' ') + 1, 3);  // first letters of the street
+
+    auto advanced = [&](const std::string& street, const std::string& password) {
+        RequestAddress a(server_->Base() + "/xmlservice/SearchForAddressAdv.aspx");
+        a.Add("coid", demo_.coid).Add("ps", password).Add("street", street).Add("county", Tag(record, "county"));
+        a.Add("username", "tester");
+        return rig.Get(a.Text());
+    };
+    const std::string found = advanced(streetWord + "*", demo_.password);
+    EXPECT_EQ(Tag(found, "confirm"), "Yes");
+    EXPECT_GT(std::stoi(Tag(found, "recordcount")), 0);
+    const std::string records = Tag(found, "records");
+    EXPECT_EQ(records.rfind("<h>", 0), 0u);
+    EXPECT_NE(records.find("<id>" + std::string(rows.rows.id(0)) + "</id>"), std::string::npos);
+
+    // Without the asterisk the letters must be a whole word.
+    EXPECT_EQ(Tag(advanced(streetWord, demo_.password), "recordcount"), "0");
+    const std::string refused = advanced(streetWord + "*", "wrong");
+    EXPECT_NE(Tag(refused, "confirm"), "Yes");
+    EXPECT_NE(Tag(refused, "errormessage").find("Incorrect Password"), std::string::npos);
+}
+
+TEST_F(LookupServerTest, MalformedAndHostileRequestsGetWellFormedRefusals) {
+    HttplibClient client;
+    auto get = [&](const std::string& pathAndQuery) {
+        HttpGet request;
+        request.url = server_->Base() + pathAndQuery;
+        request.timeoutSeconds = 10;
+        return client.Get(request, [] { return true; });
+    };
+    const std::string ps = PercentEncode(EncodeString(demo_.password).text);
+    struct Case {
+        const char* name;
+        std::string request;
+    };
+    const Case cases[] = {
+        {"no values", "/AppQueryData.aspx"},
+        {"account number not a number", "/AppQueryData.aspx?co=abc&ps=" + ps},
+        {"password not scrambled", "/AppQueryData.aspx?co=" + std::to_string(demo_.coid) + "&ps=secret"},
+        {"NUL byte in a value", "/AppQueryData.aspx?co=" + std::to_string(demo_.coid) + "&ps=" + ps + "&Postcode=AB1%00"},
+        {"broken percent escapes", "/AppQueryData.aspx?co=%zz%&ps=%"},
+        {"quotes in the account number", "/AppQueryGetRecord.aspx?co=%22%27%22&ps=%27&id=1"},
+        {"SQL as record id", "/AppQueryGetRecord.aspx?co=" + PercentEncode(EncodeString(std::to_string(demo_.coid)).text) +
+                                 "&ps=" + ps + "&id=" + PercentEncode("1; DROP TABLE accounts")},
+        {"1 MB value", "/AppQueryData.aspx?co=" + std::string(1 << 20, '9')},
+        {"markup in a new account", "/CreateAccount.aspx?em=" + PercentEncode(EncodeString("<b>@x").text) +
+                                        "&p=" + PercentEncode(EncodeString("pw").text)},
+        {"unknown page", "/NoSuchPage.aspx?x=1"},
+        {"outside the base path", "/../../etc/passwd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpResult r = get(c.request);
+        ASSERT_EQ(r.outcome, HttpOutcome::Complete) << r.error;
+        EXPECT_NE(Tag(r.body, "Confirm"), "Yes");
+        EXPECT_FALSE(Tag(r.body, "ErrorMessage").empty());
+        ASSERT_GE(r.body.size(), 10u);
+        EXPECT_EQ(r.body.substr(r.body.size() - 10), "</Reply>\r\n");
+    }
+
+    // Hostile text as search words is only text: the search runs, the accounts are still there.
+    ClientRig rig = Demo();
+    rig.Search("' OR 1=1; DROP TABLE accounts; -- \"%_*");
+    EXPECT_TRUE(rig.succeeded);
+    EXPECT_GT(ReadReplyRows(rig.Search(postcodes_[0]).AddressData).rows.size(), 0u);
+}
+
+TEST_F(LookupServerTest, PagePathsMatchInAnyCaseAndAccountPagesArePlainPages) {
+    ClientRig rig = Demo();
+    const std::string reply = rig.Get(RequestAddress(server_->Base() + "/APPQUERYDATA.aspx")
+                                          .Add("co", demo_.coid)
+                                          .Add("ps", ScrambledValue(demo_.password))
+                                          .Add("cu", "UK")
+                                          .Add("Postcode", postcodes_[0])
+                                          .Text());
+    EXPECT_EQ(Tag(reply, "Confirm"), "Yes");
+    for (const char* page : {"/WebAccountLogin.aspx?do=1&id=x", "/ReportStatement.aspx?ID=1&DO=1&rep=1",
+                             "/ReportUseAge.aspx?ID=1&DO=1&rep=1", "/SupportQ.aspx?ID=1&DO=1", "/SugestApp.aspx?ID=1&DO=1"}) {
+        const std::string html = rig.Get(server_->Base() + page);
+        EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u) << page;
+    }
+}
+
+TEST_F(LookupServerTest, ConcurrentSearchesSpendEachCreditExactlyOnce) {
+    ClientRig owner = NewAccount("busy");
+    const std::string address = RequestAddress(server_->Base() + "/AppQueryData.aspx")
+                                    .Add("co", owner.identity.COID)
+                                    .Add("ps", ScrambledValue("busy"))
+                                    .Add("cu", "UK")
+                                    .Add("Postcode", postcodes_[0])
+                                    .Text();
+    std::atomic<int> charged{0}, confirmed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            HttplibClient client;
+            for (int i = 0; i < 5; ++i) {
+                HttpGet request;
+                request.url = address;
+                const HttpResult r = client.Get(request, [] { return true; });
+                if (Tag(r.body, "Confirm") == "Yes") ++confirmed;
+                if (Tag(r.body, "Charged") == "1") ++charged;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(confirmed.load(), 40);
+    EXPECT_EQ(charged.load(), 20);
+    EXPECT_EQ(owner.Search(postcodes_[1]).CreditsLeft, 0);
+}
+
+TEST(LookupServerKill, DatabaseOpensAfterAKillInTheMiddleOfWrites) {
+    TempFolder folder;
+    const std::string db = folder.File("killed.db");
+    const DemoAccount demo = ReadDemoAccount(db);
+    const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
+    {
+        LookupServerProcess server(db);
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> writers;
+        for (int t = 0; t < 4; ++t) {
+            writers.emplace_back([&, t] {
+                HttplibClient client;
+                for (int i = 0; !stop; ++i) {
+                    HttpGet request;
+                    request.timeoutSeconds = 2;
+                    // Charged searches and new accounts: both write.
+                    request.url = (t % 2 == 0)
+                                      ? RequestAddress(server.Base() + "/AppQueryData.aspx")
+                                            .Add("co", demo.coid)
+                                            .Add("ps", ScrambledValue(demo.password))
+                                            .Add("cu", "UK")
+                                            .Add("Postcode", pc)
+                                            .Text()
+                                      : RequestAddress(server.Base() + "/CreateAccount.aspx")
+                                            .Add("em", ScrambledValue("k" + std::to_string(i) + "@example.com"))
+                                            .Add("p", ScrambledValue("pw"))
+                                            .Text();
+                    client.Get(request, [] { return true; });
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        server.Kill(SIGKILL);
+        stop = true;
+        for (auto& w : writers) w.join();
+    }
+    EXPECT_EQ(ReadDemoAccount(db).coid, demo.coid);
+    LookupServerProcess again(db);
+    ClientRig rig(again.Base(), demo.coid, demo.password);
+    EXPECT_GT(ReadReplyRows(rig.Search(pc).AddressData).rows.size(), 0u);
+}
+
+}  // namespace
+}  // namespace kestro

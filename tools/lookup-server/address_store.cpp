@@ -1,0 +1,364 @@
+#include "address_store.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+
+#include "name_tables.h"
+
+namespace kestro::lookup {
+
+namespace {
+
+const char kUkSelect[] =
+    "SELECT a.id, a.number, a.building, a.organisation, p.street, p.locality, p.town, p.county, p.postcode, p.id "
+    "FROM postcodes p JOIN addresses a ON a.id BETWEEN p.first_address AND p.first_address + p.address_count - 1 ";
+
+const char kUsSelect[] =
+    "SELECT u.id, u.number, u.street, u.organisation, c.name, c.state, u.zip5, u.zip4 "
+    "FROM us_addresses u JOIN us_cities c ON c.id = u.city_id ";
+
+Address UkFromRow(const Statement& s) {
+    Address a;
+    a.id = std::to_string(s.Int(0));
+    const std::string number = s.IsNull(1) ? "" : std::to_string(s.Int(1));
+    const std::string building = s.Text(2);
+    a.organisation = s.Text(3);
+    a.street = s.Text(4);
+    a.locality = s.Text(5);
+    if (!building.empty()) {
+        a.line1 = building;
+        a.line2 = number.empty() ? a.street : number + " " + a.street;
+        a.line3 = a.locality;
+    } else {
+        a.line1 = number.empty() ? a.street : number + " " + a.street;
+        a.line2 = a.locality;
+    }
+    a.town = s.Text(6);
+    a.county = s.Text(7);
+    a.postcode = s.Text(8);
+    a.postcodeId = s.Int(9);
+    a.country = "United Kingdom";
+    return a;
+}
+
+Address UsFromRow(const Statement& s) {
+    Address a;
+    a.us = true;
+    a.id = "US" + std::to_string(s.Int(0));
+    a.line1 = std::to_string(s.Int(1)) + " " + s.Text(2);
+    a.organisation = s.Text(3);
+    a.town = s.Text(4);
+    a.county = s.Text(5);
+    a.postcode = s.Text(6) + "-" + s.Text(7);
+    a.country = "United States";
+    return a;
+}
+
+std::vector<Address> Collect(Statement& s, bool us) {
+    std::vector<Address> rows;
+    while (s.Step()) rows.push_back(us ? UsFromRow(s) : UkFromRow(s));
+    s.Reset();
+    return rows;
+}
+
+// A LIKE pattern that holds the text literally.
+std::string EscapeLike(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// The pattern for one word within a blank-framed, upper-case text: a word that begins with it, or with
+// a "*" in it, a word that fits it with any text in place of each "*".
+std::string WordPattern(const std::string& word, bool prefix) {
+    std::string escaped = EscapeLike(word);
+    bool wildcard = false;
+    std::string pattern = "% ";
+    for (char c : escaped) {
+        if (c == '*') {
+            pattern += '%';
+            wildcard = true;
+        } else {
+            pattern += c;
+        }
+    }
+    pattern += (prefix || wildcard) ? "%" : " %";
+    return pattern;
+}
+
+// One query for the words: each word must begin a word of the texts that hay_for gives for it.
+std::vector<Address> WordsQuery(Connection& db, const char* select, const std::vector<std::string>& words,
+                                const std::function<const char*(const std::string&)>& hayFor, bool us) {
+    std::string sql = std::string(select) + "WHERE 1 ";
+    for (size_t i = 0; i < words.size(); ++i)
+        sql += std::string("AND ") + hayFor(words[i]) + " LIKE ?" + std::to_string(i + 1) + " ESCAPE '\\' ";
+    // No ORDER BY: the scan runs in postcode order and stops at the row limit.
+    sql += "LIMIT " + std::to_string(kMaxRows);
+    Statement s(db.Handle(), sql);
+    for (size_t i = 0; i < words.size(); ++i) s.Bind(static_cast<int>(i + 1), WordPattern(words[i], true));
+    return Collect(s, us);
+}
+
+bool IsNumber(const std::string& word) {
+    return std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<Address> SearchWords(Connection& db, std::vector<std::string> words, bool us) {
+    if (words.size() > 8) words.resize(8);
+    if (us) {
+        return WordsQuery(db, kUsSelect, words, [](const std::string&) {
+            return "(' ' || u.number || ' ' || upper(u.street) || ' ' || upper(c.name) || ' ' || "
+                   "upper(coalesce(u.organisation, '')) || ' ')";
+        }, true);
+    }
+    const char* premise = "(' ' || coalesce(a.number, '') || ' ' || upper(coalesce(a.building, '')) || ' ')";
+    const char* thoroughfare = "(' ' || upper(p.street) || ' ' || upper(p.locality) || ' ' || upper(p.town) || ' ' || "
+                               "p.postcode || ' ')";
+    const char* everything = "(' ' || coalesce(a.number, '') || ' ' || upper(p.street) || ' ' || upper(p.locality) || "
+                             "' ' || upper(p.town) || ' ' || upper(coalesce(a.organisation, '')) || ' ' || "
+                             "upper(coalesce(a.building, '')) || ' ')";
+    // Words of a street, locality or town (house numbers apart) are first looked for among the postcode
+    // units, which reads a small part of the addresses; only when that finds nothing are all addresses
+    // read for organisations and house names.
+    const bool anyName = std::any_of(words.begin(), words.end(), [](const std::string& w) { return !IsNumber(w); });
+    if (anyName) {
+        auto rows = WordsQuery(db, kUkSelect, words, [&](const std::string& w) {
+            return IsNumber(w) ? premise : thoroughfare;
+        }, false);
+        if (!rows.empty()) return rows;
+    }
+    return WordsQuery(db, kUkSelect, words, [&](const std::string&) { return everything; }, false);
+}
+
+// The addresses of one postcode whose premises begin with the text after the comma; all of them
+// when none does (a house name mistyped still lists the street).
+std::vector<Address> FilterPremise(std::vector<Address> rows, const std::string& premise) {
+    if (premise.empty()) return rows;
+    std::vector<Address> matching;
+    for (const auto& a : rows) {
+        const std::string upper = UpperAscii(a.line1);
+        const std::string org = UpperAscii(a.organisation);
+        const bool numberMatch = upper.compare(0, premise.size(), premise) == 0 &&
+                                 (upper.size() == premise.size() || upper[premise.size()] == ' ' ||
+                                  !std::isdigit(static_cast<unsigned char>(premise.back())));
+        if (numberMatch || org.compare(0, premise.size(), premise) == 0) matching.push_back(a);
+    }
+    return matching.empty() ? rows : matching;
+}
+
+}  // namespace
+
+std::optional<Account> FindAccount(Connection& db, std::int64_t coid) {
+    auto& s = db.Prepare(
+        "SELECT coid, password, email, contact, company, line1, line2, line3, town, county, postcode, country, "
+        "domain, charge_option, dealer, source, credits, buy_credits_url FROM accounts WHERE coid = ?1");
+    s.Bind(1, coid);
+    if (!s.Step()) return std::nullopt;
+    Account a;
+    a.coid = s.Int(0);
+    a.password = s.Text(1);
+    a.email = s.Text(2);
+    a.contact = s.Text(3);
+    a.company = s.Text(4);
+    a.line1 = s.Text(5);
+    a.line2 = s.Text(6);
+    a.line3 = s.Text(7);
+    a.town = s.Text(8);
+    a.county = s.Text(9);
+    a.postcode = s.Text(10);
+    a.country = s.Text(11);
+    a.domain = s.Int(12);
+    a.chargeOption = s.Int(13);
+    a.dealer = s.Int(14);
+    a.source = s.Int(15);
+    a.credits = s.Int(16);
+    a.buyCreditsUrl = s.Text(17);
+    s.Reset();
+    return a;
+}
+
+std::int64_t InsertAccount(Connection& db, const Account& a) {
+    auto& s = db.Prepare(
+        "INSERT INTO accounts(password, email, contact, company, line1, line2, line3, town, county, postcode, "
+        "country, domain, charge_option, dealer, source, credits, buy_credits_url) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
+    s.Bind(1, a.password).Bind(2, a.email).Bind(3, a.contact).Bind(4, a.company).Bind(5, a.line1);
+    s.Bind(6, a.line2).Bind(7, a.line3).Bind(8, a.town).Bind(9, a.county).Bind(10, a.postcode);
+    s.Bind(11, a.country).Bind(12, a.domain).Bind(13, a.chargeOption).Bind(14, a.dealer).Bind(15, a.source);
+    s.Bind(16, a.credits).Bind(17, a.buyCreditsUrl).Run();
+    return db.LastInsertId();
+}
+
+bool SetPassword(Connection& db, std::int64_t coid, const std::string& password) {
+    db.Prepare("UPDATE accounts SET password = ?2 WHERE coid = ?1").Bind(1, coid).Bind(2, password).Run();
+    return db.Changes() == 1;
+}
+
+bool SetEmail(Connection& db, std::int64_t coid, const std::string& email) {
+    db.Prepare("UPDATE accounts SET email = ?2 WHERE coid = ?1").Bind(1, coid).Bind(2, email).Run();
+    return db.Changes() == 1;
+}
+
+std::string DisplayLine(const Address& a) {
+    std::string line;
+    for (const std::string* part : {&a.organisation, &a.line1, &a.line2, &a.line3, &a.town, &a.postcode}) {
+        if (part->empty()) continue;
+        if (!line.empty()) line += ", ";
+        line += *part;
+    }
+    return line;
+}
+
+std::vector<Address> Search(Connection& db, const SearchText& search, bool us) {
+    switch (search.kind) {
+    case SearchKind::Empty:
+        return {};
+    case SearchKind::UkPostcode: {
+        static const std::string sql = std::string(kUkSelect) + "WHERE p.postcode = ?1 ORDER BY a.id";
+        auto& s = db.Prepare(sql.c_str());
+        s.Bind(1, search.code);
+        return FilterPremise(Collect(s, false), search.premise);
+    }
+    case SearchKind::UkSector:
+    case SearchKind::UkOutward: {
+        // "CB1" covers "CB1 ..." and "CB1 2" covers "CB1 2..": a blank or digit sorts below '!' + 1.
+        static const std::string sql = std::string(kUkSelect) +
+                                       "WHERE p.postcode >= ?1 AND p.postcode < ?2 ORDER BY p.postcode, a.id LIMIT " +
+                                       std::to_string(kMaxRows);
+        const std::string from = search.kind == SearchKind::UkOutward ? search.code + " " : search.code;
+        std::string to = from;
+        to.back() = static_cast<char>(to.back() + 1);
+        auto& s = db.Prepare(sql.c_str());
+        s.Bind(1, from).Bind(2, to);
+        return Collect(s, false);
+    }
+    case SearchKind::UsZip: {
+        static const std::string sql = std::string(kUsSelect) +
+                                       "WHERE u.zip5 = ?1 AND (?2 = '' OR u.zip4 = ?2) ORDER BY u.zip4, u.id LIMIT " +
+                                       std::to_string(kMaxRows);
+        auto& s = db.Prepare(sql.c_str());
+        s.Bind(1, search.code).Bind(2, search.zip4);
+        return Collect(s, true);
+    }
+    case SearchKind::Words:
+        return SearchWords(db, search.words, us);
+    }
+    return {};
+}
+
+std::optional<Address> Thoroughfare(Connection& db, const std::string& postcode) {
+    auto& s = db.Prepare(
+        "SELECT p.street, p.locality, p.town, p.county, p.postcode, p.id FROM postcodes p WHERE p.postcode = ?1");
+    s.Bind(1, postcode);
+    if (!s.Step()) return std::nullopt;
+    Address a;
+    a.street = s.Text(0);
+    a.locality = s.Text(1);
+    a.line1 = a.street;
+    a.line2 = a.locality;
+    a.town = s.Text(2);
+    a.county = s.Text(3);
+    a.postcode = s.Text(4);
+    a.postcodeId = s.Int(5);
+    a.id = "T" + std::to_string(a.postcodeId);
+    a.country = "United Kingdom";
+    s.Reset();
+    return a;
+}
+
+std::optional<Address> FindAddress(Connection& db, const std::string& id) {
+    const bool us = id.size() > 2 && id.compare(0, 2, "US") == 0;
+    const std::string digits = us ? id.substr(2) : id;
+    if (digits.empty() || digits.size() > 18 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const std::int64_t n = std::strtoll(digits.c_str(), nullptr, 10);
+    if (us) {
+        static const std::string sql = std::string(kUsSelect) + "WHERE u.id = ?1";
+        auto& s = db.Prepare(sql.c_str());
+        s.Bind(1, n);
+        auto rows = Collect(s, true);
+        if (rows.empty()) return std::nullopt;
+        return rows.front();
+    }
+    static const std::string sql =
+        "SELECT a.id, a.number, a.building, a.organisation, p.street, p.locality, p.town, p.county, p.postcode, p.id "
+        "FROM addresses a JOIN postcodes p ON p.id = a.postcode_id WHERE a.id = ?1";
+    auto& s = db.Prepare(sql.c_str());
+    s.Bind(1, n);
+    auto rows = Collect(s, false);
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+std::vector<AdvancedItem> AdvancedSearch(Connection& db, const AdvancedCriteria& c, int& count) {
+    std::string sql = std::string(kUkSelect) + "WHERE 1 ";
+    std::vector<std::string> values;
+    auto addWords = [&](const std::string& text, const char* hay) {
+        const auto words = SplitWords(UpperAscii(text));
+        for (size_t i = 0; i < words.size() && i < 8; ++i) {
+            values.push_back(WordPattern(words[i], false));
+            sql += std::string("AND ") + hay + " LIKE ?" + std::to_string(values.size()) + " ESCAPE '\\' ";
+        }
+    };
+    addWords(c.company, "(' ' || upper(coalesce(a.organisation, '')) || ' ')");
+    addWords(c.house, "(' ' || coalesce(a.number, '') || ' ' || upper(coalesce(a.building, '')) || ' ')");
+    addWords(c.street, "(' ' || upper(p.street) || ' ' || upper(p.locality) || ' ')");
+    if (!c.town.empty()) {
+        values.push_back(UpperAscii(c.town));
+        sql += "AND upper(p.town) = ?" + std::to_string(values.size()) + " ";
+    }
+    if (!c.county.empty()) {
+        values.push_back(UpperAscii(c.county));
+        sql += "AND upper(p.county) = ?" + std::to_string(values.size()) + " ";
+    }
+    if (!c.postcodeArea.empty()) {
+        // An area is letters only; its postcodes go on with a digit.
+        values.push_back(UpperAscii(c.postcodeArea) + "0");
+        sql += "AND p.postcode >= ?" + std::to_string(values.size()) + " ";
+        values.push_back(UpperAscii(c.postcodeArea) + ":");
+        sql += "AND p.postcode < ?" + std::to_string(values.size()) + " ";
+    }
+    sql += "ORDER BY a.id LIMIT " + std::to_string(kMaxRows);
+    Statement s(db.Handle(), sql);
+    for (size_t i = 0; i < values.size(); ++i) s.Bind(static_cast<int>(i + 1), values[i]);
+    const auto rows = Collect(s, false);
+    std::vector<AdvancedItem> items;
+    std::string lastHeading;
+    for (const auto& a : rows) {
+        std::string heading = a.street;
+        if (!a.locality.empty()) heading += ", " + a.locality;
+        heading += ", " + a.town + " " + a.postcode.substr(0, a.postcode.find(' '));
+        if (heading != lastHeading) {
+            items.push_back({true, heading, ""});
+            lastHeading = heading;
+        }
+        std::string line = a.line1;
+        if (!a.organisation.empty()) line = a.organisation + ", " + line;
+        items.push_back({false, line + ", " + a.postcode, a.id});
+    }
+    count = static_cast<int>(rows.size());
+    return items;
+}
+
+LookupLists ReadLookupLists(Connection& db) {
+    LookupLists lists;
+    std::vector<std::string> areas;
+    for (const auto& area : kPostcodeAreas) areas.push_back(area.code);
+    std::sort(areas.begin(), areas.end());
+    for (const auto& a : areas) lists.areas += (lists.areas.empty() ? "" : ",") + a;
+    auto& towns = db.Prepare("SELECT DISTINCT name FROM towns ORDER BY name");
+    while (towns.Step()) lists.towns += (lists.towns.empty() ? "" : ",") + towns.Text(0);
+    towns.Reset();
+    auto& counties = db.Prepare("SELECT DISTINCT county FROM towns ORDER BY county");
+    while (counties.Step()) lists.counties += (lists.counties.empty() ? "" : ",") + counties.Text(0);
+    counties.Reset();
+    return lists;
+}
+
+}  // namespace kestro::lookup

@@ -1,0 +1,63 @@
+#pragma once
+// The queries of the lookup server over one connection: accounts and credits, address searches,
+// full records, the advanced search and the lookup lists.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "search_text.h"
+#include "sqlite_db.h"
+
+namespace kestro::lookup {
+
+// The most rows one search lists: the client keeps the ids of at most 2501 rows.
+inline constexpr int kMaxRows = 2500;
+
+struct Account {
+    std::int64_t coid = 0;
+    std::string password, email, contact, company, line1, line2, line3, town, county, postcode, country;
+    std::int64_t domain = 1, chargeOption = 0, dealer = 0, source = 0, credits = 0;
+    std::string buyCreditsUrl;
+};
+
+std::optional<Account> FindAccount(Connection& db, std::int64_t coid);
+// A new account (coid of the argument ignored); returns its number.
+std::int64_t InsertAccount(Connection& db, const Account& account);
+bool SetPassword(Connection& db, std::int64_t coid, const std::string& password);
+bool SetEmail(Connection& db, std::int64_t coid, const std::string& email);
+
+// One address, as the records and the display lines are made from it.
+struct Address {
+    std::string id;  // decimal for UK addresses, "US" and a decimal for US addresses
+    bool us = false;
+    std::string organisation, line1, line2, line3, town, county, postcode, country;
+    std::int64_t postcodeId = 0;  // UK only: the unit, for the extra fields
+    std::string street, locality; // UK only: the thoroughfare
+};
+
+// The line the client lists for an address.
+std::string DisplayLine(const Address& a);
+
+// The addresses a search finds (at most kMaxRows). us: words are looked up in the US addresses.
+std::vector<Address> Search(Connection& db, const SearchText& search, bool us);
+// The thoroughfare of a UK postcode ("" fields when unknown); false when the postcode is unknown.
+std::optional<Address> Thoroughfare(Connection& db, const std::string& postcode);
+std::optional<Address> FindAddress(Connection& db, const std::string& id);
+
+struct AdvancedCriteria {
+    std::string company, house, street, town, county, postcodeArea;
+};
+struct AdvancedItem {
+    bool heading = false;
+    std::string text, id;
+};
+// Headings (one per street) and address lines; count is the number of address lines.
+std::vector<AdvancedItem> AdvancedSearch(Connection& db, const AdvancedCriteria& criteria, int& count);
+
+struct LookupLists {
+    std::string areas, towns, counties;  // comma-separated
+};
+LookupLists ReadLookupLists(Connection& db);
+
+}  // namespace kestro::lookup

@@ -1,0 +1,100 @@
+#include "http_server.h"
+
+#include <httplib.h>
+#include <signal.h>
+
+#include <thread>
+
+#include "search_text.h"
+
+namespace kestro::lookup {
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+void Send(httplib::Response& res, const ServiceReply& reply) {
+    res.status = reply.status;
+    res.set_content(reply.body, reply.contentType.c_str());
+}
+
+}  // namespace
+
+bool Serve(LookupService& service, const ListenOptions& options, const std::function<void(const std::string&)>& ready) {
+    // SIGINT and SIGTERM are taken by a thread of their own, which stops the server; blocked here
+    // before any other thread starts, so that every thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    httplib::Server server;
+    if (options.threads > 0) {
+        const int threads = options.threads;
+        server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    }
+    // Clients such as the benchmark keep one connection for many requests.
+    server.set_keep_alive_max_count(1000000);
+    server.set_keep_alive_timeout(30);
+    server.set_payload_max_length(64 * 1024);
+    // Small replies go out at once; otherwise Nagle's algorithm holds each one until the client's
+    // delayed acknowledgement, some 40 ms per request on a kept-alive connection.
+    server.set_tcp_nodelay(true);
+
+    std::string base = options.basePath;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    if (!base.empty() && base.front() != '/') base = "/" + base;
+    const std::string lowerBase = Lower(base);
+
+    server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+        std::string path = Lower(req.path);
+        if (path.compare(0, lowerBase.size(), lowerBase) != 0 ||
+            (path.size() > lowerBase.size() && path[lowerBase.size()] != '/')) {
+            Send(res, LookupService::ErrorReply(404, "No such page on this server."));
+            return;
+        }
+        ServiceRequest request;
+        request.page = path.substr(lowerBase.size());
+        for (const auto& [key, value] : req.params) request.params.emplace_back(key, value);
+        request.serverAddress = "http://" + req.get_header_value("Host") + base;
+        Send(res, service.Handle(request));
+    });
+    // Whatever the library refuses before a page is reached (an address too long, another method, a
+    // broken request line) still gets a reply the client can read.
+    const httplib::Server::HandlerWithResponse onError = [](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        Send(res, LookupService::ErrorReply(res.status, "The request could not be read (HTTP status " +
+                                                             std::to_string(res.status) + ")."));
+        return httplib::Server::HandlerResponse::Handled;
+    };
+    server.set_error_handler(onError);
+
+    int port = options.port;
+    if (port == 0) {
+        port = server.bind_to_any_port(options.bind);
+        if (port < 0) return false;
+    } else if (!server.bind_to_port(options.bind, port)) {
+        return false;
+    }
+
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
+    const std::string host = options.bind.find(':') != std::string::npos ? "[" + options.bind + "]" : options.bind;
+    ready("http://" + host + ":" + std::to_string(port) + base);
+    server.listen_after_bind();
+    // Wake the stopper when the server ended for another reason.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return true;
+}
+
+}  // namespace kestro::lookup

@@ -1,0 +1,22 @@
+#pragma once
+// The HTTP side of the lookup server: listens, maps every GET under the base path (in any case) to
+// the lookup service, and turns every request that can't reach a page into an XML refusal.
+#include <functional>
+#include <string>
+
+#include "lookup_service.h"
+
+namespace kestro::lookup {
+
+struct ListenOptions {
+    std::string bind = "127.0.0.1";
+    int port = 55117;  // 0: any free port
+    std::string basePath = "/kestrolookupadmin";
+    int threads = 0;   // 0: the library's default
+};
+
+// Serves until a SIGINT or SIGTERM arrives. ready is called with the address served (port resolved)
+// once the server is listening. Returns false when the address can't be bound.
+bool Serve(LookupService& service, const ListenOptions& options, const std::function<void(const std::string&)>& ready);
+
+}  // namespace kestro::lookup

@@ -1,0 +1,33 @@
+#pragma once
+// The lookup server's database: its tables, and how a connection is opened.
+#include <string>
+
+#include "sqlite_db.h"
+
+namespace kestro::lookup {
+
+// Creates the tables and indexes in an empty database.
+void CreateSchema(Connection& db);
+
+// The settings every serving connection runs with: write-ahead log (readers never wait for the
+// writer; a process killed at any moment leaves a database that opens) and foreign data checks off.
+void ConfigureServingConnection(Connection& db);
+
+// A value of the meta table ("" when missing).
+std::string MetaValue(Connection& db, const char* key);
+void SetMetaValue(Connection& db, const char* key, const std::string& value);
+
+// Meta keys.
+inline constexpr const char* kMetaDemoCoid = "demo_coid";
+inline constexpr const char* kMetaLookupListVersion = "lookup_list_version";
+inline constexpr const char* kMetaSize = "size";
+inline constexpr const char* kMetaSeed = "seed";
+inline constexpr const char* kMetaSchema = "schema";
+
+// The layout of the tables this program reads and writes; a database of another layout is refused.
+inline constexpr const char* kSchemaVersion = "2";
+
+// Throws DbError when the database was not made for this layout.
+void CheckSchema(Connection& db);
+
+}  // namespace kestro::lookup

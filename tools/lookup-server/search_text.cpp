@@ -1,0 +1,118 @@
+#include "search_text.h"
+
+namespace kestro::lookup {
+
+namespace {
+
+bool IsAlpha(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// An outward code: one or two letters, a digit, and an optional digit or letter.
+bool IsOutward(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && i < 2 && IsAlpha(s[i])) ++i;
+    if (i == 0 || i >= s.size() || !IsDigit(s[i])) return false;
+    ++i;
+    if (i < s.size() && (IsDigit(s[i]) || IsAlpha(s[i]))) ++i;
+    return i == s.size();
+}
+
+// A whole postcode without blanks: an outward code, a digit and two letters.
+bool IsPostcode(std::string_view s) {
+    if (s.size() < 5 || s.size() > 7) return false;
+    const auto inward = s.substr(s.size() - 3);
+    return IsDigit(inward[0]) && IsAlpha(inward[1]) && IsAlpha(inward[2]) && IsOutward(s.substr(0, s.size() - 3));
+}
+
+bool AllDigits(std::string_view s) {
+    for (char c : s)
+        if (!IsDigit(c)) return false;
+    return !s.empty();
+}
+
+}  // namespace
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::vector<std::string> SplitWords(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (IsBlank(c) || c == ',') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+SearchText ClassifySearch(std::string_view text) {
+    SearchText result;
+    const std::string upper = UpperAscii(Trim(text));
+    if (upper.empty()) return result;
+
+    const size_t comma = upper.find(',');
+    const std::string head = Trim(std::string_view(upper).substr(0, comma));
+    const std::string premise = comma == std::string::npos ? "" : Trim(std::string_view(upper).substr(comma + 1));
+    std::string compact;
+    for (char c : head)
+        if (!IsBlank(c)) compact += c;
+
+    if (IsPostcode(compact)) {
+        result.kind = SearchKind::UkPostcode;
+        result.code = compact.substr(0, compact.size() - 3) + " " + compact.substr(compact.size() - 3);
+        result.premise = premise;
+        return result;
+    }
+    if (comma == std::string::npos) {
+        if (IsOutward(compact)) {
+            result.kind = SearchKind::UkOutward;
+            result.code = compact;
+            return result;
+        }
+        // A sector is written with its blank ("CB1 2"): without it, "CB12" is the outward code CB12.
+        const auto parts = SplitWords(head);
+        if (parts.size() == 2 && IsOutward(parts[0]) && parts[1].size() == 1 && IsDigit(parts[1][0])) {
+            result.kind = SearchKind::UkSector;
+            result.code = parts[0] + " " + parts[1];
+            return result;
+        }
+        if (compact.size() == 5 && AllDigits(compact)) {
+            result.kind = SearchKind::UsZip;
+            result.code = compact;
+            return result;
+        }
+        std::string digits;
+        for (char c : compact)
+            if (c != '-') digits += c;
+        const size_t dash = compact.find('-');
+        if (digits.size() == 9 && AllDigits(digits) && (dash == std::string::npos || dash == 5) &&
+            compact.size() - digits.size() <= 1) {
+            result.kind = SearchKind::UsZip;
+            result.code = digits.substr(0, 5);
+            result.zip4 = digits.substr(5);
+            return result;
+        }
+    }
+    result.words = SplitWords(upper);
+    result.kind = result.words.empty() ? SearchKind::Empty : SearchKind::Words;
+    return result;
+}
+
+}  // namespace kestro::lookup
