@@ -24,7 +24,7 @@ int wmain(int argc, wchar_t** argv) {
         if (!program->Started()) return 2;
         main = WaitForWindow(KESTRO_MAIN_WINDOW_CLASS, GetProcessId(program->Process()), 30000);
     }
-    if (!main) {
+    if (!main || !WaitForControl(main, IDC_COMMAND4, 30000)) {
         std::fprintf(stderr, "demo_lookup: the lookup window did not appear\n");
         return 2;
     }

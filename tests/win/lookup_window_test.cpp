@@ -25,6 +25,8 @@ TEST(LookupProgram, StartsHiddenAndFindListsTheTestDataThenRefusesASecondCopy) {
     ASSERT_TRUE(program.Started());
     HWND main = WaitForWindow(KESTRO_MAIN_WINDOW_CLASS, GetProcessId(program.Process()), 20000);
     ASSERT_NE(main, nullptr);
+    // The last control made; the window is complete once it is there.
+    ASSERT_NE(WaitForControl(main, IDC_COMMAND4, 20000), nullptr);
     EXPECT_EQ(WindowText(main), L"Startup");
     EXPECT_FALSE(IsWindowVisible(main));
 

@@ -14,39 +14,11 @@
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_mouse.h"
+#include "program_runner.h"
 
 namespace kestro {
 namespace {
 
-// Runs this thread's message loop for about `ms` milliseconds.
-void Pump(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        const ULONGLONG now = GetTickCount64();
-        if (now >= end) return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-    }
-}
-
-// The window manager of the test display decides when a window really becomes the foreground
-// window; ask, then look again until it is or the deadline passes.
-bool BringToFront(HWND w) {
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (GetTickCount64() < deadline) {
-        if (GetForegroundWindow() == w) {
-            Pump(50);
-            if (GetForegroundWindow() == w) return true;
-        }
-        SetForegroundWindow(w);
-        Pump(50);
-    }
-    return false;
-}
 
 // The real desktop: keys through SendKeys on this thread's layout, the clipboard, the mouse and
 // sleeping; pending messages of this thread run where the playback lets them.
@@ -56,7 +28,7 @@ public:
         return PlaybackDesktop{
             clock_, clipboard_, mouse_,
             [this](const std::string& keys) { return SendKeys(keys, false, layout_, input_); },
-            [] { Pump(0); }};
+            [] { testing::PumpMessages(0); }};
     }
 
 private:
@@ -81,7 +53,7 @@ public:
         WaitForInputIdle(pi_.hProcess, 10000);
         const ULONGLONG deadline = GetTickCount64() + 15000;
         while (!frame_ && GetTickCount64() < deadline) {
-            Pump(50);
+            testing::PumpMessages(50);
             for (HWND w = FindWindowExW(nullptr, nullptr, L"Notepad", nullptr); w;
                  w = FindWindowExW(nullptr, w, L"Notepad", nullptr)) {
                 DWORD pid = 0;
@@ -118,7 +90,7 @@ public:
     std::string SettledText() const {
         std::string last = Text();
         for (int stable = 0, i = 0; stable < 5 && i < 200; ++i) {
-            Pump(50);
+            testing::PumpMessages(50);
             const std::string now = Text();
             stable = (now == last && !now.empty()) ? stable + 1 : 0;
             last = now;
@@ -151,7 +123,7 @@ class PlaybackIntoNotepad : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(notepad_.Ready()) << "notepad did not start";
-        ASSERT_TRUE(BringToFront(notepad_.Frame())) << "notepad never became the foreground window";
+        ASSERT_TRUE(testing::BringToFront(notepad_.Frame())) << "notepad never became the foreground window";
     }
 
     std::string Play(const std::string& definition) {
@@ -180,32 +152,11 @@ TEST_F(PlaybackIntoNotepad, EachKeySpeedTypesTheSameText) {
               kExpectedLines);
 }
 
-std::wstring BinFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring p(path);
-    return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
-
-// Runs kestro-tool with the arguments (each quoted; none of them ends in a backslash or holds a
-// quote) and returns its exit status.
+// Runs kestro-tool with the arguments, each quoted, and returns its exit status.
 DWORD RunTool(const std::vector<std::wstring>& args) {
-    std::wstring command = L"\"" + BinFolder() + L"kestro-tool.exe\"";
-    for (const auto& a : args) command += L" \"" + a + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &si, &pi)) {
-        return 1000;
-    }
-    // Waits for the tool, at most as long as the test host lets the test run.
-    while (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) Pump(20);
-    DWORD status = 1000;
-    GetExitCodeProcess(pi.hProcess, &status);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return status;
+    std::wstring arguments;
+    for (const auto& a : args) arguments += testing::QuotedArgument(a) + L" ";
+    return testing::RunKestroTool(arguments).status;
 }
 
 TEST_F(PlaybackIntoNotepad, KestroToolPlaysIntoTheFocusedWindow) {
@@ -243,7 +194,7 @@ TEST(PlaybackClick, OptionCClicksIntoTheFieldTheFocusProbeFound) {
     HWND field = CreateWindowExW(0, childClass.lpszClassName, L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 100, 60,
                                  200, 30, frame, nullptr, frameClass.hInstance, nullptr);
     ShowWindow(frame, SW_SHOW);
-    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(testing::BringToFront(frame));
     RECT r{};
     GetWindowRect(field, &r);
 
@@ -255,7 +206,7 @@ TEST(PlaybackClick, OptionCClicksIntoTheFieldTheFocusProbeFound) {
     PlaybackDesktop desktop = real.Desktop();
     g_clicks.clear();
     PlayDefinition("App,,30,,,,,C,,,,,", 1, {}, window, desktop);
-    Pump(300);
+    testing::PumpMessages(300);
 
     // Client coordinates of the field count from inside its border.
     POINT corner{r.left, r.top};
@@ -268,7 +219,7 @@ TEST(PlaybackClick, OptionCClicksIntoTheFieldTheFocusProbeFound) {
     EXPECT_NEAR(pointer.x, r.left - 20, 1);
     EXPECT_NEAR(pointer.y, r.top, 1);
     DestroyWindow(frame);
-    Pump(10);
+    testing::PumpMessages(10);
 }
 
 }  // namespace

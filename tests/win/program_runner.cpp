@@ -1,5 +1,6 @@
 #include "program_runner.h"
 
+#include <thread>
 #include <vector>
 
 namespace kestro::testing {
@@ -79,10 +80,111 @@ HWND WaitForWindow(const wchar_t* className, DWORD processId, DWORD milliseconds
     return nullptr;
 }
 
+HWND WaitForControl(HWND window, int controlId, DWORD milliseconds) {
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    for (;;) {
+        if (HWND control = GetDlgItem(window, controlId)) return control;
+        if (GetTickCount64() >= deadline) return nullptr;
+        Sleep(20);
+    }
+}
+
 std::wstring WindowText(HWND window) {
     wchar_t buf[1024];
     const int n = GetWindowTextW(window, buf, 1024);
     return std::wstring(buf, static_cast<size_t>(n));
+}
+
+void PumpMessages(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    }
+}
+
+bool BringToFront(HWND window) {
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (GetTickCount64() < deadline) {
+        if (GetForegroundWindow() == window) {
+            PumpMessages(50);  // let the activation settle
+            if (GetForegroundWindow() == window) return true;
+        }
+        SetForegroundWindow(window);
+        PumpMessages(50);
+    }
+    return false;
+}
+
+std::wstring QuotedArgument(const std::wstring& arg) {
+    std::wstring q = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        q.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        q += c;
+    }
+    q.append(backslashes * 2, L'\\');
+    return q + L"\"";
+}
+
+std::string ToolRun::Text() const {
+    std::string text;
+    for (char c : out) {
+        if (c != '\r') text += c;
+    }
+    return text;
+}
+
+ToolRun RunKestroTool(const std::wstring& arguments) {
+    ToolRun run;
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = QuotedArgument(TestBinFolder() + L"kestro-tool.exe") + L" " + arguments;
+    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                        nullptr, nullptr, &startup, &process);
+    CloseHandle(writeEnd);
+    if (started) {
+        // The output is read on its own thread so that a full pipe never stalls the tool while this
+        // thread pumps the messages of the windows the tool may be talking to.
+        std::thread reader([&] {
+            char buffer[4096];
+            DWORD got = 0;
+            while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0) run.out.append(buffer, got);
+        });
+        const ULONGLONG deadline = GetTickCount64() + 60000;
+        while (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT && GetTickCount64() < deadline) {
+            PumpMessages(20);
+        }
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 9999);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        reader.join();
+        GetExitCodeProcess(process.hProcess, &run.status);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    CloseHandle(readEnd);
+    return run;
 }
 
 }  // namespace kestro::testing

@@ -11,6 +11,7 @@
 #include "interfacing/send_keys.h"
 #include "platform/win32/keyboard.h"
 #include "platform/win32/wide.h"
+#include "program_runner.h"
 #include "us_layout_key_records.h"
 
 namespace kestro {
@@ -127,72 +128,7 @@ private:
     HWND edit_ = nullptr;
 };
 
-std::wstring BinFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring p(path);
-    return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
 
-// One argument quoted for CreateProcess the way the C runtime splits it again.
-std::wstring QuotedArgument(const std::wstring& arg) {
-    std::wstring q = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        q.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        q += c;
-    }
-    q.append(backslashes * 2, L'\\');
-    return q + L"\"";
-}
-
-struct ToolRun {
-    DWORD status = 1;
-    std::string out;
-};
-
-ToolRun RunTool(const std::wstring& arguments) {
-    ToolRun run;
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return run;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writeEnd;
-    si.hStdError = writeEnd;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi{};
-    std::wstring command = QuotedArgument(BinFolder() + L"kestro-tool.exe") + L" " + arguments;
-    const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                        nullptr, nullptr, &si, &pi);
-    CloseHandle(writeEnd);
-    if (started) {
-        char buffer[4096];
-        DWORD n = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) run.out.append(buffer, n);
-        WaitForSingleObject(pi.hProcess, 30000);
-        GetExitCodeProcess(pi.hProcess, &run.status);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-    CloseHandle(readEnd);
-    return run;
-}
-
-std::string WithoutCarriageReturns(std::string s) {
-    std::string out;
-    for (char c : s) {
-        if (c != '\r') out += c;
-    }
-    return out;
-}
 
 class SendKeysIntoWindow : public ::testing::Test {
 protected:
@@ -255,20 +191,20 @@ TEST_F(SendKeysIntoWindow, LettersArriveInTheCaseAskedForWithCapsLockOn) {
 
 TEST_F(SendKeysIntoWindow, KestroToolSendTypesIntoTheFocusedWindow) {
     target_.Clear();
-    const ToolRun run = RunTool(L"send --delay-ms 0 " + QuotedArgument(L"sent by +(tool)~"));
+    const auto run = testing::RunKestroTool(L"send --delay-ms 0 " + testing::QuotedArgument(L"sent by +(tool)~"));
     EXPECT_EQ(run.status, 0u) << run.out;
     WaitFor([&] { return target_.Text() == L"sent by TOOL\r\n"; });
     EXPECT_EQ(win32::ToUtf8(target_.Text()), "sent by TOOL\r\n");
 }
 
 TEST(KestroToolKeys, PrintsTheUsLayoutRecords) {
-    const ToolRun run = RunTool(L"keys " + QuotedArgument(win32::ToWide(test::kUsLayoutSequence)));
+    const auto run = testing::RunKestroTool(L"keys " + testing::QuotedArgument(win32::ToWide(test::kUsLayoutSequence)));
     EXPECT_EQ(run.status, 0u);
-    EXPECT_EQ(WithoutCarriageReturns(run.out), test::kUsLayoutRecords);
+    EXPECT_EQ(run.Text(), test::kUsLayoutRecords);
 }
 
 TEST(KestroToolKeys, FailingSequenceExitsWithStatus2) {
-    const ToolRun run = RunTool(L"keys \"a+\"");
+    const auto run = testing::RunKestroTool(L"keys \"a+\"");
     EXPECT_EQ(run.status, 2u);
     EXPECT_NE(run.out.find("modifier"), std::string::npos) << run.out;
 }

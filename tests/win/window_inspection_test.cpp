@@ -10,6 +10,7 @@
 #include "platform/win32/wide.h"
 #include "platform/win32/open_in_notepad.h"
 #include "platform/win32/win32_window_tree.h"
+#include "program_runner.h"
 
 namespace kestro {
 namespace {
@@ -20,36 +21,6 @@ const wchar_t kClassName[] = L"KestroInspectionTestWindow";
 
 WindowId Id(HWND w) { return static_cast<WindowId>(reinterpret_cast<std::uintptr_t>(w)); }
 
-// Runs the message loop for about `ms` milliseconds, so that the test's windows answer
-// messages sent from other programs (kestro-tool reads their texts).
-void Pump(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        const ULONGLONG now = GetTickCount64();
-        if (now >= end) return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-    }
-}
-
-// The window manager of the test display decides when a window really becomes the foreground
-// window; ask, then look again until it is or the deadline passes.
-bool BringToFront(HWND w) {
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (GetTickCount64() < deadline) {
-        if (GetForegroundWindow() == w) {
-            Pump(50);  // let the activation settle
-            if (GetForegroundWindow() == w) return true;
-        }
-        SetForegroundWindow(w);
-        Pump(50);
-    }
-    return false;
-}
 
 class WindowInspection : public ::testing::Test {
 protected:
@@ -65,7 +36,7 @@ protected:
     void TearDown() override {
         // Children go with their parents; owned windows with their owners.
         for (auto it = topLevel_.rbegin(); it != topLevel_.rend(); ++it) DestroyWindow(*it);
-        Pump(10);
+        testing::PumpMessages(10);
     }
 
     HWND TopLevel(const std::wstring& title, DWORD exStyle = 0, HWND owner = nullptr) {
@@ -179,9 +150,9 @@ TEST_F(WindowInspection, RunningApplicationsAreTheFirstThreeInZOrder) {
     bool settled = false;
     while (!settled && GetTickCount64() < deadline) {
         for (HWND w : raised) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        Pump(100);
+        testing::PumpMessages(100);
         settled = ZOrderOf(raised) == expected;
-        Pump(100);
+        testing::PumpMessages(100);
         settled = settled && ZOrderOf(raised) == expected;
     }
     if (!settled) {
@@ -196,7 +167,7 @@ TEST_F(WindowInspection, RunningApplicationsAreTheFirstThreeInZOrder) {
 TEST_F(WindowInspection, CollectsTheForegroundApplication) {
     HWND target = BuildTarget();
     ShowWindow(target, SW_SHOW);
-    ASSERT_TRUE(BringToFront(target));
+    ASSERT_TRUE(testing::BringToFront(target));
     Win32WindowTree tree;
     WindowInformation info;
     CollectWindowInformation(tree, info);
@@ -216,66 +187,22 @@ TEST_F(WindowInspection, CollectsTheForegroundApplication) {
     EXPECT_EQ(info.FocusTop, r.top);
 }
 
-std::wstring ToolPath() {
-    wchar_t self[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self, n);
-    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"kestro-tool.exe";
-}
-
-// Runs kestro-tool with the arguments and returns its standard output and exit status, keeping
-// the test's windows answering while it runs.
-std::string RunTool(const std::wstring& arguments, DWORD& exitCode) {
-    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &sa, 1 << 16));
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writeEnd;
-    si.hStdError = writeEnd;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring commandLine = L"\"" + ToolPath() + L"\" " + arguments;
-    PROCESS_INFORMATION pi{};
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                        nullptr, nullptr, &si, &pi);
-    CloseHandle(writeEnd);
-    EXPECT_TRUE(started);
-    std::string output;
-    exitCode = 9999;
-    if (started) {
-        const ULONGLONG deadline = GetTickCount64() + 30000;
-        while (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT && GetTickCount64() < deadline) Pump(20);
-        if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 9999);
-        GetExitCodeProcess(pi.hProcess, &exitCode);
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
-            output.append(buffer, got);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-    CloseHandle(readEnd);
-    return output;
-}
 
 TEST_F(WindowInspection, ToolPrintsTheWindowInformationOfAnotherProgramsForegroundWindow) {
     HWND target = BuildTarget();
     ShowWindow(target, SW_SHOW);
-    ASSERT_TRUE(BringToFront(target));
+    ASSERT_TRUE(testing::BringToFront(target));
     Win32WindowTree tree;
     WindowInformation info;
     CollectWindowInformation(tree, info);
 
-    DWORD exitCode = 0;
-    const std::string printed = RunTool(L"window-info --delay-ms 0", exitCode);
-    EXPECT_EQ(exitCode, 0u);
+    const auto run = testing::RunKestroTool(L"window-info --delay-ms 0");
+    const std::string& printed = run.out;
+    EXPECT_EQ(run.status, 0u);
     EXPECT_EQ(printed, WindowInformationText(info));
     EXPECT_NE(printed.find("Focus child window name:DETAILS\r\n"), std::string::npos);
 
-    RunTool(L"window-info --delay-ms soon", exitCode);
-    EXPECT_EQ(exitCode, 2u);
+    EXPECT_EQ(testing::RunKestroTool(L"window-info --delay-ms soon").status, 2u);
 }
 
 // Notepad shows a file whose folder name has blanks; a missing file opens nothing.
@@ -296,7 +223,7 @@ TEST(OpenInNotepad, ShowsTheFileInNotepad) {
     HWND notepad = nullptr;
     const ULONGLONG deadline = GetTickCount64() + 15000;
     while (!notepad && GetTickCount64() < deadline) {
-        Pump(50);
+        testing::PumpMessages(50);
         for (HWND w = FindWindowExW(nullptr, nullptr, L"Notepad", nullptr); w;
              w = FindWindowExW(nullptr, w, L"Notepad", nullptr)) {
             if (WindowTitle(w).find(L"results") != std::wstring::npos) notepad = w;
@@ -305,7 +232,7 @@ TEST(OpenInNotepad, ShowsTheFileInNotepad) {
     ASSERT_NE(notepad, nullptr) << "no Notepad window shows results.txt";
     PostMessageW(notepad, WM_CLOSE, 0, 0);
     const ULONGLONG closing = GetTickCount64() + 10000;
-    while (IsWindow(notepad) && GetTickCount64() < closing) Pump(50);
+    while (IsWindow(notepad) && GetTickCount64() < closing) testing::PumpMessages(50);
     DeleteFileW(file.c_str());
     RemoveDirectoryW(folder.c_str());
 }

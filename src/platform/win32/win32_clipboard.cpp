@@ -9,49 +9,139 @@
 namespace kestro::win32 {
 
 namespace {
-bool OpenWithRetry() {
+
+const wchar_t kOwnerClass[] = L"KestroClipboardOwner";
+
+bool OpenWithRetry(HWND owner) {
     for (int i = 0; i < 20; ++i) {
-        if (OpenClipboard(nullptr)) return true;
+        if (OpenClipboard(owner)) return true;
         ::Sleep(10);
     }
     return false;
 }
+
+HGLOBAL GlobalText(const std::wstring& text) {
+    const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!mem) return nullptr;
+    void* p = GlobalLock(mem);
+    if (!p) {
+        GlobalFree(mem);
+        return nullptr;
+    }
+    std::memcpy(p, text.c_str(), bytes);
+    GlobalUnlock(mem);
+    return mem;
+}
+
+// Hands the offered text to the clipboard; the clipboard is open (by the system while it asks for
+// the format, or by us). On success the clipboard owns the memory; otherwise it is ours to free.
+void HandOver(const std::wstring& text) {
+    if (HGLOBAL mem = GlobalText(text)) {
+        if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem);
+    }
+}
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Win32Clipboard*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (msg) {
+    case WM_RENDERFORMAT:
+        if (self && wParam == CF_UNICODETEXT) self->Render();
+        return 0;
+    case WM_RENDERALLFORMATS:
+        // The owner goes away: leave the text on the clipboard for later pastes.
+        if (self && OpenClipboard(window)) {
+            if (GetClipboardOwner() == window) self->Render();
+            CloseClipboard();
+        }
+        return 0;
+    case WM_DESTROYCLIPBOARD:
+        if (self) self->Released();
+        return 0;
+    default:
+        return DefWindowProcW(window, msg, wParam, lParam);
+    }
+}
+
 }  // namespace
 
+Win32Clipboard::Win32Clipboard() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = OwnerProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kOwnerClass;
+    RegisterClassW(&wc);  // fails harmlessly when a second object registers it again
+    owner_ = CreateWindowExW(0, kOwnerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    if (owner_) SetWindowLongPtrW(owner_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+Win32Clipboard::~Win32Clipboard() {
+    if (!owner_) return;
+    if (pending_ && OpenClipboard(owner_)) {
+        if (GetClipboardOwner() == owner_) Render();
+        CloseClipboard();
+    }
+    SetWindowLongPtrW(owner_, GWLP_USERDATA, 0);
+    DestroyWindow(owner_);
+}
+
+void Win32Clipboard::Render() {
+    HandOver(offered_);
+    pending_ = false;
+}
+
+void Win32Clipboard::Released() { pending_ = false; }
+
+void Win32Clipboard::WaitForPendingPaste() {
+    const ULONGLONG deadline = GetTickCount64() + kPasteWaitMs;
+    while (pending_ && GetTickCount64() < deadline) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (!pending_) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    if (pending_ && owner_ && OpenWithRetry(owner_)) {
+        // Nobody pasted in time: hand the text over now so that it is not lost with the offer.
+        if (GetClipboardOwner() == owner_) Render();
+        CloseClipboard();
+    }
+    pending_ = false;
+}
+
 bool Win32Clipboard::Clear() {
-    if (!OpenWithRetry()) return false;
+    WaitForPendingPaste();
+    if (!OpenWithRetry(owner_)) return false;
     const bool ok = EmptyClipboard() != 0;
     CloseClipboard();
     return ok;
 }
 
 bool Win32Clipboard::SetText(const std::string& text) {
-    const std::wstring wide = ToWide(text);
-    const SIZE_T bytes = (wide.size() + 1) * sizeof(wchar_t);
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (!mem) return false;
-    void* p = GlobalLock(mem);
-    if (!p) {
-        GlobalFree(mem);
-        return false;
-    }
-    std::memcpy(p, wide.c_str(), bytes);
-    GlobalUnlock(mem);
-    if (!OpenWithRetry()) {
-        GlobalFree(mem);
-        return false;
-    }
+    WaitForPendingPaste();
+    if (!OpenWithRetry(owner_)) return false;
     EmptyClipboard();
-    // On success the clipboard owns the memory; on failure it stays ours to free.
-    const bool ok = SetClipboardData(CF_UNICODETEXT, mem) != nullptr;
+    offered_ = ToWide(text);
+    bool ok = false;
+    if (owner_) {
+        SetClipboardData(CF_UNICODETEXT, nullptr);
+        // A delayed offer returns no handle; what counts is that the format is now announced.
+        ok = IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
+        pending_ = ok;
+    } else {
+        HGLOBAL mem = GlobalText(offered_);
+        ok = mem && SetClipboardData(CF_UNICODETEXT, mem) != nullptr;
+        if (!ok && mem) GlobalFree(mem);
+    }
     CloseClipboard();
-    if (!ok) GlobalFree(mem);
     return ok;
 }
 
 std::optional<std::string> Win32Clipboard::GetText() {
     if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::nullopt;
-    if (!OpenWithRetry()) return std::nullopt;
+    if (!OpenWithRetry(owner_)) return std::nullopt;
     std::optional<std::string> result;
     if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
