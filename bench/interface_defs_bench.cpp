@@ -5,6 +5,7 @@
 #include <string>
 
 #include "interfacing/interface_defs.h"
+#include "platform/fake/fake_services.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
@@ -14,7 +15,7 @@ namespace {
 
 using namespace kestro;
 
-struct Installation {
+struct Installation : FakeServices {
     Installation() {
         state.InstallPath = "C:\\Kestro";
         std::string user = "<LastUpdated>01/01/2026 10:00:00</LastUpdated>\r\n";
@@ -39,12 +40,6 @@ struct Installation {
         files.Put("C:\\Kestro\\Definitions.xml", defs);
         bytes = static_cast<std::int64_t>(user.size() + defs.size());
     }
-    ProgramState state;
-    FakeFileSystem files;
-    FakeRegistry registry;
-    FakeClock clock;
-    FakeSystemInfo system;
-    Services services{state, files, registry, clock, system};
     std::int64_t bytes = 0;
 };
 

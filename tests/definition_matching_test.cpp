@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "interfacing/interface_defs.h"
+#include "platform/fake/fake_services.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
@@ -9,7 +10,7 @@
 namespace kestro {
 namespace {
 
-class DefinitionMatching : public ::testing::Test {
+class DefinitionMatching : public ::testing::Test, protected FakeServices {
 protected:
     DefinitionMatching() { state.InstallPath = "C:\\Kestro"; }
 
@@ -20,12 +21,6 @@ protected:
         return d.GetDefintionWhichMatches(title, childTitle, childText, apps);
     }
 
-    ProgramState state;
-    FakeFileSystem files;
-    FakeRegistry registry;
-    FakeClock clock;
-    FakeSystemInfo system;
-    Services services{state, files, registry, clock, system};
     InterfaceDefClass defs{services};
 
     // The window description, upper-cased as the activation leaves it.

@@ -3,6 +3,7 @@
 
 #include "interfacing/interface_defs.h"
 #include "interfacing/playback_recorder.h"
+#include "platform/fake/fake_services.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
@@ -29,18 +30,12 @@ std::string DefinitionsFile(const std::string& records, const std::string& versi
            records + "</DefData>\r\n";
 }
 
-class InterfaceDefs : public ::testing::Test {
+class InterfaceDefs : public ::testing::Test, protected FakeServices {
 protected:
     InterfaceDefs() { state.InstallPath = "C:\\Kestro"; }
 
     std::string ErrorLog() const { return files.Get("C:\\Kestro\\Error1.log"); }
 
-    ProgramState state;
-    FakeFileSystem files;
-    FakeRegistry registry;
-    FakeClock clock;
-    FakeSystemInfo system;
-    Services services{state, files, registry, clock, system};
     InterfaceDefClass defs{services};
 };
 

@@ -4,6 +4,7 @@
 
 #include "common/logs.h"
 #include "common/stopwatch.h"
+#include "platform/fake/fake_services.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
@@ -16,7 +17,7 @@ const std::string kDir = "C:\\Kestro";
 
 long Tabs(const std::string& line) { return static_cast<long>(std::count(line.begin(), line.end(), '\t')); }
 
-class LogsTest : public ::testing::Test {
+class LogsTest : public ::testing::Test, protected FakeServices {
 protected:
     LogsTest() {
         state.InstallPath = kDir;
@@ -24,12 +25,6 @@ protected:
     }
     std::string Log(const std::string& name) { return files.Get(kDir + "\\" + name); }
 
-    ProgramState state;
-    FakeFileSystem files;
-    FakeRegistry registry;
-    FakeClock clock;
-    FakeSystemInfo system;
-    Services services{state, files, registry, clock, system};
 };
 
 TEST_F(LogsTest, ErrorEntryWithMessageHasTwelveTabs) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands.h"
+#include "read_only_files.h"
 #include "common/program_state.h"
 #include "common/services.h"
 #include "common/tags.h"
@@ -30,21 +31,6 @@ namespace kestro::tool {
 
 namespace {
 
-// The installation is only read: a search from the tool never rewrites License.xml, the logs or the
-// definitions of the installation it looks at.
-class ReadOnlyFiles : public FileSystem {
-public:
-    std::optional<std::string> ReadAll(const std::string& path) override { return files_.ReadAll(path); }
-    bool Append(const std::string&, const std::string&) override { return false; }
-    bool WriteAtomically(const std::string&, const std::string&) override { return false; }
-    std::int64_t Size(const std::string& path) override { return files_.Size(path); }
-    bool Exists(const std::string& path) override { return files_.Exists(path); }
-    bool Remove(const std::string&) override { return false; }
-    bool Rename(const std::string&, const std::string&) override { return false; }
-
-private:
-    StdFileSystem files_;
-};
 
 #ifndef _WIN32
 // No registry on Linux: the base address comes from --server or is the development server.

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "commands.h"
+#include "read_only_files.h"
 #include "common/services.h"
 #include "interfacing/interface_defs.h"
 #include "interfacing/text_case.h"
@@ -14,21 +15,6 @@ namespace kestro::tool {
 
 namespace {
 
-// Reads the installation's files and writes nothing: a diagnosis leaves no trace in the logs of
-// the installation it looks at.
-class ReadOnlyFiles : public FileSystem {
-public:
-    std::optional<std::string> ReadAll(const std::string& path) override { return real_.ReadAll(path); }
-    bool Append(const std::string&, const std::string&) override { return false; }
-    bool WriteAtomically(const std::string&, const std::string&) override { return false; }
-    std::int64_t Size(const std::string& path) override { return real_.Size(path); }
-    bool Exists(const std::string& path) override { return real_.Exists(path); }
-    bool Remove(const std::string&) override { return false; }
-    bool Rename(const std::string&, const std::string&) override { return false; }
-
-private:
-    StdFileSystem real_;
-};
 
 // The matching reads no settings.
 class NoRegistry : public Registry {
