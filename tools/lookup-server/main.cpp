@@ -1,5 +1,7 @@
 // lookup-server: the reference lookup server, over an embedded SQLite database of generated
 // sample data.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +151,11 @@ int main(int argc, char** argv) {
             Connection db(dbPath, false);
             ConfigureServingConnection(db);
         }
+        // The worker threads' heaps keep their free memory: by default each request's replies and rows
+        // grew a heap and the next free gave the memory back, two system calls and page faults per
+        // request. A few MB per thread at most.
+        mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+        mallopt(M_TOP_PAD, 1024 * 1024);
         LookupService service(dbPath, definitions);
         if (scanWords) service.ScanForWords();
         const bool served = Serve(service, listen, [](const std::string& url) {
