@@ -229,6 +229,49 @@ TEST_F(LookupServerTest, EachSearchFormListsItsAddressesAndChargesOneCredit) {
     }
 }
 
+// The word index only narrows down the postcode units to read; the rows listed, and their order, must
+// be those of reading every address. Queries made of words of real addresses (streets, towns,
+// organisations, house names, prefixes and wildcards), both search stages and words found nowhere.
+TEST_F(LookupServerTest, WordSearchesThroughTheIndexListTheRowsOfReadingEveryAddress) {
+    LookupServerProcess scanning(folder_->File("lookup.db"), "--scan-words");
+    ClientRig indexed = Demo();
+    ClientRig scanned(scanning.Base(), demo_.coid, demo_.password);
+
+    std::vector<std::string> queries = {"ltd", "& co", "e", "p*k drive", "1*", "*ton", "12 the", "qqqq", "st."};
+    for (const auto& pc : postcodes_) {
+        const auto rows = ReadReplyRows(indexed.Search(pc).AddressData).rows;
+        for (size_t i = 0; i < rows.size(); i += 5) {
+            const std::string record = indexed.Record(std::string(rows.id(i)), false);
+            const std::string org = Tag(record, "organisation"), line1 = Tag(record, "line1"), town = Tag(record, "town");
+            const std::string firstWord = line1.substr(0, line1.find(' '));
+            queries.push_back(line1);
+            queries.push_back(line1 + " " + town);
+            queries.push_back(line1.substr(0, 3) + "*" + " " + town.substr(0, 2));
+            if (firstWord.find_first_not_of("0123456789") == std::string::npos)
+                queries.push_back(firstWord + " " + line1.substr(line1.find(' ') + 1, 3));
+            if (!org.empty()) {
+                queries.push_back(org);
+                queries.push_back(org.substr(0, org.find(' ')) + " " + town);
+                queries.push_back(org.substr(org.rfind(' ') + 1) + " " + line1.substr(line1.rfind(' ') + 1));
+            }
+        }
+    }
+    auto listed = [](ClientRig& rig, const std::string& text) {
+        const auto rows = ReadReplyRows(rig.Search(text).AddressData).rows;
+        std::vector<std::string> lines;
+        for (size_t i = 0; i < rows.size(); ++i) lines.push_back(std::string(rows.id(i)) + " " + std::string(rows.Line(i)));
+        return lines;
+    };
+    size_t found = 0;
+    for (const auto& q : queries) {
+        SCOPED_TRACE(q);
+        const auto expected = listed(scanned, q);
+        EXPECT_EQ(listed(indexed, q), expected);
+        found += expected.empty() ? 0 : 1;
+    }
+    EXPECT_GT(found, queries.size() / 2);  // the table mostly finds addresses
+}
+
 TEST_F(LookupServerTest, PostcodeWithAHouseNumberListsThatPremise) {
     ClientRig rig = Demo();
     const std::string pc = postcodes_[2];

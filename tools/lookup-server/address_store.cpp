@@ -58,6 +58,7 @@ Address UsFromRow(const Statement& s) {
 
 std::vector<Address> Collect(Statement& s, bool us) {
     std::vector<Address> rows;
+    rows.reserve(40);  // a postcode unit's addresses without growing
     while (s.Step()) rows.push_back(us ? UsFromRow(s) : UkFromRow(s));
     s.Reset();
     return rows;
@@ -91,16 +92,30 @@ std::string WordPattern(const std::string& word, bool prefix) {
     return pattern;
 }
 
-// One query for the words: each word must begin a word of the texts that hay_for gives for it.
-std::vector<Address> WordsQuery(Connection& db, const char* select, const std::vector<std::string>& words,
+// The UK addresses of the postcode units the word index finds for ?1, in postcode order (the index's
+// rowids are the units' places in that order and it lists them rising; no ORDER BY, which would sort
+// every match before the row limit applies).
+const char kUkIndexedSelect[] =
+    "SELECT a.id, a.number, a.building, a.organisation, p.street, p.locality, p.town, p.county, p.postcode, p.id "
+    "FROM unit_words JOIN unit_order o ON o.rank = unit_words.rowid JOIN postcodes p ON p.id = o.postcode_id "
+    "JOIN addresses a ON a.id BETWEEN p.first_address AND p.first_address + p.address_count - 1 "
+    "WHERE unit_words MATCH ?1 ";
+
+// One query for the words: each word must begin a word of the texts that hay_for gives for it. With a
+// match expression for the word index, only the units it finds are read (the words are still checked
+// against the texts, which the index only approximates); without one, all units in postcode order.
+std::vector<Address> WordsQuery(Connection& db, const std::string& match, const std::vector<std::string>& words,
                                 const std::function<const char*(const std::string&)>& hayFor, bool us) {
-    std::string sql = std::string(select) + "WHERE 1 ";
+    const bool indexed = !match.empty();
+    const int first = indexed ? 2 : 1;
+    std::string sql = indexed ? std::string(kUkIndexedSelect) : std::string(us ? kUsSelect : kUkSelect) + "WHERE 1 ";
     for (size_t i = 0; i < words.size(); ++i)
-        sql += std::string("AND ") + hayFor(words[i]) + " LIKE ?" + std::to_string(i + 1) + " ESCAPE '\\' ";
+        sql += std::string("AND ") + hayFor(words[i]) + " LIKE ?" + std::to_string(i + first) + " ESCAPE '\\' ";
     // No ORDER BY: the scan runs in postcode order and stops at the row limit.
     sql += "LIMIT " + std::to_string(kMaxRows);
     Statement s(db.Handle(), sql);
-    for (size_t i = 0; i < words.size(); ++i) s.Bind(static_cast<int>(i + 1), WordPattern(words[i], true));
+    if (indexed) s.Bind(1, match);
+    for (size_t i = 0; i < words.size(); ++i) s.Bind(static_cast<int>(i + first), WordPattern(words[i], true));
     return Collect(s, us);
 }
 
@@ -108,10 +123,37 @@ bool IsNumber(const std::string& word) {
     return std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::vector<Address> SearchWords(Connection& db, std::vector<std::string> words, bool us) {
+// The part of a word the word index can look for: its letters and digits up to the first "*", which
+// must begin one of the index's words wherever the word matches. "" when the index can't help: a word
+// that starts with "*", holds other characters (the index splits texts at them), or is a number
+// (house numbers are not in the index).
+std::string IndexPrefix(const std::string& word) {
+    const std::string prefix = word.substr(0, word.find('*'));
+    const bool plain = std::all_of(prefix.begin(), prefix.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+    return plain && !IsNumber(prefix) ? prefix : std::string();
+}
+
+// The word index's query for the words that it can look for, each a prefix within column (or within
+// any column when column is null); "" when it can look for none of them. Only letters and digits get
+// into it, so the quoting can't be broken.
+std::string MatchExpression(const std::vector<std::string>& words, const char* column) {
+    std::string match;
+    for (const auto& w : words) {
+        const std::string prefix = IndexPrefix(w);
+        if (prefix.empty()) continue;
+        if (!match.empty()) match += " AND ";
+        if (column) match += std::string(column) + " : ";
+        match += "\"" + prefix + "\"*";
+    }
+    return match;
+}
+
+std::vector<Address> SearchWords(Connection& db, std::vector<std::string> words, bool us, bool wordIndex) {
     if (words.size() > 8) words.resize(8);
     if (us) {
-        return WordsQuery(db, kUsSelect, words, [](const std::string&) {
+        return WordsQuery(db, "", words, [](const std::string&) {
             return "(' ' || u.number || ' ' || upper(u.street) || ' ' || upper(c.name) || ' ' || "
                    "upper(coalesce(u.organisation, '')) || ' ')";
         }, true);
@@ -122,17 +164,17 @@ std::vector<Address> SearchWords(Connection& db, std::vector<std::string> words,
     const char* everything = "(' ' || coalesce(a.number, '') || ' ' || upper(p.street) || ' ' || upper(p.locality) || "
                              "' ' || upper(p.town) || ' ' || upper(coalesce(a.organisation, '')) || ' ' || "
                              "upper(coalesce(a.building, '')) || ' ')";
-    // Words of a street, locality or town (house numbers apart) are first looked for among the postcode
-    // units, which reads a small part of the addresses; only when that finds nothing are all addresses
-    // read for organisations and house names.
+    // Words of a street, locality or town (house numbers apart) are looked for first, so that a street
+    // lists its addresses rather than those of organisations named after it; only when that finds
+    // nothing are organisations and house names searched as well.
     const bool anyName = std::any_of(words.begin(), words.end(), [](const std::string& w) { return !IsNumber(w); });
     if (anyName) {
-        auto rows = WordsQuery(db, kUkSelect, words, [&](const std::string& w) {
+        auto rows = WordsQuery(db, wordIndex ? MatchExpression(words, "thoroughfare") : "", words, [&](const std::string& w) {
             return IsNumber(w) ? premise : thoroughfare;
         }, false);
         if (!rows.empty()) return rows;
     }
-    return WordsQuery(db, kUkSelect, words, [&](const std::string&) { return everything; }, false);
+    return WordsQuery(db, wordIndex ? MatchExpression(words, nullptr) : "", words, [&](const std::string&) { return everything; }, false);
 }
 
 // The addresses of one postcode whose premises begin with the text after the comma; all of them
@@ -214,7 +256,7 @@ std::string DisplayLine(const Address& a) {
     return line;
 }
 
-std::vector<Address> Search(Connection& db, const SearchText& search, bool us) {
+std::vector<Address> Search(Connection& db, const SearchText& search, bool us, bool wordIndex) {
     switch (search.kind) {
     case SearchKind::Empty:
         return {};
@@ -246,7 +288,7 @@ std::vector<Address> Search(Connection& db, const SearchText& search, bool us) {
         return Collect(s, true);
     }
     case SearchKind::Words:
-        return SearchWords(db, search.words, us);
+        return SearchWords(db, search.words, us, wordIndex);
     }
     return {};
 }

@@ -40,7 +40,9 @@ struct Address {
 std::string DisplayLine(const Address& a);
 
 // The addresses a search finds (at most kMaxRows). us: words are looked up in the US addresses.
-std::vector<Address> Search(Connection& db, const SearchText& search, bool us);
+// wordIndex false: UK words are looked for by reading the tables rather than through the word index
+// (the same rows, slowly; to check the index against).
+std::vector<Address> Search(Connection& db, const SearchText& search, bool us, bool wordIndex = true);
 // The thoroughfare of a UK postcode ("" fields when unknown); false when the postcode is unknown.
 std::optional<Address> Thoroughfare(Connection& db, const std::string& postcode);
 std::optional<Address> FindAddress(Connection& db, const std::string& id);

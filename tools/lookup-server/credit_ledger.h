@@ -1,10 +1,10 @@
 #pragma once
 // The credits of the accounts in use, kept in memory and written to the database in batches. A
 // search that lists addresses takes its credit here at once (so two searches at the same moment can
-// never spend the same credit); the database learns of the spent credits at the next flush, a few
-// times a second, in one transaction. Writing every charge on its own would put a page write into
-// every search. The price: a process killed outright forgets the charges of its last flush interval
-// (the database stays whole and opens).
+// never spend the same credit); the database learns of the spent credits at the next flush, once a
+// second, in one transaction. Writing every charge on its own would put a page write into every
+// search (and every write makes the serving connections read their pages afresh). The price: a
+// process killed outright forgets the charges of its last second (the database stays whole and opens).
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>

@@ -17,9 +17,12 @@ std::string Lower(std::string text) {
     return text;
 }
 
-void Send(httplib::Response& res, const ServiceReply& reply) {
+void Send(httplib::Response& res, ServiceReply reply) {
     res.status = reply.status;
-    res.set_content(reply.body, reply.contentType.c_str());
+    // Moved rather than copied in (set_content would copy the body).
+    res.body = std::move(reply.body);
+    res.headers.erase("Content-Type");
+    res.set_header("Content-Type", reply.contentType);
 }
 
 }  // namespace

@@ -41,13 +41,27 @@ std::string Clean(std::string_view value) {
     return out;
 }
 
+// Appends the value without "<" and ">" (see Clean).
+void AppendClean(std::string& out, std::string_view value) {
+    size_t start = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '<' && value[i] != '>') continue;
+        out.append(value.data() + start, i - start);
+        start = i + 1;
+    }
+    out.append(value.data() + start, value.size() - start);
+}
+
 class Xml {
 public:
+    Xml() = default;
+    // reserve: the expected length of the text, so that it grows at most once or twice.
+    explicit Xml(size_t reserve) { text_.reserve(reserve); }
     Xml& Add(const char* tag, std::string_view value) {
         text_ += '<';
         text_ += tag;
         text_ += '>';
-        text_ += Clean(value);
+        AppendClean(text_, value);
         text_ += "</";
         text_ += tag;
         text_ += ">\r\n";
@@ -60,8 +74,11 @@ public:
     }
     const std::string& Text() const { return text_; }
     ServiceReply Reply() const {
+        static const std::string_view head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Reply>\r\n";
+        static const std::string_view tail = "</Reply>\r\n";
         ServiceReply r;
-        r.body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Reply>\r\n" + text_ + "</Reply>\r\n";
+        r.body.reserve(head.size() + text_.size() + tail.size());
+        r.body.append(head).append(text_).append(tail);
         return r;
     }
 
@@ -242,14 +259,17 @@ void LookupService::CheckpointLoop(std::string databasePath) {
     try {
         Connection db(databasePath, false);
         std::unique_lock<std::mutex> lock(checkpointMutex_);
-        int round = 0;
-        while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(200), [this] { return stopping_; })) {
+        // Charges are written once a second: every write to the database makes each serving connection
+        // drop its page cache on its next read, and searches then read the B-trees' inner pages again
+        // (written five times a second, that was four page reads per search instead of two or three).
+        // A server killed at any moment loses at most the last second's charges.
+        while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(1000), [this] { return stopping_; })) {
             lock.unlock();
             {
                 std::lock_guard<std::mutex> write(writeMutex_);
                 ledger_.Flush(db);
             }
-            if (++round % 5 == 0) Checkpoint(db);
+            Checkpoint(db);
             lock.lock();
         }
         lock.unlock();
@@ -272,8 +292,9 @@ void LookupService::Checkpoint(Connection& db) {
     if (logFrames > 4000) sqlite3_wal_checkpoint_v2(db.Handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
-Account LookupService::CheckedAccount(Connection& db, std::int64_t coid, const std::string& password) {
-    std::optional<Account> account;
+std::shared_ptr<const Account> LookupService::CheckedAccount(Connection& db, std::int64_t coid,
+                                                            const std::string& password) {
+    std::shared_ptr<const Account> account;
     {
         // A miss reads the database under the lock, so that a change of the account committed
         // meanwhile (which forgets it afterwards) can't leave the old values kept.
@@ -282,13 +303,15 @@ Account LookupService::CheckedAccount(Connection& db, std::int64_t coid, const s
         if (it != accounts_.end()) {
             account = it->second;
         } else {
-            account = FindAccount(db, coid);
-            if (account) accounts_.emplace(coid, *account);
+            if (auto found = FindAccount(db, coid)) {
+                account = std::make_shared<const Account>(std::move(*found));
+                accounts_.emplace(coid, account);
+            }
         }
     }
     if (!account) throw Refusal(200, "Account " + std::to_string(coid) + " not found. Please check your account number.");
     CheckPassword(*account, password);
-    return *account;
+    return account;
 }
 
 void LookupService::ForgetAccount(std::int64_t coid) {
@@ -350,7 +373,8 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
     }
 
     auto db = pool_.Acquire();
-    const Account account = CheckedAccount(*db, coid, password);
+    const auto checked = CheckedAccount(*db, coid, password);
+    const Account& account = *checked;
 
     // The search text is the postcode box; the other criteria add words when it holds no code.
     SearchText search = ClassifySearch(q.Text("Postcode"));
@@ -374,7 +398,7 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
                 thoroughfareRow = true;
             }
         } else {
-            rows = Search(*db, search, account.domain == 2 || cu == "US");
+            rows = Search(*db, search, account.domain == 2 || cu == "US", wordIndex_);
         }
     }
     int charged = 0;
@@ -385,22 +409,21 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
             rows.clear();  // spent by a request that ran at the same time
     }
 
-    std::string data;
+    Xml data(rows.size() * (extras ? 900 : 120));
     for (const auto& a : rows) {
         // A thoroughfare result is one line of "|"-separated fields that the client spreads over its
         // address boxes: line 1 to 3, town, county, postcode and country.
         const std::string line = thoroughfareRow ? a.line1 + "|" + a.line2 + "|" + a.line3 + "|" + a.town + "|" +
                                                        a.county + "|" + a.postcode + "|" + a.country
                                                  : DisplayLine(a);
-        Xml row;
-        row.Add("id", a.id).Add("Line", line);
-        if (extras && !a.us) AddExtras(row, a);
-        data += "<record>" + row.Text() + "</record>\r\n";
+        data.Raw("<record>").Add("id", a.id).Add("Line", line);
+        if (extras && !a.us) AddExtras(data, a);
+        data.Raw("</record>\r\n");
     }
 
     const std::string buyUrl =
         account.buyCreditsUrl.empty() ? r.serverAddress + "/BuyCredits.aspx?ID=" + std::to_string(coid) : account.buyCreditsUrl;
-    Xml xml;
+    Xml xml(1400 + data.Text().size());
     xml.Add("Confirm", "Yes").Add("ErrorMessage", "").Add("LookupListVersion", lookupListVersion_);
     xml.Add("COID", coid).Add("CompanyName", Scrambled(account.company)).Add("CreditsLeft", credits);
     xml.Add("CurrentProgVersionNo", kNewestProgramVersion).Add("CurrentDefVersionNo", definitionsVersion_);
@@ -414,7 +437,7 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
     xml.Add("Pop_Message", "").Add("SmallMessageLine", "").Add("SmallMessageLineLink", "");
     xml.Add("CountryLicienceDescription", "").Add("CountryLicienceOptions", "").Add("Desc1", "").Add("Desc2", "");
     xml.Add("BuyMoreCredits", buyUrl);
-    xml.Raw("<AddressData>\r\n" + data + "</AddressData>\r\n");
+    xml.Raw("<AddressData>\r\n").Raw(data.Text()).Raw("</AddressData>\r\n");
     return xml.Reply();
 }
 
@@ -515,7 +538,8 @@ ServiceReply LookupService::GetExistingAccount(const Query& q) {
     const std::int64_t coid = q.PlainNumber("COID");
     const std::string password = q.Plain("Ps");
     auto db = pool_.Acquire();
-    const Account a = CheckedAccount(*db, coid, password);
+    const auto checked = CheckedAccount(*db, coid, password);
+    const Account& a = *checked;
     Xml xml;
     xml.Add("Confirm", "Yes").Add("ErrorMessage", "").Add("COID", a.coid);
     xml.Add("CO_COMPANY", Scrambled(a.company)).Add("CO_CustomerChargeOption", a.chargeOption);
@@ -585,7 +609,8 @@ ServiceReply LookupService::AdvancedSearchPage(const Query& q) {
     AdvancedCriteria c{q.Text("company"), q.Text("house"), q.Text("street"),
                        q.Text("town"),    q.Text("county"), q.Text("postcodearea")};
     auto db = pool_.Acquire();
-    const Account account = CheckedAccount(*db, coid, password);
+    const auto checked = CheckedAccount(*db, coid, password);
+    const Account& account = *checked;
     auto stars = [](const std::string& s) {
         return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char ch) { return ch != '*' && ch != ' '; }));
     };

@@ -2,6 +2,7 @@
 // Every page of the lookup server, independent of the HTTP library: a request is the page name and
 // its decoded query values, a reply is a status, a content type and the body the client reads.
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,6 +31,8 @@ struct ServiceReply {
 class LookupService {
 public:
     LookupService(const std::string& databasePath, std::string definitionsXml);
+    // Word searches read the tables instead of the word index (see Search).
+    void ScanForWords() { wordIndex_ = false; }
     ~LookupService();
     LookupService(const LookupService&) = delete;
     LookupService& operator=(const LookupService&) = delete;
@@ -57,16 +60,17 @@ private:
     // The account of a request, refused when unknown or when the password is wrong. Accounts are read
     // from the database once and then kept; the pages that change one forget it. (Credits are kept
     // by the ledger.)
-    Account CheckedAccount(Connection& db, std::int64_t coid, const std::string& password);
+    std::shared_ptr<const Account> CheckedAccount(Connection& db, std::int64_t coid, const std::string& password);
     void ForgetAccount(std::int64_t coid);
     std::mutex accountsMutex_;
-    std::unordered_map<std::int64_t, Account> accounts_;
+    std::unordered_map<std::int64_t, std::shared_ptr<const Account>> accounts_;
 
     ConnectionPool pool_;
     // Every write of the server goes through this lock: the writers queue here instead of in SQLite's
     // busy handler, which waits in steps of milliseconds.
     std::mutex writeMutex_;
     CreditLedger ledger_;
+    bool wordIndex_ = true;
     std::string definitionsXml_;
     std::string definitionsVersion_;
     std::mutex listsMutex_;

@@ -1,5 +1,7 @@
 // lookup-server: the reference lookup server, over an embedded SQLite database of generated
 // sample data.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,7 @@ int Usage(std::ostream& out, int code) {
            "       lookup-server [--db FILE] --demo-account      print the demo account (COID= and Password=)\n"
            "       lookup-server [--db FILE] --list-postcodes N  print N postcodes of the database\n"
            "       lookup-server [--db FILE] --generate-only     create the database and exit\n"
+           "--scan-words looks for words by reading all addresses instead of the word index (slow; to compare).\n"
            "Without the database file, a new one is generated with sample data of the given size and seed.\n"
            "--port 0 listens on any free port; the address served is printed as \"Listening on URL\".\n";
     return code;
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
     SampleDataOptions sample;
     std::string dbPath = "kestro-lookup.db";
     std::string definitionsFile;
-    bool demoAccount = false, generateOnly = false;
+    bool demoAccount = false, generateOnly = false, scanWords = false;
     long long listCount = -1;
 
     for (int i = 1; i < argc; ++i) {
@@ -96,6 +99,8 @@ int main(int argc, char** argv) {
             sample.seed = static_cast<std::uint64_t>(n);
         } else if (arg == "--definitions") {
             definitionsFile = value();
+        } else if (arg == "--scan-words") {
+            scanWords = true;
         } else if (arg == "--threads") {
             if (!ReadNumber(value(), n) || n < 1 || n > 256) return Usage(std::cerr, 2);
             listen.threads = static_cast<int>(n);
@@ -146,7 +151,13 @@ int main(int argc, char** argv) {
             Connection db(dbPath, false);
             ConfigureServingConnection(db);
         }
+        // The worker threads' heaps keep their free memory: by default each request's replies and rows
+        // grew a heap and the next free gave the memory back, two system calls and page faults per
+        // request. A few MB per thread at most.
+        mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+        mallopt(M_TOP_PAD, 1024 * 1024);
         LookupService service(dbPath, definitions);
+        if (scanWords) service.ScanForWords();
         const bool served = Serve(service, listen, [](const std::string& url) {
             std::cout << "Listening on " << url << std::endl;
         });

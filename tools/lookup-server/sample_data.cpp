@@ -145,6 +145,18 @@ void GenerateUk(Connection& db, Random& r, std::int64_t postcodes, std::ostream*
     }
 }
 
+// Fills the word index once all UK addresses are in (see the schema).
+void BuildWordIndex(Connection& db) {
+    db.Exec("INSERT INTO unit_order(rank, postcode_id) SELECT row_number() OVER (ORDER BY postcode), id FROM postcodes");
+    db.Exec(
+        "INSERT INTO unit_words(rowid, thoroughfare, premises) "
+        "SELECT o.rank, p.street || ' ' || p.locality || ' ' || p.town || ' ' || p.postcode, "
+        "(SELECT group_concat(coalesce(a.organisation, '') || ' ' || coalesce(a.building, ''), ' ') FROM addresses a "
+        "WHERE a.id BETWEEN p.first_address AND p.first_address + p.address_count - 1) "
+        "FROM unit_order o JOIN postcodes p ON p.id = o.postcode_id ORDER BY o.rank");
+    db.Exec("INSERT INTO unit_words(unit_words) VALUES('optimize')");
+}
+
 void GenerateUs(Connection& db, Random& r, std::int64_t addresses) {
     auto& city = db.Prepare("INSERT INTO us_cities(name, state) VALUES(?1, ?2)");
     auto& address = db.Prepare("INSERT INTO us_addresses(zip5, zip4, number, street, city_id, organisation) "
@@ -214,6 +226,7 @@ void GenerateSampleData(Connection& db, const SampleDataOptions& options, std::o
     Transaction t(db);
     GenerateAccounts(db, r);
     GenerateUk(db, r, postcodes, progress);
+    BuildWordIndex(db);
     GenerateUs(db, r, std::max<std::int64_t>(400, postcodes));
     db.Exec("CREATE INDEX us_addresses_by_zip ON us_addresses(zip5, zip4)");
     SetMetaValue(db, kMetaLookupListVersion, "1." + std::to_string(options.seed % 1000));

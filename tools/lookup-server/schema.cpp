@@ -48,6 +48,15 @@ CREATE TABLE addresses(
     building TEXT,
     organisation TEXT);
 
+-- The word index of the UK addresses, for searches by words: one document per postcode unit, its
+-- rowid the unit's place in postcode order (unit_order), so that matches come in the order a scan of
+-- the postcodes lists them. thoroughfare holds the unit's street, locality, town and postcode;
+-- premises the organisations and house names of its addresses. Contentless: the texts stay in the
+-- tables above, the index only finds the units (and every match is checked against those texts).
+CREATE TABLE unit_order(rank INTEGER PRIMARY KEY, postcode_id INTEGER NOT NULL);
+CREATE VIRTUAL TABLE unit_words USING fts5(thoroughfare, premises, content='', columnsize=0, detail=column,
+                                           prefix='1 2', tokenize='unicode61 remove_diacritics 0');
+
 -- US: cities with their state, addresses with ZIP and ZIP+4.
 CREATE TABLE us_cities(id INTEGER PRIMARY KEY, name TEXT NOT NULL, state TEXT NOT NULL);
 CREATE TABLE us_addresses(

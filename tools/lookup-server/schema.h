@@ -25,7 +25,7 @@ inline constexpr const char* kMetaSeed = "seed";
 inline constexpr const char* kMetaSchema = "schema";
 
 // The layout of the tables this program reads and writes; a database of another layout is refused.
-inline constexpr const char* kSchemaVersion = "2";
+inline constexpr const char* kSchemaVersion = "3";
 
 // Throws DbError when the database was not made for this layout.
 void CheckSchema(Connection& db);

@@ -14,6 +14,11 @@ THREADS="${KESTRO_BENCH_THREADS:-1}"
 # connection on one worker.
 CONNECTIONS="${KESTRO_BENCH_CONNECTIONS:-8}"
 
+# A database of another layout (made by an older lookup-server) is refused by the server: made again.
+if [ -f "$DB" ] && ! "$SERVER" --db "$DB" --list-postcodes 1 > /dev/null 2>&1; then
+  echo "== $DB is not readable by this lookup-server (older layout?): generating it again"
+  rm -f "$DB" "$DB-wal" "$DB-shm"
+fi
 if [ ! -f "$DB" ]; then
   echo "== generating the $SIZE database $DB (once)"
   time "$SERVER" --db "$DB" --size "$SIZE" --generate-only
