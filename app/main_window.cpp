@@ -15,8 +15,14 @@ struct Controls {
          buy = nullptr;
 };
 
-LookupWindowState* g_state = nullptr;  // the window's view of the program state, set at creation
-Controls g_controls;
+// What the window procedure works with: the state it renders and its controls. It lives as long as
+// the window and is reached through the window's user data.
+struct WindowData {
+    LookupWindowState& state;
+    Controls controls;
+};
+
+WindowData* DataOf(HWND window) { return reinterpret_cast<WindowData*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
 HWND MakeControl(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
                  int id, DWORD exStyle = 0) {
@@ -34,55 +40,61 @@ std::string TextOf(HWND w) {
     return win32::ToUtf8(buf);
 }
 
-void Render(HWND window, const LookupWindowState& s) {
+void Render(HWND window, const LookupWindowState& s, const Controls& c) {
     SetWindowTextW(window, win32::ToWide(s.Caption).c_str());
-    SetWindowTextW(g_controls.findButton, win32::ToWide(s.FindButtonCaption).c_str());
-    SendMessageW(g_controls.list, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(g_controls.list, LB_RESETCONTENT, 0, 0);
+    SetWindowTextW(c.findButton, win32::ToWide(s.FindButtonCaption).c_str());
+    SendMessageW(c.list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(c.list, LB_RESETCONTENT, 0, 0);
     for (const auto& row : s.lstItems) {
-        SendMessageW(g_controls.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win32::ToWide(row).c_str()));
+        SendMessageW(c.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win32::ToWide(row).c_str()));
     }
-    SendMessageW(g_controls.list, LB_SETCURSEL, static_cast<WPARAM>(s.SelectedRow), 0);
-    SendMessageW(g_controls.list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(g_controls.list, nullptr, TRUE);
-    SetWindowTextW(g_controls.label9, win32::ToWide(s.Label9).c_str());
-    ShowWindow(g_controls.label9, s.Label9Visible ? SW_SHOW : SW_HIDE);
-    ShowWindow(g_controls.label10, s.Label10Visible ? SW_SHOW : SW_HIDE);
-    ShowWindow(g_controls.buy, s.BuyCreditsVisible ? SW_SHOW : SW_HIDE);
+    SendMessageW(c.list, LB_SETCURSEL, static_cast<WPARAM>(s.SelectedRow), 0);
+    SendMessageW(c.list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(c.list, nullptr, TRUE);
+    SetWindowTextW(c.label9, win32::ToWide(s.Label9).c_str());
+    ShowWindow(c.label9, s.Label9Visible ? SW_SHOW : SW_HIDE);
+    ShowWindow(c.label10, s.Label10Visible ? SW_SHOW : SW_HIDE);
+    ShowWindow(c.buy, s.BuyCreditsVisible ? SW_SHOW : SW_HIDE);
     if (IsWindowVisible(window)) {
-        if (s.Focus == FocusTarget::ResultsList) SetFocus(g_controls.list);
-        if (s.Focus == FocusTarget::SearchBox) SetFocus(g_controls.find);
+        if (s.Focus == FocusTarget::ResultsList) SetFocus(c.list);
+        if (s.Focus == FocusTarget::SearchBox) SetFocus(c.find);
     }
 }
 
-void OnFind(HWND window) {
-    g_state->txtFind = TextOf(g_controls.find);
-    Find(*g_state, false);
-    Render(window, *g_state);
+void OnFind(HWND window, WindowData& data) {
+    data.state.txtFind = TextOf(data.controls.find);
+    Find(data.state, false);
+    Render(window, data.state, data.controls);
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    WindowData* data = DataOf(window);
+    if (!data) return DefWindowProcW(window, msg, wParam, lParam);
+    Controls& c = data->controls;
     switch (msg) {
     case WM_CREATE:
-        g_controls.find = MakeControl(window, L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10,
-                                      300, 24, IDC_TXTFIND, WS_EX_CLIENTEDGE);
-        g_controls.findButton = MakeControl(window, L"BUTTON", L"Find", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                                            320, 10, 80, 24, IDC_COMMAND6);
-        g_controls.list = MakeControl(window, L"LISTBOX", L"",
-                                      WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 10,
-                                      44, 520, 300, IDC_LSTITEMS, WS_EX_CLIENTEDGE);
-        g_controls.label9 = MakeControl(window, L"STATIC", L"", 0, 10, 352, 300, 20, IDC_LABEL9);
-        g_controls.label10 = MakeControl(window, L"STATIC", L"Test data: no credits used", 0, 320, 352, 210, 20,
-                                         IDC_LABEL10);
-        g_controls.buy = MakeControl(window, L"BUTTON", L"Buy Credits", WS_TABSTOP, 410, 10, 120, 24, IDC_COMMAND4);
+        c.find = MakeControl(window, L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 300, 24,
+                             IDC_TXTFIND, WS_EX_CLIENTEDGE);
+        c.findButton = MakeControl(window, L"BUTTON", L"Find", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 320,
+                                   10, 80, 24, IDC_COMMAND6);
+        c.list = MakeControl(window, L"LISTBOX", L"",
+                             WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 10, 44, 520,
+                             300, IDC_LSTITEMS, WS_EX_CLIENTEDGE);
+        c.label9 = MakeControl(window, L"STATIC", L"", 0, 10, 352, 300, 20, IDC_LABEL9);
+        c.label10 = MakeControl(window, L"STATIC", L"Test data: no credits used", 0, 320, 352, 210, 20, IDC_LABEL10);
+        c.buy = MakeControl(window, L"BUTTON", L"Buy Credits", WS_TABSTOP, 410, 10, 120, 24, IDC_COMMAND4);
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_COMMAND6 && HIWORD(wParam) == BN_CLICKED) {
-            OnFind(window);
+            OnFind(window, *data);
             return 0;
         }
         if (LOWORD(wParam) == IDOK) {  // Enter in the search box presses the default button
-            OnFind(window);
+            OnFind(window, *data);
             return 0;
         }
         break;
@@ -90,7 +102,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
         // Closing the lookup window only hides it; the program stays resident.
         ShowWindow(window, SW_HIDE);
         return 0;
-    case WM_DESTROY:
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete data;
         PostQuitMessage(0);
         return 0;
     default:
@@ -102,7 +116,6 @@ LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 HWND CreateMainWindow(HINSTANCE instance, LookupWindowState& state) {
-    g_state = &state;
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&icc);
     WNDCLASSEXW wc{};
@@ -115,8 +128,8 @@ HWND CreateMainWindow(HINSTANCE instance, LookupWindowState& state) {
     RegisterClassExW(&wc);
     HWND window = CreateWindowExW(WS_EX_TOPMOST, KESTRO_MAIN_WINDOW_CLASS, L"Startup",
                                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 556, 420, nullptr, nullptr, instance, nullptr);
-    if (window) Render(window, state);
+                                  CW_USEDEFAULT, 556, 420, nullptr, nullptr, instance, new WindowData{state, {}});
+    if (window) Render(window, state, DataOf(window)->controls);
     return window;
 }
 
