@@ -1,7 +1,6 @@
 // kestro-tool find against the loopback fixture server: the account of the installation or the one
 // given, the output lines, the exit status, and the installation's proxy.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "fixtures/http_fixture.h"
 #include "server/scramble.h"
+#include "native_tool_runner.h"
 
 namespace kestro {
 namespace {
@@ -19,36 +19,7 @@ namespace {
 using testing::FixtureServer;
 using testing::HttpReply;
 
-struct FindRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string Quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-FindRun RunFind(const std::vector<std::string>& args) {
-    const std::filesystem::path dir = ::testing::TempDir();
-    std::string command = Quoted(KESTRO_TOOL_PATH) + " find";
-    for (const auto& a : args) command += " " + Quoted(a);
-    command +=
-        " >" + Quoted((dir / "find_out.txt").string()) + " 2>" + Quoted((dir / "find_err.txt").string());
-    FindRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(dir / "find_out.txt");
-    run.err = ReadFile(dir / "find_err.txt");
-    return run;
-}
 
 // An installation folder with a License.xml and, when asked, a proxy settings file.
 std::filesystem::path Installation(const std::string& name, const std::string& proxy = "") {
@@ -74,8 +45,9 @@ const char* const kReply =
 TEST(KestroToolFind, SearchesWithTheInstallationsAccount) {
     FixtureServer server([](const std::string&) { return HttpReply(kReply); });
     const auto dir = Installation("find_account");
-    const FindRun run =
-        RunFind({"--server", server.Base() + "/k", "--install-path", dir.string(), "RG1 1AA"});
+    const testing::ToolRun run =
+        testing::RunKestroTool({"find", "--server", server.Base() + "/k", "--install-path", dir.string(),
+                                "RG1 1AA"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("COID=4321\nCompanyName=\nCreditsLeft=15\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Credits_Display_Text=15 credits\n"), std::string::npos);
@@ -95,7 +67,8 @@ TEST(KestroToolFind, RefusedSearchExitsWithOneAndTheReason) {
     FixtureServer server([](const std::string&) {
         return HttpReply("<Confirm>No</Confirm><ErrorMessage>Incorrect password</ErrorMessage>");
     });
-    const FindRun run = RunFind({"--server", server.Base(), "--coid", "77", "--password", "x", "RG1"});
+    const testing::ToolRun run =
+        testing::RunKestroTool({"find", "--server", server.Base(), "--coid", "77", "--password", "x", "RG1"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("Incorrect password"), std::string::npos) << run.err;
@@ -106,8 +79,9 @@ TEST(KestroToolFind, RefusedSearchExitsWithOneAndTheReason) {
 TEST(KestroToolFind, UsesTheInstallationsProxy) {
     FixtureServer proxy([](const std::string&) { return HttpReply(kReply); });
     const auto dir = Installation("find_proxy", "127.0.0.1:" + std::to_string(proxy.Port()));
-    const FindRun run =
-        RunFind({"--server", "http://lookup.invalid:55117/k", "--install-path", dir.string(), "RG1"});
+    const testing::ToolRun run =
+        testing::RunKestroTool({"find", "--server", "http://lookup.invalid:55117/k", "--install-path",
+                                dir.string(), "RG1"});
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(proxy.RequestLines().size(), 1u);
     EXPECT_EQ(
@@ -115,15 +89,16 @@ TEST(KestroToolFind, UsesTheInstallationsProxy) {
 }
 
 TEST(KestroToolFind, NoServerAndBadArguments) {
-    const FindRun silent =
-        RunFind({"--server", "http://127.0.0.1:" + std::to_string(FixtureServer::UnusedPort()), "--coid", "1",
+    const testing::ToolRun silent =
+        testing::RunKestroTool({"find", "--server",
+                                "http://127.0.0.1:" + std::to_string(FixtureServer::UnusedPort()), "--coid", "1",
                  "--password", "x", "RG1"});
     EXPECT_EQ(silent.status, 1);
     EXPECT_NE(silent.err.find("Sorry cannot lookup Postcode information!"), std::string::npos);
     EXPECT_NE(silent.err.find("(answered No)"), std::string::npos);
-    EXPECT_EQ(RunFind({"--coid", "1", "RG1"}).status, 2);
-    EXPECT_EQ(RunFind({}).status, 2);
-    EXPECT_EQ(RunFind({"--install-path", "/nonexistent/kestro", "RG1"}).status, 2);
+    EXPECT_EQ(testing::RunKestroTool({"find", "--coid", "1", "RG1"}).status, 2);
+    EXPECT_EQ(testing::RunKestroTool({"find"}).status, 2);
+    EXPECT_EQ(testing::RunKestroTool({"find", "--install-path", "/nonexistent/kestro", "RG1"}).status, 2);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // kestro-tool as a support person runs it: output on stdout, messages on stderr, exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -9,43 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "native_tool_runner.h"
+
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using kestro::testing::ToolRun;
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string Quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-ToolRun RunTool(const std::vector<std::string>& args) {
-    const std::string dir = ::testing::TempDir();
-    const std::string outPath = dir + "kestro_tool_out.txt";
-    const std::string errPath = dir + "kestro_tool_err.txt";
-    std::string command = Quoted(KESTRO_TOOL_PATH);
-    for (const auto& a : args) command += " " + Quoted(a);
-    command += " >" + Quoted(outPath) + " 2>" + Quoted(errPath);
-    ToolRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    return run;
-}
 
 std::string Reply(const std::string& addressData) {
     return "<Confirm>Yes</Confirm><CreditsLeft>12</CreditsLeft>\r\n<AddressData>" + addressData +
@@ -68,7 +40,7 @@ TEST(KestroTool, ScrambleAndUnscramble) {
         {"missing argument", {"scramble"}, 2, ""},
     };
     for (const auto& c : cases) {
-        const ToolRun run = RunTool(c.args);
+        const ToolRun run = kestro::testing::RunKestroTool(c.args);
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.out, c.out) << c.name;
         EXPECT_EQ(run.err.empty(), c.status == 0) << c.name << ": " << run.err;
@@ -97,7 +69,7 @@ TEST(KestroTool, RowsOfASavedReply) {
     for (const auto& c : cases) {
         const std::string path = dir + "kestro_tool_reply.xml";
         WriteFile(path, c.bytes);
-        const ToolRun run = RunTool({"rows", path});
+        const ToolRun run = kestro::testing::RunKestroTool({"rows", path});
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.out, c.out) << c.name;
         EXPECT_EQ(run.err.empty(), c.status == 0) << c.name << ": " << run.err;
@@ -105,7 +77,7 @@ TEST(KestroTool, RowsOfASavedReply) {
 }
 
 TEST(KestroTool, RowsOfAMissingFileIsAnError) {
-    const ToolRun run = RunTool({"rows", ::testing::TempDir() + "no_such_reply.xml"});
+    const ToolRun run = kestro::testing::RunKestroTool({"rows", ::testing::TempDir() + "no_such_reply.xml"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("no_such_reply.xml"), std::string::npos);

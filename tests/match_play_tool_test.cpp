@@ -1,7 +1,6 @@
 // kestro-tool match and play --dry-run, run as a support person would run them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,33 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "native_tool_runner.h"
+
 namespace kestro {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using testing::ToolRun;
 
-std::string ShellQuoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-ToolRun RunTool(const std::vector<std::string>& args) {
-    std::string command = KESTRO_TOOL_PATH;
-    for (const auto& a : args) command += " " + ShellQuoted(a);
-    command += " 2>/dev/null";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 class MatchPlayTool : public ::testing::Test {
 protected:
@@ -60,32 +39,32 @@ private:
 };
 
 TEST_F(MatchPlayTool, MatchPrintsTheFirstMatchingDefinitionOfTheInstallation) {
-    const ToolRun run = RunTool({"match", "--install-path", Dir(), "--title", "Untitled - Notepad"});
+    const ToolRun run = testing::RunKestroTool({"match", "--install-path", Dir(), "--title", "Untitled - Notepad"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(
         run.out,
         "slot 20\nID 101\nDesc Notepad\nWindowDef +NOTEPAD\nDef Notepad,,1,,,,,,,,,,1,LINE1,{enter},\n");
 
     // Texts are upper-cased as the activation does, so lower-case input matches too.
-    const ToolRun outlook = RunTool({"match", "--install-path", Dir(), "--title", "Contact", "--child-title",
+    const ToolRun outlook = testing::RunKestroTool({"match", "--install-path", Dir(), "--title", "Contact", "--child-title",
                                      "Contact details", "--apps", ":App 1:Inbox - Outlook"});
     EXPECT_EQ(outlook.out.substr(0, 8), "slot 21\n");
 
     // Nothing written into the installation looked at.
-    const ToolRun none = RunTool({"match", "--install-path", Dir(), "--title", "Word"});
+    const ToolRun none = testing::RunKestroTool({"match", "--install-path", Dir(), "--title", "Word"});
     EXPECT_EQ(none.out.substr(0, 13), "Anything\nDef ");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "Error1.log"));
 }
 
 TEST_F(MatchPlayTool, MatchAndPlayRefuseBadArguments) {
-    EXPECT_EQ(RunTool({"match"}).status, 2);
-    EXPECT_EQ(RunTool({"match", "--title"}).status, 2);
-    EXPECT_EQ(RunTool({"play", "--town", "x"}).status, 2);
-    EXPECT_EQ(RunTool({"play", "--definition", ",,30", "--button", "3", "--dry-run"}).status, 2);
+    EXPECT_EQ(testing::RunKestroTool({"match"}).status, 2);
+    EXPECT_EQ(testing::RunKestroTool({"match", "--title"}).status, 2);
+    EXPECT_EQ(testing::RunKestroTool({"play", "--town", "x"}).status, 2);
+    EXPECT_EQ(testing::RunKestroTool({"play", "--definition", ",,30", "--button", "3", "--dry-run"}).status, 2);
 }
 
 TEST_F(MatchPlayTool, PlayDryRunPrintsEveryActionInOrder) {
-    const ToolRun run = RunTool(
+    const ToolRun run = testing::RunKestroTool(
         {"play", "--definition", "App,,3,,,,,C,,,,,1,COMPANY,{enter},,1,LINE1,{enter},", "--company",
          "Smith & Co", "--line1", "1+2 High St", "--window-left", "10", "--window-top", "20", "--dry-run"});
     EXPECT_EQ(run.status, 0);
@@ -95,7 +74,7 @@ TEST_F(MatchPlayTool, PlayDryRunPrintsEveryActionInOrder) {
               "clipboard 1+2 High St\npause 7.333\nkeys ^v\nkeys {enter}\npause 22\n");
 
     const ToolRun manual =
-        RunTool({"play", "--definition", "App,,7,,,,,,,,,,1,LINE1,{enter},,1,TOWN,{enter},", "--line1",
+        testing::RunKestroTool({"play", "--definition", "App,,7,,,,,,,,,,1,LINE1,{enter},,1,TOWN,{enter},", "--line1",
                  "1 High St", "--town", "Marshby", "--dry-run"});
     EXPECT_EQ(manual.out, "clipboard 1 High St\\r\\nMarshby\\r\\n\n");
 }
