@@ -1,21 +1,26 @@
-// KestroLookup: the resident lookup program. Start-up settles the program state, then the hidden
-// lookup window waits for the user.
+// KestroLookup: the resident lookup program. wWinMain creates the shared services once, runs
+// start-up, and leaves the hidden lookup window waiting for a hot key.
 #include <windows.h>
 
 #include <string>
 
-#include "common/logs.h"
 #include "common/program_state.h"
-#include "common/services.h"
-#include "lookup/lookup_window_state.h"
-#include "main_window.h"
-#include "platform/win32/single_instance.h"
+#include "lookup_program.h"
+#include "platform/win32/message_pump.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_local_data.h"
+#include "platform/win32/win32_mail_slot.h"
+#include "platform/win32/win32_process_host.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_system_info.h"
-#include "shell/startup.h"
+#include "platform/win32/wininet_client.h"
+#include "program_ui.h"
+#include "shell/session.h"
+#include "shell/startup_sequence.h"
+#include "startup_windows.h"
 
 namespace {
 
@@ -35,35 +40,38 @@ std::string ExecutableFolder() {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     using namespace kestro;
     ProgramState state;
     Win32FileSystem files;
     Win32Registry registry;
     Win32Clock clock;
     Win32SystemInfo system;
-    Services services{state, files, registry, clock, system};
+    Win32Clipboard clipboard;
+    win32::WinInetClient http;
+    app::ProgramUi ui(state, registry, clipboard);
+    Session session(state, {files, registry, clock, system, http, ui});
+    // A fetch lets the window's messages run, so that STOP and the timers stay alive.
+    session.transport.ProcessEvents = [] { win32::ProcessPendingMessages(); };
 
-    state.CurrentStep = "main (Initialising) : 0 ";
-    const auto install = ReadInstallPath(registry, ExecutableFolder());
-    state.InstallPath = install.path;
-    ReadMarkerFlags(state, files);
-    if (!install.fromRegistry) {
-        WriteErrorLog(services, "Cannot read the installed folder from the registry, using " + install.path);
-    }
-
-    if (!win32::ClaimSingleInstance()) {
-        if (state.StopwatchOn) WriteLog(services, "StopWatch", "END cause already intstance");
+    Win32ProcessHost process;
+    Win32MailSlot mailSlot;
+    Win32LocalData localData;
+    app::LookupProgram program(instance, session, ui, clipboard);
+    // The lookup window exists (hidden) before start-up: its hot keys and timers belong to it.
+    if (!program.CreateWindows()) return 1;
+    app::StartUpWindows windows(instance, session, ui);
+    StartUpContext context{session, windows, ui, program, process, mailSlot, localData, ExecutableFolder()};
+    MainWindowSetup setup;
+    if (RunStartUp(context, win32::ToUtf8(commandLine ? commandLine : L""), setup) == StartUpOutcome::Ended) {
+        DestroyWindow(program.MainWindow());
         return 0;
     }
-
-    LookupWindowState window;
-    HWND main = app::CreateMainWindow(instance, window);
-    if (!main) return 1;
+    program.Resident(setup);
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(main, &msg)) {
+        if (!IsDialogMessageW(program.MainWindow(), &msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }

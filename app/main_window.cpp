@@ -2,35 +2,27 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 #include "control_ids.h"
-#include "lookup/find.h"
 #include "platform/win32/wide.h"
 
 namespace kestro::app {
 
 namespace {
 
-struct Controls {
-    HWND find = nullptr, findButton = nullptr, list = nullptr, label9 = nullptr, label10 = nullptr,
-         buy = nullptr;
-};
-
-// What the window procedure works with: the state it renders and its controls. It lives as long as
-// the window and is reached through the window's user data.
+// What the window works with: the states it renders, the handler it forwards to, and the few
+// drawing objects it owns. It lives as long as the window and is reached through the window's data.
 struct WindowData {
     LookupWindowState& state;
-    Controls controls;
+    MainWindowSetup setup;
+    MainWindowHandler& handler;
+    HFONT underlined = nullptr;
+    HWND tooltips = nullptr;
+    std::string menuKey;  // which menu entries the current menu leaves out
 };
 
-WindowData* DataOf(HWND window) { return reinterpret_cast<WindowData*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
-
-HWND MakeControl(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
-                 int id, DWORD exStyle = 0) {
-    HWND c = CreateWindowExW(exStyle, cls, text, WS_CHILD | style, x, y, w, h, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-    return c;
-}
+WindowData* DataOf(HWND window) { return reinterpret_cast<WindowData*>(GetWindowLongPtrW(window, DWLP_USER)); }
 
 std::string TextOf(HWND w) {
     const int n = GetWindowTextLengthW(w);
@@ -40,97 +32,290 @@ std::string TextOf(HWND w) {
     return win32::ToUtf8(buf);
 }
 
-void Render(HWND window, const LookupWindowState& s, const Controls& c) {
-    SetWindowTextW(window, win32::ToWide(s.Caption).c_str());
-    SetWindowTextW(c.findButton, win32::ToWide(s.FindButtonCaption).c_str());
-    SendMessageW(c.list, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(c.list, LB_RESETCONTENT, 0, 0);
-    for (const auto& row : s.lstItems) {
-        SendMessageW(c.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win32::ToWide(row).c_str()));
-    }
-    SendMessageW(c.list, LB_SETCURSEL, static_cast<WPARAM>(s.SelectedRow), 0);
-    SendMessageW(c.list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(c.list, nullptr, TRUE);
-    SetWindowTextW(c.label9, win32::ToWide(s.Label9).c_str());
-    ShowWindow(c.label9, s.Label9Visible ? SW_SHOW : SW_HIDE);
-    ShowWindow(c.label10, s.Label10Visible ? SW_SHOW : SW_HIDE);
-    ShowWindow(c.buy, s.BuyCreditsVisible ? SW_SHOW : SW_HIDE);
-    if (IsWindowVisible(window)) {
-        if (s.Focus == FocusTarget::ResultsList) SetFocus(c.list);
-        if (s.Focus == FocusTarget::SearchBox) SetFocus(c.find);
-    }
+void SetText(HWND w, const std::string& text) {
+    // Only a change is written: writing the same text again would move the caret of a box being typed in.
+    if (TextOf(w) != text) SetWindowTextW(w, win32::ToWide(text).c_str());
 }
 
-void OnFind(HWND window, WindowData& data) {
-    data.state.txtFind = TextOf(data.controls.find);
-    Find(data.state, false);
-    Render(window, data.state, data.controls);
-}
+void Show(HWND window, int id, bool visible) { ShowWindow(GetDlgItem(window, id), visible ? SW_SHOW : SW_HIDE); }
 
-LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    WindowData* data = DataOf(window);
-    if (!data) return DefWindowProcW(window, msg, wParam, lParam);
-    Controls& c = data->controls;
-    switch (msg) {
-    case WM_CREATE:
-        c.find = MakeControl(window, L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 300, 24,
-                             IDC_TXTFIND, WS_EX_CLIENTEDGE);
-        c.findButton = MakeControl(window, L"BUTTON", L"Find", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 320,
-                                   10, 80, 24, IDC_COMMAND6);
-        c.list = MakeControl(window, L"LISTBOX", L"",
-                             WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 10, 44, 520,
-                             300, IDC_LSTITEMS, WS_EX_CLIENTEDGE);
-        c.label9 = MakeControl(window, L"STATIC", L"", 0, 10, 352, 300, 20, IDC_LABEL9);
-        c.label10 = MakeControl(window, L"STATIC", L"Test data: no credits used", 0, 320, 352, 210, 20, IDC_LABEL10);
-        c.buy = MakeControl(window, L"BUTTON", L"Buy Credits", WS_TABSTOP, 410, 10, 120, 24, IDC_COMMAND4);
-        return 0;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDC_COMMAND6 && HIWORD(wParam) == BN_CLICKED) {
-            OnFind(window, *data);
-            return 0;
-        }
-        if (LOWORD(wParam) == IDOK) {  // Enter in the search box presses the default button
-            OnFind(window, *data);
-            return 0;
-        }
+void Enable(HWND window, int id, bool enabled) { EnableWindow(GetDlgItem(window, id), enabled ? TRUE : FALSE); }
+
+COLORREF ColourOf(LabelColour colour) {
+    switch (colour) {
+    case LabelColour::Red:
+        return RGB(255, 0, 0);
+    case LabelColour::ButtonFace:
+        return GetSysColor(COLOR_BTNFACE);
+    case LabelColour::HighlightText:
+        return GetSysColor(COLOR_HIGHLIGHTTEXT);
+    case LabelColour::Black:
         break;
+    }
+    return RGB(0, 0, 0);
+}
+
+void AddTip(HWND tooltips, HWND window, int id, const std::string& text) {
+    static std::vector<std::wstring> texts;  // the tool texts must outlive the tooltip window
+    texts.push_back(win32::ToWide(text));
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(window, id));
+    tool.lpszText = texts.back().data();
+    SendMessageW(tooltips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// Win32 menus have no hidden entries: the menu is loaded afresh without the entries the state hides
+// whenever that set changes.
+void RenderMenu(HWND window, WindowData& d) {
+    const LookupWindowState& s = d.state;
+    const MainWindowSetup& u = d.setup;
+    struct Entry {
+        int id;
+        bool hidden;
+    };
+    const Entry entries[] = {
+        {IDM_UPDATELISTS, u.updateListMenuHidden || !s.UpdateListMenuVisible},
+        {IDM_VIDEO, u.videoMenuHidden || !s.DemoVideoMenuVisible},
+        {IDM_UPGRADE, u.upgradeMenuHidden},
+        {IDM_BUYCREDITS, u.creditMenusHidden},
+    };
+    std::string key;
+    for (const auto& e : entries) key += e.hidden ? '1' : '0';
+    key += u.thoroughfareChecked ? 'T' : 't';
+    if (key == d.menuKey) return;
+    d.menuKey = key;
+    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINMENU));
+    for (const auto& e : entries) {
+        if (e.hidden) DeleteMenu(menu, static_cast<UINT>(e.id), MF_BYCOMMAND);
+    }
+    CheckMenuItem(menu, IDM_THOROUGHFARE, MF_BYCOMMAND | (u.thoroughfareChecked ? MF_CHECKED : MF_UNCHECKED));
+    HMENU old = GetMenu(window);
+    SetMenu(window, menu);
+    if (old) DestroyMenu(old);
+}
+
+void Render(HWND window, WindowData& d) {
+    const LookupWindowState& s = d.state;
+    SetText(window, s.Caption);
+    SetText(GetDlgItem(window, IDC_TXTFIND), s.txtFind);
+    SetText(GetDlgItem(window, IDC_COMMAND6), s.FindButtonCaption);
+
+    HWND list = GetDlgItem(window, IDC_LSTITEMS);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (const auto& row : s.lstItems) {
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win32::ToWide(row).c_str()));
+    }
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(s.SelectedRow), 0);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+
+    // The thoroughfare frame takes the place of the list and the search row.
+    const bool frame = s.ThoroughfareFrameVisible;
+    for (int id : {IDC_LABEL1, IDC_TXTFIND, IDC_COMMAND6}) Show(window, id, !frame);
+    Show(window, IDC_RESULTS, s.ResultsFrameVisible && !frame);
+    Show(window, IDC_LSTITEMS, s.ResultsFrameVisible && !frame);
+    for (int id : {IDC_FRAME3, IDC_LABEL_BUILDING, IDC_TEXT1_4, IDC_LABEL_NUMBER, IDC_TEXT1_7, IDC_LABEL_STREET,
+                   IDC_TEXT1_8}) {
+        Show(window, id, frame);
+    }
+
+    SetText(GetDlgItem(window, IDC_LABEL9), s.Label9);
+    Show(window, IDC_LABEL9, s.Label9Visible);
+    Show(window, IDC_LABEL10, s.Label10Visible);
+    Show(window, IDC_COMMAND4, s.BuyCreditsVisible);
+
+    Show(window, IDC_COMMAND1, !s.TwoPasteButtons);
+    Show(window, IDC_COMMAND5, s.TwoPasteButtons);
+    Show(window, IDC_COMMAND3, s.TwoPasteButtons);
+    SetText(GetDlgItem(window, IDC_COMMAND1), s.PasteButtonCaption);
+    SetText(GetDlgItem(window, IDC_COMMAND5), s.PasteButton1Caption);
+    SetText(GetDlgItem(window, IDC_COMMAND3), s.PasteButton2Caption);
+    for (int id : {IDC_COMMAND1, IDC_COMMAND3, IDC_COMMAND5}) Enable(window, id, s.RowActionsEnabled);
+
+    SetText(GetDlgItem(window, IDC_INFO), s.InfoLabel);
+    Show(window, IDC_INFO, s.InfoLabelVisible);
+    SetText(GetDlgItem(window, IDC_HELPLABEL), s.HelpLabel);
+    Show(window, IDC_HELPLABEL, s.HelpLabelVisible);
+    Show(window, IDC_SETUP, s.SetUpButtonVisible);
+    SetText(GetDlgItem(window, IDC_TIPS), s.TipsText);
+    SendDlgItemMessageW(window, IDC_TIPS, WM_SETFONT,
+                        reinterpret_cast<WPARAM>(s.TipsUnderline ? d.underlined
+                                                                  : reinterpret_cast<HFONT>(SendMessageW(
+                                                                        window, WM_GETFONT, 0, 0))),
+                        TRUE);
+    for (int id : {IDC_LABEL9, IDC_HELPLABEL, IDC_TIPS}) InvalidateRect(GetDlgItem(window, id), nullptr, TRUE);
+
+    RenderMenu(window, d);
+    Show(window, IDC_COMMAND9, false);  // advanced search: not in this version yet
+
+    if (IsWindowVisible(window)) {
+        if (s.Focus == FocusTarget::ResultsList) SetFocus(list);
+        if (s.Focus == FocusTarget::SearchBox) SetFocus(GetDlgItem(window, IDC_TXTFIND));
+    }
+}
+
+void SetUp(HWND window, WindowData& d) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    font.lfUnderline = TRUE;
+    d.underlined = CreateFontIndirectW(&font);
+    d.tooltips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                 window, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void ApplySetup(HWND window, WindowData& d) {
+    if (!d.setup.findBoxTip.empty()) {
+        AddTip(d.tooltips, window, IDC_TXTFIND, d.setup.findBoxTip);
+        AddTip(d.tooltips, window, IDC_COMMAND6, d.setup.findButtonTip);
+        AddTip(d.tooltips, window, IDC_COMMAND4, d.setup.buyButtonTip);
+        AddTip(d.tooltips, window, IDC_LSTITEMS, d.setup.resultsTip);
+    }
+    if (d.setup.localDataLabelVisible) SetWindowTextW(GetDlgItem(window, IDC_LABEL10), L"Local data");
+    d.state.Label10Visible = d.state.Label10Visible || d.setup.localDataLabelVisible;
+    if (!d.setup.caption.empty()) d.state.Caption = d.setup.caption;
+}
+
+INT_PTR CALLBACK DialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
+        WindowData& d = *reinterpret_cast<WindowData*>(lParam);
+        SetUp(window, d);
+        ApplySetup(window, d);
+        Render(window, d);
+        return FALSE;  // the window stays hidden; no focus is set now
+    }
+    WindowData* d = DataOf(window);
+    if (!d) return FALSE;
+    switch (msg) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const int code = HIWORD(wParam);
+        if (id == IDC_LSTITEMS) {
+            if (code == LBN_DBLCLK) {
+                ReadMainWindow(window);
+                d->handler.OnRowChosen(1);
+            }
+            return TRUE;
+        }
+        if (id == IDOK || (id == IDC_COMMAND6 && code == BN_CLICKED)) {
+            // Enter anywhere presses the default button, Find; the core decides what Enter on a row means.
+            ReadMainWindow(window);
+            d->handler.OnFind();
+            return TRUE;
+        }
+        if (id == IDCANCEL) {
+            d->handler.OnClose();  // Escape puts the window away, as the close box does
+            return TRUE;
+        }
+        if ((id == IDC_COMMAND1 || id == IDC_COMMAND5 || id == IDC_COMMAND3) && code == BN_CLICKED) {
+            ReadMainWindow(window);
+            d->handler.OnRowChosen(id == IDC_COMMAND3 ? 2 : 1);
+            return TRUE;
+        }
+        if ((id == IDC_TIPS || id == IDC_HELPLABEL) && code != STN_CLICKED) return FALSE;
+        if (code == BN_CLICKED || code == STN_CLICKED || lParam == 0) {
+            ReadMainWindow(window);
+            d->handler.OnCommand(id);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_HOTKEY:
+        d->handler.OnHotKey(static_cast<int>(wParam));
+        return TRUE;
+    case WM_TIMER:
+        d->handler.OnTimer(static_cast<int>(wParam));
+        return TRUE;
+    case WM_CTLCOLORSTATIC: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        if (id == IDC_HELPLABEL || id == IDC_TIPS || id == IDC_LABEL9) {
+            const LookupWindowState& s = d->state;
+            const COLORREF colour = id == IDC_HELPLABEL ? ColourOf(s.HelpLabelColour)
+                                    : id == IDC_TIPS    ? ColourOf(s.TipsColour)
+                                                        : (s.Label9Red ? RGB(255, 0, 0) : RGB(0, 0, 0));
+            SetTextColor(dc, colour);
+            SetBkMode(dc, TRANSPARENT);
+            return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        return FALSE;
+    }
     case WM_CLOSE:
-        // Closing the lookup window only hides it; the program stays resident.
-        ShowWindow(window, SW_HIDE);
-        return 0;
+        d->handler.OnClose();
+        return TRUE;
+    case WM_DESTROY:
+        d->handler.OnDestroy();
+        return TRUE;
     case WM_NCDESTROY:
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        delete data;
-        PostQuitMessage(0);
-        return 0;
+        if (d->underlined) DeleteObject(d->underlined);
+        SetWindowLongPtrW(window, DWLP_USER, 0);
+        delete d;
+        return FALSE;
     default:
         break;
     }
-    return DefWindowProcW(window, msg, wParam, lParam);
+    return FALSE;
 }
 
 }  // namespace
 
-HWND CreateMainWindow(HINSTANCE instance, LookupWindowState& state) {
-    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES};
+HWND CreateMainWindow(HINSTANCE instance, LookupWindowState& state, const MainWindowSetup& setup,
+                      MainWindowHandler& handler) {
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&icc);
+    // A dialog class of the program's own (the template names it), so that other programs find the
+    // lookup window by class; dialogs need DefDlgProc and its extra bytes.
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = WindowProc;
+    wc.lpfnWndProc = DefDlgProcW;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = KESTRO_MAIN_WINDOW_CLASS;
     RegisterClassExW(&wc);
-    HWND window = CreateWindowExW(WS_EX_TOPMOST, KESTRO_MAIN_WINDOW_CLASS, L"Startup",
-                                  WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 556, 420, nullptr, nullptr, instance, new WindowData{state, {}});
-    if (window) Render(window, state, DataOf(window)->controls);
+    auto* data = new WindowData{state, setup, handler};
+    HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, DialogProc,
+                                     reinterpret_cast<LPARAM>(data));
+    if (!window) delete data;
     return window;
+}
+
+void ApplyMainWindowSetup(HWND window, const MainWindowSetup& setup) {
+    WindowData* d = DataOf(window);
+    if (!d) return;
+    d->setup = setup;
+    ApplySetup(window, *d);
+    Render(window, *d);
+}
+
+void SetThoroughfareChecked(HWND window, bool checked) {
+    WindowData* d = DataOf(window);
+    if (!d) return;
+    d->setup.thoroughfareChecked = checked;
+    Render(window, *d);
+}
+
+void RenderMainWindow(HWND window) {
+    if (WindowData* d = DataOf(window)) Render(window, *d);
+}
+
+void ReadMainWindow(HWND window) {
+    WindowData* d = DataOf(window);
+    if (!d) return;
+    LookupWindowState& s = d->state;
+    s.txtFind = TextOf(GetDlgItem(window, IDC_TXTFIND));
+    const auto selected = SendDlgItemMessageW(window, IDC_LSTITEMS, LB_GETCURSEL, 0, 0);
+    s.SelectedRow = selected == LB_ERR ? -1 : static_cast<int>(selected);
+    HWND focus = GetFocus();
+    s.Focus = focus == GetDlgItem(window, IDC_LSTITEMS) ? FocusTarget::ResultsList
+              : focus == GetDlgItem(window, IDC_TXTFIND) ? FocusTarget::SearchBox
+                                                         : FocusTarget::None;
 }
 
 }  // namespace kestro::app

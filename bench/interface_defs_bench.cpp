@@ -5,7 +5,7 @@
 #include <string>
 
 #include "interfacing/interface_defs.h"
-#include "platform/fake/fake_services.h"
+#include "fixtures/fake_services.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"

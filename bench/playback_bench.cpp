@@ -15,21 +15,11 @@
 #include "interfacing/send_keys.h"
 #include "platform/fake/fake_keyboard_layout.h"
 #include "platform/fake/recording_keyboard_input.h"
+#include "platform/stdfs/std_clock.h"
 
 namespace {
 
 using namespace kestro;
-
-class SleepingClock : public Clock {
-public:
-    double MonotonicSeconds() override {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
-    LocalDateTime Now() override { return {}; }
-    void Sleep(double seconds) override {
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    }
-};
 
 PlaybackAddress FullAddress() {
     PlaybackAddress a;
@@ -65,7 +55,7 @@ BENCHMARK(BM_DefaultPlayback_FakeClock)->Unit(benchmark::kMicrosecond);
 void BM_DefaultPlayback_RealClock(benchmark::State& state) {
     FakeKeyboardLayout layout;
     RecordingKeyboardInput input;
-    SleepingClock clock;
+    StdClock clock;
     double paused = 0, wall = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

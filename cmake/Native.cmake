@@ -50,8 +50,11 @@ target_compile_definitions(unit_tests PRIVATE
   KESTRO_LOOKUP_SERVER_PATH="$<TARGET_FILE:lookup-server>"
   KESTRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(unit_tests kestro-tool lookup-server)
-add_test(NAME unit_tests COMMAND unit_tests)
-set_tests_properties(unit_tests PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+# Each test is its own CTest entry, so that a failure names itself and -j runs them side by side. The
+# list is read when CTest starts (not at build time), and a test that hangs is stopped after 5 minutes.
+include(GoogleTest)
+gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST
+  PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1" TIMEOUT 300)
 
 find_package(benchmark QUIET)
 find_path(PUGIXML_INCLUDE pugixml.hpp)
@@ -59,6 +62,6 @@ find_library(PUGIXML_LIB pugixml)
 if(benchmark_FOUND AND PUGIXML_INCLUDE AND PUGIXML_LIB AND KESTRO_BENCH_SOURCES)
   add_executable(kestro_bench ${KESTRO_BENCH_SOURCES})
   kestro_warnings(kestro_bench)
-  target_include_directories(kestro_bench PRIVATE ${PUGIXML_INCLUDE})
-  target_link_libraries(kestro_bench PRIVATE kestro_fake kestro_core benchmark::benchmark ${PUGIXML_LIB})
+  target_include_directories(kestro_bench PRIVATE ${PUGIXML_INCLUDE} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(kestro_bench PRIVATE kestro_fake kestro_stdfs kestro_core benchmark::benchmark ${PUGIXML_LIB})
 endif()

@@ -1,5 +1,6 @@
-# Source lists by subsystem. Each folder's .cpp files belong to it; a new file needs no edit here.
-set(KESTRO_CORE_DIRS common lookup delivery interfacing shell server advsearch)
+# Source lists by subsystem. Each folder's .cpp files belong to it; a new file needs no edit here, a
+# new subsystem folder is added to this list.
+set(KESTRO_CORE_DIRS common lookup interfacing shell server)
 set(KESTRO_CORE_SOURCES "")
 foreach(dir IN LISTS KESTRO_CORE_DIRS)
   file(GLOB _files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
@@ -14,9 +15,12 @@ file(GLOB KESTRO_TOOL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/kest
 file(GLOB KESTRO_BENCH_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
 file(GLOB KESTRO_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
 
-# A static library of the given sources with the tree's include root and warnings.
+# The version header, generated from project(VERSION) into the build tree.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/kestro_version.h.in ${CMAKE_BINARY_DIR}/generated/kestro_version.h @ONLY)
+
+# A static library of the given sources with the tree's include roots and warnings.
 function(kestro_library name)
   add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
   kestro_warnings(${name})
 endfunction()

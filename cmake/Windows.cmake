@@ -20,10 +20,16 @@ foreach(part IN ITEMS ${_minor2} ${_patch2})
   endif()
 endforeach()
 
+# The manifest carries the version too.
+configure_file(${PROJECT_SOURCE_DIR}/app/KestroLookup.manifest.in ${CMAKE_BINARY_DIR}/generated/KestroLookup.manifest @ONLY)
+
+# ./dev and the tests start the program by this name, never by a pattern that could find an older build.
+file(WRITE ${CMAKE_BINARY_DIR}/program-name.txt "${KESTRO_EXE_NAME}.exe\n")
+
 add_executable(KestroLookup WIN32 ${KESTRO_APP_SOURCES} ${PROJECT_SOURCE_DIR}/app/KestroLookup.rc)
 set_target_properties(KestroLookup PROPERTIES OUTPUT_NAME ${KESTRO_EXE_NAME})
 kestro_warnings(KestroLookup)
-target_include_directories(KestroLookup PRIVATE ${PROJECT_SOURCE_DIR}/app)
+target_include_directories(KestroLookup PRIVATE ${PROJECT_SOURCE_DIR}/app ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(KestroLookup PRIVATE kestro_win32)
 if(MINGW)
   target_link_options(KestroLookup PRIVATE -municode)
@@ -37,11 +43,12 @@ if(MINGW)
 endif()
 
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-add_executable(win_tests ${KESTRO_WIN_TEST_SOURCES})
+add_executable(win_tests ${KESTRO_WIN_TEST_SOURCES} ${KESTRO_STDFS_SOURCES})
 kestro_warnings(win_tests)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(win_tests PRIVATE kestro_win32 GTest::gmock GTest::gtest_main)
 add_dependencies(win_tests KestroLookup kestro-tool)
+target_compile_definitions(win_tests PRIVATE KESTRO_PROGRAM_EXE="${KESTRO_EXE_NAME}.exe")
 # The tests find the program and kestro-tool beside themselves (bin/).
 add_test(NAME win_tests COMMAND win_tests)
 set_tests_properties(win_tests PROPERTIES TIMEOUT 600)
@@ -49,6 +56,9 @@ set_tests_properties(win_tests PROPERTIES TIMEOUT 600)
 # One scripted lookup for ./dev run on a virtual display.
 add_executable(demo_lookup ${PROJECT_SOURCE_DIR}/tests/e2e/demo_lookup.cpp ${PROJECT_SOURCE_DIR}/tests/win/program_runner.cpp)
 kestro_warnings(demo_lookup)
+add_dependencies(demo_lookup KestroLookup)
+target_include_directories(demo_lookup PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(demo_lookup PRIVATE KESTRO_PROGRAM_EXE="${KESTRO_EXE_NAME}.exe")
 if(MINGW)
   target_link_options(demo_lookup PRIVATE -municode)
 endif()

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "interfacing/interface_defs.h"
-#include "platform/fake/fake_services.h"
+#include "fixtures/fake_services.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"

@@ -107,6 +107,31 @@ TEST(License, DamagedFileLoadsWhatItCan) {
     }
 }
 
+// A password that loads is one that saves again: a stored value that is no scrambled text (a pair
+// below 16 read as a control character, a code with no character) is not taken as the password.
+TEST(License, WhateverPasswordLoadsSavesAgain) {
+    const struct {
+        const char* name;
+        std::string scrambled;
+        std::string password;
+    } cases[] = {
+        {"a scrambled password", "666333", "abc"},
+        {"pair 00, a NUL character", "00", ""},
+        {"pair 0F, a control character", "0F", ""},
+        {"pair 81, no character", "81", ""},
+        {"not scrambled at all", "secret", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerRig rig;
+        rig.files.Put("C:\\Kestro\\License.xml", "<data><COID>12</COID><CO_Password>" + c.scrambled +
+                                                     "</CO_Password></data>");
+        ASSERT_TRUE(rig.identity.load());
+        EXPECT_EQ(rig.identity.CO_Password, c.password);
+        EXPECT_TRUE(rig.identity.Save());
+    }
+}
+
 TEST(License, MissingFileIsLoggedAndChangesNothing) {
     ServerRig rig;
     rig.identity.COID = 5;

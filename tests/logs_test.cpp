@@ -4,7 +4,7 @@
 
 #include "common/logs.h"
 #include "common/stopwatch.h"
-#include "platform/fake/fake_services.h"
+#include "fixtures/fake_services.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"

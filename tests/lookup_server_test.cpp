@@ -73,7 +73,7 @@ struct ClientRig {
     ProgramState state;
     FakeFileSystem files;
     FakeRegistry registry;
-    testing::SteadyClock clock;
+    StdClock clock;
     FakeSystemInfo system;
     Services services{state, files, registry, clock, system};
     HttplibClient http;

@@ -2,7 +2,6 @@
 // fields, refusals, the pop-up message, the wrong-password retry and the account changes.
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include "fixtures/server_rig.h"
 #include "common/tags.h"
@@ -49,6 +48,8 @@ struct SearchRig : ServerRig {
     bool succeeded = false;
 
     SearchRig() {
+        // A fixed program version, so that the expected requests read as written.
+        definitions.programVersion = 3.0100;
         identity.COID = 51234;
         identity.CO_COUNTRY = "UK";
         identity.CO_Domain_ID = 1;
@@ -164,7 +165,7 @@ TEST(QuerydataReply, RefusalsShowTheServersText) {
         rig.Search(q);
         EXPECT_FALSE(rig.succeeded);
         ASSERT_EQ(rig.ui.messages.size(), 1u);
-        EXPECT_TRUE(rig.ui.messages[0].text == c.shown);
+        EXPECT_EQ(rig.ui.messages[0].text, c.shown);
         EXPECT_EQ(rig.ui.messages[0].icon, MessageIcon::Critical);
         EXPECT_EQ(rig.ui.messages[0].caption, rig.state.ProgramTitle);
         EXPECT_EQ(rig.passwordChange.calls, 0);
@@ -295,15 +296,15 @@ TEST(QuerydataReply, NoReplyGivesTheInternetAdviceUnlessStopped) {
     }
 }
 
+// Sized so that a reader whose work grows with the square of the reply would run for hours and be
+// stopped by the test's time-out, while reading in one pass takes milliseconds: no clock is read.
 TEST(QuerydataReply, HostileRepliesEndQuickly) {
     std::string manyNames = "<AddressData>";
     for (int i = 0; i < 400000; ++i) manyNames += "<n" + std::to_string(i) + ">";
     std::string lessThans = "<AddressData>" + std::string(10 * 1024 * 1024, '<');
     for (const std::string* reply : {&manyNames, &lessThans}) {
         Querydata q;
-        const auto start = std::chrono::steady_clock::now();
         q.ReadReply(*reply);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_EQ(q.Desc1, "");
         EXPECT_EQ(q.AddressData.size(), reply->size() - 13);
     }

@@ -65,6 +65,10 @@ TEST(Scramble, RefusesMalformedScrambledTexts) {
         {"not hexadecimal", "66633G"},
         {"blank inside", "666 33"},
         {"pair below its shift", "0000"},
+        {"pair 00 (a NUL character)", "00"},
+        {"pair 0F (a control character)", "0F"},
+        {"pair 81 (no Windows-1252 character)", "81"},
+        {"tab after a letter", "6019"},
     };
     for (const auto& c : cases) {
         const ScrambleResult r = DecodeString(c.text);

@@ -52,7 +52,7 @@ TEST(RequestInformationFromServer, ConfirmationAndReplies) {
         EXPECT_EQ(rig.talk.RequestInformationFromServer(rig.addresses.BaseAddress() + "/x.aspx", reply,
                                                         c.acceptAny),
                   c.ok);
-        EXPECT_TRUE(reply == c.handedBack);
+        EXPECT_EQ(reply, c.handedBack);
         if (c.shown) {
             ASSERT_EQ(rig.ui.messages.size(), 1u);
             EXPECT_EQ(rig.ui.messages[0].text, c.shown);

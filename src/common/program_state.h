@@ -2,7 +2,8 @@
 // The one program-wide state object: the values start-up settles and every part reads.
 #include <string>
 
-#include "interfacing/window_information.h"
+#include "common/window_information.h"
+#include "kestro_version.h"
 
 namespace kestro {
 
@@ -12,10 +13,11 @@ struct PendingError {
     std::string description;
 };
 
+// The running program's version by default.
 struct ProgramVersion {
-    int major = 3;
-    int minor = 1;
-    int revision = 0;
+    int major = KESTRO_VERSION_MAJOR;
+    int minor = KESTRO_VERSION_MINOR;
+    int revision = KESTRO_VERSION_REVISION;
 };
 
 struct ProgramState {

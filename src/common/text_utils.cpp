@@ -1,6 +1,7 @@
 #include "common/text_utils.h"
 
 #include "common/ansi_text.h"
+#include "common/tags.h"
 
 namespace kestro {
 
@@ -46,49 +47,19 @@ std::string RemoveControlChars(std::string_view text) {
     return out;
 }
 
-namespace {
-
-// Where the wanted text starts and ends, and where the text goes on after the end tag.
-struct Between {
-    bool found = false;
-    size_t begin = 0, end = 0, rest = 0;
-};
-
-Between FindBetween(std::string_view startTag, std::string_view text, std::string_view endTag) {
-    Between b;
-    const size_t start = text.find(startTag);
-    if (start == std::string_view::npos) return b;
-    b.found = true;
-    b.begin = start + startTag.size();
-    const size_t stop = text.find(endTag, b.begin);
-    if (stop == std::string_view::npos) {
-        b.end = b.rest = text.size();
-    } else {
-        b.end = stop;
-        b.rest = stop + endTag.size();
-    }
-    return b;
-}
-
-}  // namespace
-
+// The file reader differs from the reply reader in one rule only: empty text gives the default.
 std::string TextBetween(std::string_view startTag, std::string& text, std::string_view endTag,
                         bool removeFlag, std::string_view defaultText) {
-    const Between b = FindBetween(startTag, text, endTag);
-    std::string result;
-    if (b.found) {
-        result = text.substr(b.begin, b.end - b.begin);
-        if (removeFlag) text.erase(0, b.rest);
-    }
+    std::string_view rest = text;
+    std::string result(ViewBetweenTags(startTag, rest, endTag, removeFlag));
+    if (removeFlag) text.erase(0, text.size() - rest.size());
     if (result.empty()) result = std::string(defaultText);
     return result;
 }
 
 std::string TextBetween(std::string_view startTag, std::string_view text, std::string_view endTag,
                         std::string_view defaultText) {
-    const Between b = FindBetween(startTag, text, endTag);
-    std::string result;
-    if (b.found) result = std::string(text.substr(b.begin, b.end - b.begin));
+    std::string result(ViewBetweenTags(startTag, text, endTag, false));
     if (result.empty()) result = std::string(defaultText);
     return result;
 }

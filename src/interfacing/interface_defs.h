@@ -11,7 +11,7 @@
 
 #include "common/services.h"
 #include "interfacing/playback.h"
-#include "interfacing/window_information.h"
+#include "common/window_information.h"
 
 namespace kestro {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "interfacing/window_information.h"
+#include "common/window_information.h"
 #include "platform/window_tree.h"
 
 namespace kestro {

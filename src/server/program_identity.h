@@ -32,6 +32,7 @@ public:
     std::string WebSiteAddress;
     std::string HotKeyCaption;
     std::string ServiceName;
+    std::string ProductName;  // shown by the splash window; start-up gives it, nothing stores it
 
     // Sets the defaults, reads the file (SetCountryNames), sets ServiceName when asked, and returns
     // "Kestro PostCode Lookup Service".

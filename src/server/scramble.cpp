@@ -72,8 +72,11 @@ ScrambleResult DecodeString(std::string_view scrambled) {
             return Refuse("The scrambled text can't be unscrambled: it holds a character that is not a "
                           "hexadecimal digit.");
         }
-        const int code = high * 16 + low - static_cast<int>(k % 3);
-        if (code < 0) {
+        // EncodeString never writes a pair below 16 (see there), so such a pair is not a scrambled
+        // character: read as one it gave control characters down to NUL, which Save then refused.
+        const int pair = high * 16 + low;
+        const int code = pair - static_cast<int>(k % 3);
+        if (pair < 16 || code < 0) {
             return Refuse("The scrambled text can't be unscrambled: it holds a pair that gives no "
                           "character.");
         }
@@ -81,8 +84,13 @@ ScrambleResult DecodeString(std::string_view scrambled) {
         ansi[pairs - 1 - k] = static_cast<char>(code);
     }
     ScrambleResult r;
-    r.ok = true;
     r.text = AnsiToUtf8(ansi);
+    // What is accepted here must scramble again: a code that is no Windows-1252 character (0x81...)
+    // or a control character would otherwise load and then make every later save fail.
+    if (!EncodeString(r.text).ok) {
+        return Refuse("The scrambled text can't be unscrambled: it holds a code that is no character.");
+    }
+    r.ok = true;
     return r;
 }
 

@@ -1,22 +1,55 @@
-// One scripted lookup against the running program, as a user would do it: bring up the lookup
-// window, type a postcode, press Find and read the rows. ./dev run uses it to show the program
-// working on a virtual display.
+// One scripted lookup against the resident program, as a user would do it: notepad in front, the
+// hot key Ctrl+F12, a postcode typed into the lookup window and Find pressed; the rows are printed.
+// ./dev run uses it to show the program working on a virtual display.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "../../app/control_ids.h"
 #include "../win/program_runner.h"
+
+namespace {
+
+void Keys(const std::vector<WORD>& keys) {
+    std::vector<INPUT> inputs;
+    for (WORD k : keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = k;
+        inputs.push_back(in);
+    }
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void Type(const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (wchar_t c : text) {
+        for (DWORD flags : {DWORD{KEYEVENTF_UNICODE}, DWORD{KEYEVENTF_UNICODE | KEYEVENTF_KEYUP}}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = c;
+            in.ki.dwFlags = flags;
+            inputs.push_back(in);
+        }
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     using namespace kestro::testing;
     const std::wstring search = argc > 1 ? argv[1] : L"ZZ99";
     const std::wstring exe = LookupProgramPath();
-    if (exe.empty()) {
-        std::fprintf(stderr, "demo_lookup: the program is not beside this tool\n");
-        return 2;
-    }
     HWND main = FindWindowW(KESTRO_MAIN_WINDOW_CLASS, nullptr);
     static RunningProgram* program = nullptr;
     if (!main) {
@@ -24,19 +57,30 @@ int wmain(int argc, wchar_t** argv) {
         if (!program->Started()) return 2;
         main = WaitForWindow(KESTRO_MAIN_WINDOW_CLASS, GetProcessId(program->Process()), 30000);
     }
-    if (!main || !WaitForControl(main, IDC_COMMAND4, 30000)) {
+    if (!main || !WaitForControl(main, IDC_TIPS, 30000)) {
         std::fprintf(stderr, "demo_lookup: the lookup window did not appear\n");
         return 2;
     }
-    // Until the hot keys exist, show the window the way an activation will.
-    ShowWindow(main, SW_SHOWNORMAL);
-    SetForegroundWindow(main);
-    HWND find = GetDlgItem(main, IDC_TXTFIND);
-    HWND button = GetDlgItem(main, IDC_COMMAND6);
+    WaitForInputIdle(program ? program->Process() : nullptr, 10000);
+    static Notepad* notepad = new Notepad();  // stays open for the screenshot
+    if (!notepad->Ready() || !BringToFront(notepad->Frame())) {
+        std::fprintf(stderr, "demo_lookup: notepad did not come to the front\n");
+        return 2;
+    }
+    std::wprintf(L"Notepad in front; pressing Ctrl+F12\n");
+    Keys({VK_CONTROL, VK_F12});
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (!(IsWindowVisible(main) && GetForegroundWindow() == main) && GetTickCount64() < deadline) PumpMessages(20);
+    if (!IsWindowVisible(main)) {
+        std::fprintf(stderr, "demo_lookup: the hot key did not bring the lookup window up\n");
+        return 1;
+    }
+    std::wprintf(L"Lookup window: \"%ls\"\n", WindowText(main).c_str());
+    PumpMessages(300);
+    Type(search);
+    Keys({VK_RETURN});
+    PumpMessages(500);
     HWND list = GetDlgItem(main, IDC_LSTITEMS);
-    SendMessageW(find, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(search.c_str()));
-    SendMessageW(button, BM_CLICK, 0, 0);
-    Sleep(300);
     const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     std::wprintf(L"Searched \"%ls\": %d rows\n", search.c_str(), static_cast<int>(count));
     for (int i = 0; i < count; ++i) {

@@ -39,71 +39,6 @@ private:
     win32::Win32KeyboardInput input_;
 };
 
-// Wine's notepad, started for one test and ended with it.
-class Notepad {
-public:
-    Notepad() {
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        std::wstring command = L"notepad.exe";
-        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                            &pi_)) {
-            return;
-        }
-        WaitForInputIdle(pi_.hProcess, 10000);
-        const ULONGLONG deadline = GetTickCount64() + 15000;
-        while (!frame_ && GetTickCount64() < deadline) {
-            testing::PumpMessages(50);
-            for (HWND w = FindWindowExW(nullptr, nullptr, L"Notepad", nullptr); w;
-                 w = FindWindowExW(nullptr, w, L"Notepad", nullptr)) {
-                DWORD pid = 0;
-                GetWindowThreadProcessId(w, &pid);
-                if (pid == pi_.dwProcessId && IsWindowVisible(w)) frame_ = w;
-            }
-        }
-        if (frame_) edit_ = FindWindowExW(frame_, nullptr, L"Edit", nullptr);
-    }
-    ~Notepad() {
-        // Ended outright: a notepad with typed text would ask whether to save it.
-        if (pi_.hProcess) {
-            TerminateProcess(pi_.hProcess, 0);
-            WaitForSingleObject(pi_.hProcess, 5000);
-            CloseHandle(pi_.hThread);
-            CloseHandle(pi_.hProcess);
-        }
-    }
-    Notepad(const Notepad&) = delete;
-    Notepad& operator=(const Notepad&) = delete;
-
-    bool Ready() const { return frame_ && edit_; }
-    HWND Frame() const { return frame_; }
-
-    std::string Text() const {
-        std::vector<wchar_t> buffer(8192);
-        DWORD_PTR copied = 0;
-        SendMessageTimeoutW(edit_, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
-                            SMTO_BLOCK, 2000, &copied);
-        return win32::ToUtf8(std::wstring(buffer.data(), copied));
-    }
-
-    // The text once it has stopped changing (input reaches notepad when it gets round to it).
-    std::string SettledText() const {
-        std::string last = Text();
-        for (int stable = 0, i = 0; stable < 5 && i < 200; ++i) {
-            testing::PumpMessages(50);
-            const std::string now = Text();
-            stable = (now == last && !now.empty()) ? stable + 1 : 0;
-            last = now;
-        }
-        return last;
-    }
-
-private:
-    PROCESS_INFORMATION pi_{};
-    HWND frame_ = nullptr;
-    HWND edit_ = nullptr;
-};
-
 PlaybackAddress Address() {
     PlaybackAddress a;
     a.company = "A+B (UK) Ltd";
@@ -132,7 +67,7 @@ protected:
         return notepad_.SettledText();
     }
 
-    Notepad notepad_;
+    testing::Notepad notepad_;
     RealDesktop real_;
 };
 

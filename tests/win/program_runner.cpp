@@ -13,12 +13,9 @@ std::wstring TestBinFolder() {
 }
 
 std::wstring LookupProgramPath() {
-    const std::wstring folder = TestBinFolder();
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"KestroLookup*.exe").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return {};
-    FindClose(find);
-    return folder + data.cFileName;
+    // The name this build gives the program (its version digits): an older build's program may still
+    // lie beside it.
+    return TestBinFolder() + L"" KESTRO_PROGRAM_EXE;
 }
 
 RunningProgram::RunningProgram(const std::wstring& commandLine) {

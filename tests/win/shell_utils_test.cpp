@@ -24,9 +24,9 @@ TEST(OpenFileForUser, TellsTheUserWhenTheFileCannotBeOpened) {
     const std::string folder = Win32SystemInfo().TempFolder();
     const std::string log = folder + "\\kestro-missing-file.Log";
     DialogAnswerer answerer;
-    OpenFileForUser(state, nullptr, log, false, "");
-    OpenFileForUser(state, nullptr, folder + "\\kestro-missing-file.txt", false, "");
-    OpenFileForUser(state, nullptr, log, true, "");  // Notepad only for a file that exists: nothing
+    OpenFileForUser(state.ProgramTitle, nullptr, log, false, "");
+    OpenFileForUser(state.ProgramTitle, nullptr, folder + "\\kestro-missing-file.txt", false, "");
+    OpenFileForUser(state.ProgramTitle, nullptr, log, true, "");  // Notepad only for a file that exists: nothing
     const auto seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].title, "Kestro Open Test");

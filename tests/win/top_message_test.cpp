@@ -13,7 +13,7 @@ TEST(ShowTopMessage, ShowsATopMostBoxAndReturnsTheButtonPressed) {
     ProgramState state;
     state.ProgramTitle = "Kestro Test Title";
     DialogAnswerer answerer([](HWND dlg) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0); });
-    EXPECT_EQ(ShowTopMessage(state, "Are you sure you want to close?", MB_YESNO, "Close"), IDNO);
+    EXPECT_EQ(ShowTopMessage(state.ProgramTitle, "Are you sure you want to close?", MB_YESNO, "Close"), IDNO);
     const auto seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Close");
@@ -30,7 +30,7 @@ TEST(ShowTopMessage, StyleMinus99IsOneOkButtonAndEmptyTitleIsTheProgramTitle) {
                  GetDlgItem(dlg, IDCANCEL) == nullptr;
         PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
-    EXPECT_EQ(ShowTopMessage(state, "Done", -99, ""), IDOK);
+    EXPECT_EQ(ShowTopMessage(state.ProgramTitle, "Done", -99, ""), IDOK);
     const auto seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Kestro Test Title");
@@ -47,7 +47,7 @@ TEST(AskTopInput, ReturnsTheTextTypedOrEmptyWhenCancelled) {
         SetDlgItemTextW(dlg, 101, L"Caf\u00e9 SW1A 1AA");
         PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
-    EXPECT_EQ(AskTopInput(state, "Enter the password", "Password", "default text"), "Caf\xC3\xA9 SW1A 1AA");
+    EXPECT_EQ(AskTopInput(state.ProgramTitle, "Enter the password", "Password", "default text"), "Caf\xC3\xA9 SW1A 1AA");
     const auto seen = typing.Stop();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Password");
@@ -57,7 +57,7 @@ TEST(AskTopInput, ReturnsTheTextTypedOrEmptyWhenCancelled) {
 
     DialogAnswerer cancelling(
         [](HWND dlg) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
-    EXPECT_EQ(AskTopInput(state, "Enter the password", "", "typed"), "");
+    EXPECT_EQ(AskTopInput(state.ProgramTitle, "Enter the password", "", "typed"), "");
     const auto cancelled = cancelling.Stop();
     ASSERT_EQ(cancelled.size(), 1u);
     EXPECT_EQ(cancelled[0].title, state.ProgramTitle);

@@ -37,7 +37,7 @@ TEST(WinInetTransport, WindowMessagesFlowWhileWaiting) {
         return r;
     });
     win32::WinInetClient client;
-    testing::SteadyClock clock;
+    StdClock clock;
     testing::ProxyFiles files;
     Transport transport(client, files, clock);
     transport.TimeoutSeconds = 0.6;

@@ -68,7 +68,7 @@ bool RunAndWait(const std::string& commandLine, int windowStyle, unsigned long* 
     return true;
 }
 
-void OpenFileForUser(const ProgramState& state, HWND ownerWindow, const std::string& path, bool useNotepad,
+void OpenFileForUser(const std::string& programTitle, HWND ownerWindow, const std::string& path, bool useNotepad,
                      const std::string& parameters) {
     if (useNotepad) {
         Win32FileSystem files;
@@ -89,10 +89,10 @@ void OpenFileForUser(const ProgramState& state, HWND ownerWindow, const std::str
                       wfolder.empty() ? nullptr : wfolder.c_str(), SW_SHOWNORMAL));
     // Every failure code of ShellExecute is 32 or less (32 itself is SE_ERR_DLLNOTFOUND).
     if (result > 32) return;
-    ShowTopMessage(state, "Unable to open file '" + path + "'", 0, "");
+    ShowTopMessage(programTitle, "Unable to open file '" + path + "'", 0, "");
     if (EndsWithLogIgnoringCase(path)) {
         ShowTopMessage(
-            state,
+            programTitle,
             "Please find '" + path +
                 "' using windows explorer, then right click and select 'Open with'\r\n"
                 "Then select Notepad from the list of applications.   Once this has been done this "

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "common/program_state.h"
-
 namespace kestro {
 
 // True while the key is held down (asynchronous key state).
@@ -21,7 +19,7 @@ bool RunAndWait(const std::string& commandLine, int windowStyle, unsigned long* 
 // Opens a file the way the user would: in Notepad when useNotepad is set (only if the file exists),
 // otherwise with the program the shell associates with it, the file's folder as working folder.
 // When the shell can't open it, tells the user so, with a hint for ".LOG" files.
-void OpenFileForUser(const ProgramState& state, HWND ownerWindow, const std::string& path, bool useNotepad,
+void OpenFileForUser(const std::string& programTitle, HWND ownerWindow, const std::string& path, bool useNotepad,
                      const std::string& parameters);
 
 }  // namespace kestro

@@ -12,8 +12,8 @@ constexpr int kNoStyle = -99;
 constexpr WORD kPromptId = 100;
 constexpr WORD kEditId = 101;
 
-std::wstring Caption(const ProgramState& state, const std::string& title) {
-    return win32::ToWide(title.empty() ? state.ProgramTitle : title);
+std::wstring Caption(const std::string& programTitle, const std::string& title) {
+    return win32::ToWide(title.empty() ? programTitle : title);
 }
 
 // A hidden, top-most window that owns the box. Taking the foreground with it first lets the box
@@ -133,17 +133,17 @@ INT_PTR CALLBACK InputBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 }  // namespace
 
-int ShowTopMessage(const ProgramState& state, const std::string& prompt, int style,
+int ShowTopMessage(const std::string& programTitle, const std::string& prompt, int style,
                    const std::string& title) {
     const UINT type = style == kNoStyle ? 0u : static_cast<UINT>(style);
     TopOwner owner;
     // MB_TOPMOST and MB_SETFOREGROUND as well: Windows may refuse the owner the foreground when this
     // program is not the active one, and the box must still come up in front.
-    return MessageBoxW(owner.get(), win32::ToWide(prompt).c_str(), Caption(state, title).c_str(),
+    return MessageBoxW(owner.get(), win32::ToWide(prompt).c_str(), Caption(programTitle, title).c_str(),
                        type | MB_TOPMOST | MB_SETFOREGROUND);
 }
 
-std::string AskTopInput(const ProgramState& state, const std::string& prompt, const std::string& title,
+std::string AskTopInput(const std::string& programTitle, const std::string& prompt, const std::string& title,
                         const std::string& defaultText) {
     DialogTemplate tmpl(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 260, 82,
                         4);
@@ -152,7 +152,7 @@ std::string AskTopInput(const ProgramState& state, const std::string& prompt, co
     tmpl.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 149, 63, 50, 14, IDOK, 0x0080, L"OK");
     tmpl.Item(BS_PUSHBUTTON | WS_TABSTOP, 203, 63, 50, 14, IDCANCEL, 0x0080, L"Cancel");
 
-    InputBoxState box{win32::ToWide(prompt), Caption(state, title), win32::ToWide(defaultText)};
+    InputBoxState box{win32::ToWide(prompt), Caption(programTitle, title), win32::ToWide(defaultText)};
     TopOwner owner;
     const INT_PTR answer = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), tmpl.get(), owner.get(),
                                                    InputBoxProc, reinterpret_cast<LPARAM>(&box));

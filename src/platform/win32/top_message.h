@@ -5,18 +5,16 @@
 
 #include <string>
 
-#include "common/program_state.h"
-
 namespace kestro {
 
 // A standard message box owned by a hidden top-most window that takes the foreground first.
 // style is a MessageBox style (buttons, icon); -99 means 0, one OK button. An empty title means
-// ProgramTitle. Returns the button pressed (IDOK, IDYES...).
-int ShowTopMessage(const ProgramState& state, const std::string& prompt, int style, const std::string& title);
+// programTitle. Returns the button pressed (IDOK, IDYES...).
+int ShowTopMessage(const std::string& programTitle, const std::string& prompt, int style, const std::string& title);
 
 // The same for a one-line input box with OK and Cancel, the default text filled in and selected.
 // Returns the text typed; empty when cancelled.
-std::string AskTopInput(const ProgramState& state, const std::string& prompt, const std::string& title,
+std::string AskTopInput(const std::string& programTitle, const std::string& prompt, const std::string& title,
                         const std::string& defaultText);
 
 // Places the window above all non-top-most windows without moving or sizing it.

@@ -1,0 +1,140 @@
+#include "lookup_program.h"
+
+#include "common/settings.h"
+#include "control_ids.h"
+#include "hot_key_window.h"
+#include "lookup/find.h"
+#include "platform/win32/shell_utils.h"
+#include "platform/win32/top_message.h"
+#include "server/server_numbers.h"
+
+namespace kestro::app {
+
+LookupProgram::LookupProgram(HINSTANCE instance, Session& session, ProgramUi& ui, Clipboard& clipboard)
+    : instance_(instance), session_(session), ui_(ui), clipboard_(clipboard) {}
+
+LookupProgram::~LookupProgram() = default;
+
+bool LookupProgram::CreateWindows() {
+    main_ = CreateMainWindow(instance_, window_, MainWindowSetup{}, *this);
+    if (!main_) return false;
+    ui_.SetMainWindow(main_);
+    hotKeys_ = std::make_unique<win32::Win32HotKeys>(main_);
+    timers_ = std::make_unique<win32::Win32WindowTimers>(main_);
+    ownWindow_ = std::make_unique<win32::Win32OwnWindow>(main_, GetDlgItem(main_, IDC_ADDRESS));
+    activationHotKeys_ = std::make_unique<ActivationHotKeys>(session_.services, *hotKeys_, ui_);
+    userHotKey_ = std::make_unique<zHotKey>(session_.services, activationHotKeys_->VBHotKey1);
+    ActivationServices services{session_.services,
+                                session_.definitions,
+                                session_.programIdentity,
+                                windowTree_,
+                                keyboardLayout_,
+                                keyboard_,
+                                clipboard_,
+                                [](int key) { return IsKeyDown(key); },
+                                *ownWindow_,
+                                *timers_,
+                                ui_,
+                                *this};
+    activation_ = std::make_unique<LookupActivation>(services, activationState_, window_);
+    return true;
+}
+
+void LookupProgram::Resident(const MainWindowSetup& setup) {
+    thoroughfareChecked_ = setup.thoroughfareChecked;
+    ApplyMainWindowSetup(main_, setup);
+    Render();
+}
+
+void LookupProgram::Render() { RenderMainWindow(main_); }
+
+void LookupProgram::OnFind() {
+    Find(window_, false);
+    Render();
+}
+
+void LookupProgram::OnRowChosen(int) {
+    // Delivery of the chosen address comes with the record fetch; until then a row changes nothing.
+}
+
+void LookupProgram::OnCommand(int id) {
+    switch (id) {
+    case IDM_CLOSE:
+        activation_->HideMeNow(true);
+        if (ShowTopMessage(session_.state.ProgramTitle, "Are you sure you want to close?",
+                           MB_YESNO | MB_ICONQUESTION, "") == IDYES) {
+            ending_ = true;
+            DestroyWindow(main_);
+            return;
+        }
+        break;
+    case IDM_HOTKEY:
+        ShowHotKeyDialog(instance_, main_, *userHotKey_);
+        break;
+    case IDM_THOROUGHFARE:
+        thoroughfareChecked_ = !thoroughfareChecked_;
+        WriteRegText(session_.services.registry, RegRoot::LocalMachine, kQuorvelKey, "Throughfare",
+                     thoroughfareChecked_ ? "True" : "False");
+        SetThoroughfareChecked(main_, thoroughfareChecked_);
+        break;
+    case IDM_TESTSERVER: {
+        const bool test = session_.addresses.BaseAddress() != session_.addresses.Bases().test;
+        session_.addresses.SetTestServer(test);
+        CheckMenuItem(GetMenu(main_), IDM_TESTSERVER, MF_BYCOMMAND | (test ? MF_CHECKED : MF_UNCHECKED));
+        break;
+    }
+    case IDC_SETUP:
+    case IDM_SETUPHELP:
+        session_.talk.GotoStaticPage("mnuSearch", false);
+        break;
+    case IDM_TROUBLESHOOTING:
+        session_.talk.GotoStaticPage("RemoteSupport", false);
+        break;
+    case IDM_VIDEO:
+        session_.talk.GotoStaticPage("DesktopVideo", false);
+        break;
+    case IDC_COMMAND4:
+    case IDM_BUYCREDITS:
+        activation_->HideMeNow(true);
+        session_.talk.DisplayBuyMoreCredits(false);
+        break;
+    case IDC_TIPS:
+        // A tip is a way into the help: the window goes away and the search help opens.
+        activation_->HideMeNow(true);
+        session_.talk.GotoStaticPage("mnuSearch", true);
+        break;
+    default:
+        break;
+    }
+    Render();
+}
+
+void LookupProgram::OnHotKey(int id) {
+    activation_->HotKeyPressed(activationHotKeys_->HotKeyPressed(id));
+    Render();
+}
+
+void LookupProgram::OnTimer(int id) {
+    activation_->TimerTick(id);
+    Render();
+}
+
+void LookupProgram::OnClose() {
+    // Closing only puts the window away; the program stays resident.
+    activation_->HideMeNow(false);
+    Render();
+}
+
+void LookupProgram::OnDestroy() {
+    if (!ending_) return;
+    ShowTopMessage(session_.state.ProgramTitle, "Close", -99, "");
+    PostQuitMessage(0);
+}
+
+void LookupProgram::LoadAndSetHotKey() { userHotKey_->LoadAndSetHotKey(); }
+
+void LookupProgram::SuppressCtrlF12() { activationHotKeys_->SuppressCtrlF12(); }
+
+int LookupProgram::ActivationKeyCode() const { return WholeNumber32(userHotKey_->KeyMain).value_or(0); }
+
+}  // namespace kestro::app

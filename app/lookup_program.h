@@ -1,0 +1,78 @@
+#pragma once
+// The resident program: the session, the lookup window, its hot keys, timers and activation, wired
+// once in wWinMain. It answers the window's events by calling the core and rendering what it leaves.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "lookup/lookup_window_state.h"
+#include "main_window.h"
+#include "platform/clipboard.h"
+#include "platform/win32/keyboard.h"
+#include "platform/win32/win32_hot_keys.h"
+#include "platform/win32/win32_own_window.h"
+#include "platform/win32/win32_window_timers.h"
+#include "platform/win32/win32_window_tree.h"
+#include "program_ui.h"
+#include "shell/activation.h"
+#include "shell/activation_hot_keys.h"
+#include "shell/activation_state.h"
+#include "shell/hot_key.h"
+#include "shell/session.h"
+#include "shell/startup_sequence.h"
+
+namespace kestro::app {
+
+class LookupProgram : public MainWindowHandler, public StartUpHotKeys, public ActivationWindows {
+public:
+    LookupProgram(HINSTANCE instance, Session& session, ProgramUi& ui, Clipboard& clipboard);
+    ~LookupProgram() override;
+    LookupProgram(const LookupProgram&) = delete;
+    LookupProgram& operator=(const LookupProgram&) = delete;
+
+    // Creates the hidden lookup window; false when it could not be made.
+    bool CreateWindows();
+    HWND MainWindow() const { return main_; }
+    // After start-up: the window takes the set-up start-up left for it.
+    void Resident(const MainWindowSetup& setup);
+
+    // The window's events.
+    void OnFind() override;
+    void OnRowChosen(int pasteButton) override;
+    void OnCommand(int id) override;
+    void OnHotKey(int id) override;
+    void OnTimer(int id) override;
+    void OnClose() override;
+    void OnDestroy() override;
+
+    // Start-up's hot keys.
+    void LoadAndSetHotKey() override;
+    void SuppressCtrlF12() override;
+    int ActivationKeyCode() const override;
+
+private:
+    void Render();
+
+    HINSTANCE instance_;
+    Session& session_;
+    ProgramUi& ui_;
+    Clipboard& clipboard_;
+    HWND main_ = nullptr;
+    bool ending_ = false;
+    bool thoroughfareChecked_ = false;
+
+    LookupWindowState window_;
+    ActivationState activationState_;
+    Win32WindowTree windowTree_;
+    Win32KeyboardLayout keyboardLayout_;
+    Win32KeyboardInput keyboard_;
+    std::unique_ptr<win32::Win32HotKeys> hotKeys_;
+    std::unique_ptr<win32::Win32WindowTimers> timers_;
+    std::unique_ptr<win32::Win32OwnWindow> ownWindow_;
+    std::unique_ptr<ActivationHotKeys> activationHotKeys_;
+    std::unique_ptr<zHotKey> userHotKey_;
+    std::unique_ptr<LookupActivation> activation_;
+};
+
+}  // namespace kestro::app

@@ -1,0 +1,353 @@
+// The start-up sequence against fakes: each refusal, the command line's NOSPLASH, the mail-slot
+// numbering, the first-run tip, local data and the options read at the end.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/settings.h"
+#include "fixtures/server_rig.h"
+#include "platform/fake/fake_clock.h"
+#include "shell/startup_sequence.h"
+
+namespace kestro {
+namespace {
+
+const std::string kDir = "C:\\Kestro";
+
+class OfflineClient : public HttpClient {
+public:
+    HttpResult Get(const HttpGet&, const std::function<bool()>&) override { return {}; }
+};
+
+class ScriptedStartUpUi : public StartUpUi {
+public:
+    std::vector<std::string> steps;
+    IdentityClass* identity = nullptr;
+    bool openAccount = true;
+    int accessTestResult = 1;
+    void ShowWaitingWindow(const std::string& text) override { steps.push_back("wait: " + text); }
+    void CloseWaitingWindow() override {}
+    bool OpenAccount() override {
+        steps.push_back("open account");
+        if (openAccount && identity) identity->COID = 777;
+        return openAccount;
+    }
+    int RunInternetAccessTest() override {
+        steps.push_back("access test");
+        return accessTestResult;
+    }
+    void ShowSplash(const std::string& product, const std::string& version) override {
+        steps.push_back("splash: " + product + version);
+    }
+};
+
+class FakeHotKeys : public StartUpHotKeys {
+public:
+    int keyCode = 83;
+    bool loaded = false, suppressed = false;
+    void LoadAndSetHotKey() override { loaded = true; }
+    void SuppressCtrlF12() override { suppressed = true; }
+    int ActivationKeyCode() const override { return keyCode; }
+};
+
+class FakeProcess : public ProcessHost {
+public:
+    bool first = true;
+    OsVersion os;
+    std::vector<std::string> ran;
+    std::function<void()> installer;
+    bool ClaimSingleInstance() override { return first; }
+    OsVersion Version() override { return os; }
+    bool RunAndWait(const std::string& program) override {
+        ran.push_back(program);
+        if (installer) installer();
+        return static_cast<bool>(installer);
+    }
+    std::string ExecutableName() override { return "KestroLookup30100"; }
+};
+
+class FakeMailSlots : public MailSlot {
+public:
+    std::set<std::string> taken;
+    std::string open;
+    bool Create(const std::string& name) override {
+        if (taken.count(name)) return false;
+        open = name;
+        return true;
+    }
+    void Close() override { open.clear(); }
+};
+
+class FakeLocalData : public LocalData {
+public:
+    bool installed = true;
+    std::string path;
+    bool Create() override { return installed; }
+    void LMSetDataPath(const std::string& folder) override { path = folder; }
+};
+
+struct StartUpRig {
+    ProgramState state;
+    FakeFileSystem files;
+    FakeRegistry registry;
+    FakeClock clock;
+    FakeSystemInfo system;
+    OfflineClient http;
+    testing::ScriptedUi messages;
+    Session session{state, {files, registry, clock, system, http, messages}};
+    ScriptedStartUpUi ui;
+    FakeHotKeys hotKeys;
+    FakeProcess process;
+    FakeMailSlots slots;
+    FakeLocalData localData;
+    StartUpContext context{session, ui, messages, hotKeys, process, slots, localData, "C:\\Exe"};
+    MainWindowSetup window;
+
+    StartUpRig() {
+        ui.identity = &session.identity;
+        registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "PATH", kDir, false);
+        registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "InstVer", "2", false);
+        files.Put(kDir + "\\License.xml", "<data><COID>51234</COID><CO_Domain_ID>1</CO_Domain_ID></data>");
+        files.Put(kDir + "\\Definitions.xml", "<DefinitionsVersion>1.5</DefinitionsVersion>");
+        SaveSetting(registry, "Installed", "Ver", "3.1.0");
+    }
+    StartUpOutcome Run(const std::string& commandLine = "NOSPLASH") {
+        return RunStartUp(context, commandLine, window);
+    }
+    std::string Setting(const std::string& name) { return GetSetting(registry, "Installed", name, "(none)"); }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const auto& m : messages.messages) out.push_back(m.text);
+        return out;
+    }
+};
+
+TEST(StartUp, AnInstalledAccountEndsResidentWithTheWindowSetUp) {
+    StartUpRig rig;
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    EXPECT_EQ(rig.state.InstallPath, kDir);
+    EXPECT_EQ(rig.state.ProgramTitle, "Kestro PostCode Lookup Service");
+    EXPECT_EQ(rig.session.identity.COID, 51234);
+    EXPECT_TRUE(rig.hotKeys.loaded);
+    EXPECT_TRUE(rig.window.loaded);
+    EXPECT_EQ(rig.window.caption, "Startup");
+    EXPECT_EQ(rig.window.findButtonTip, "Search for PostCode");
+    EXPECT_EQ(rig.window.findBoxTip,
+              "Enter post code or words in address, and optionally enter house NO/Name e.g. 'SW1A 1AA,8' for NO 8");
+    EXPECT_EQ(rig.Setting("PATH"), kDir);
+    EXPECT_EQ(rig.Setting("Mail"), "\\\\.\\mailslot\\rurezuze\\slot1");
+    EXPECT_EQ(rig.slots.open, "\\\\.\\mailslot\\rurezuze\\slot1");
+    EXPECT_TRUE(rig.ui.steps.empty());  // no waiting window, no splash, no access test
+    EXPECT_EQ(rig.session.definitions.DefinitionsVersion, 1.5);
+}
+
+TEST(StartUp, TheCommandLineDecidesSplashAndTheStoredPath) {
+    const struct {
+        const char* name;
+        const char* commandLine;
+        bool splash;
+        bool pathStored;
+    } cases[] = {
+        {"exactly NOSPLASH: no splash, path stored", "NOSPLASH", false, true},
+        {"other text before NOSPLASH: no splash, no path", "/min NOSPLASH", false, false},
+        {"empty: splash and path", "", true, true},
+        {"other text: splash, no path", "/min", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartUpRig rig;
+        ASSERT_EQ(rig.Run(c.commandLine), StartUpOutcome::Resident);
+        EXPECT_EQ(rig.Setting("PATH"), c.pathStored ? kDir : "(none)");
+        const std::vector<std::string> splash{"splash: Zoredav Aruraver Ideroz  V3.01.00"};
+        EXPECT_EQ(rig.ui.steps, c.splash ? splash : std::vector<std::string>{});
+    }
+}
+
+TEST(StartUp, MailSlotTakesTheFirstFreeNumberWithinABound) {
+    StartUpRig rig;
+    rig.slots.taken = {MailSlotName(1)};
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    EXPECT_EQ(rig.Setting("Mail"), "\\\\.\\mailslot\\rurezuze\\slot2");
+
+    StartUpRig full;
+    for (int n = 1; n <= kMailSlotAttempts; ++n) full.slots.taken.insert(MailSlotName(n));
+    ASSERT_EQ(full.Run(), StartUpOutcome::Resident);
+    EXPECT_EQ(full.Setting("Mail"), "(none)");
+    EXPECT_EQ(full.Shown().back(), "Kestro PostCode Lookup Service cound not create Server mail box!");
+}
+
+TEST(StartUp, FirstRunTipIsShownOncePerInstallation) {
+    StartUpRig rig;
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    ASSERT_EQ(rig.Shown().size(), 1u);
+    EXPECT_EQ(rig.Shown()[0], "Tip : Use Postcode 'ZZ99' to return test data, for testing and demonstration "
+                              "purposes, without using credits!");
+    EXPECT_EQ(rig.files.Get(kDir + "\\ShownSplash.flg"), "Initial tip shown");
+    rig.messages.messages.clear();
+    rig.process.first = true;
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    EXPECT_TRUE(rig.Shown().empty());
+
+    StartUpRig us;
+    us.files.Put(kDir + "\\License.xml", "<data><COID>5</COID><CO_Domain_ID>2</CO_Domain_ID></data>");
+    ASSERT_EQ(us.Run(), StartUpOutcome::Resident);
+    EXPECT_EQ(us.Shown()[0].substr(0, 25), "Tip : Use Zip code 'ZZ99'");
+}
+
+TEST(StartUp, RefusalsEndTheProgramWithTheirMessages) {
+    const struct {
+        const char* name;
+        std::function<void(StartUpRig&)> arrange;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"second copy: silently", [](StartUpRig& r) { r.process.first = false; }, {}},
+        {"Windows 98", [](StartUpRig& r) { r.process.os = {1, 4, 10}; },
+         {"This program will not run on Windows 95, ME or 98!\r\n\r\nWe only support Windows 2000,XP and Vista!"}},
+        {"client files not installed",
+         [](StartUpRig& r) { r.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "InstVer", "1", false); },
+         {"Could not install required components!  You will need Administrator rights to install "
+          "'C:\\Kestro\\ClientInstall.exe'",
+          "This program will terminate until 'C:\\Kestro\\ClientInstall.exe' has been run and completed for this "
+          "user."}},
+        {"local data without the data-access components",
+         [](StartUpRig& r) { r.files.Put(kDir + "\\PAF_FULL.dat", "x"); },
+         {"To use this program in local mode then you must load the Microsoft MDAC 2.8+ drivers.   These are "
+          "included in the 'ClientInstall.exe' if it is larger tah 10Mb, try running this again, if no success "
+          "contact us for correct version.    Kestro Postcode will not work until it is installed"}},
+        {"local data without Manager.exe",
+         [](StartUpRig& r) {
+             r.files.Put(kDir + "\\PAF_FULL.dat", "x");
+             r.registry.WriteString(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\DataAccess", "Version", "2.8", false);
+         },
+         {"File C:\\Kestro\\Manager.exe is missing!   Please put file in place..."}},
+        {"no account and none opened",
+         [](StartUpRig& r) {
+             r.files.Remove(kDir + "\\License.xml");
+             r.ui.openAccount = false;
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartUpRig rig;
+        c.arrange(rig);
+        EXPECT_EQ(rig.Run(), StartUpOutcome::Ended);
+        EXPECT_EQ(rig.Shown(), c.shown);
+        EXPECT_FALSE(rig.window.loaded);
+    }
+    StartUpRig second;
+    second.process.first = false;
+    EXPECT_EQ(second.Run(), StartUpOutcome::Ended);
+    EXPECT_FALSE(second.hotKeys.loaded);  // a second copy never registers (and never reports) hot keys
+}
+
+TEST(StartUp, SecondCopyLogsItsEndWhenTheStopWatchIsOn) {
+    StartUpRig rig;
+    rig.files.Put(kDir + "\\StopwatchON.flg", "1");
+    rig.process.first = false;
+    EXPECT_EQ(rig.Run(), StartUpOutcome::Ended);
+    EXPECT_NE(rig.files.Get(kDir + "\\StopWatch1.log").find("END cause already intstance"), std::string::npos);
+}
+
+TEST(StartUp, InstallerRunsWhenTheClientFilesAreMissing) {
+    StartUpRig rig;
+    rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "InstVer", "1", false);
+    rig.process.installer = [&] {
+        rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "InstVer", "2", false);
+    };
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    EXPECT_EQ(rig.process.ran, std::vector<std::string>{"C:\\Kestro\\ClientInstall.EXE"});
+    EXPECT_EQ(rig.ui.steps.front(), "wait: Installing Client files...Please wait...");
+}
+
+TEST(StartUp, NewInstallationOpensAnAccountAndTestsTheInternet) {
+    StartUpRig rig;
+    rig.files.Remove(kDir + "\\License.xml");
+    rig.registry = FakeRegistry();
+    rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "PATH", kDir, false);
+    rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "InstVer", "2", false);
+    SaveSetting(rig.registry, "Installed", "Ver", "3.0.9");  // an earlier version was installed
+    rig.ui.accessTestResult = 0;
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    EXPECT_EQ(rig.ui.steps, (std::vector<std::string>{"wait: Finishing installation...Please wait...",
+                                                        "open account"}));
+    EXPECT_EQ(rig.session.identity.COID, 777);
+    // Opening the account stores the running version, so no access test follows.
+    EXPECT_EQ(rig.Setting("Ver"), "3.1.0");
+
+    StartUpRig upgraded;
+    SaveSetting(upgraded.registry, "Installed", "Ver", "3.0.9");
+    upgraded.ui.accessTestResult = 0;
+    ASSERT_EQ(upgraded.Run(), StartUpOutcome::Resident);
+    EXPECT_EQ(upgraded.ui.steps, std::vector<std::string>{"access test"});
+    EXPECT_EQ(upgraded.Setting("Ver"), "3.0.9");  // failed: asked again at the next start
+    upgraded.ui.accessTestResult = 1;
+    upgraded.process.first = true;
+    ASSERT_EQ(upgraded.Run(), StartUpOutcome::Resident);
+    EXPECT_EQ(upgraded.Setting("Ver"), "3.1.0");
+}
+
+TEST(StartUp, UnwritableFolderEndsTheProgram) {
+    StartUpRig rig;
+    rig.files.FailWrites(true);
+    rig.messages.answer = false;
+    EXPECT_EQ(rig.Run(), StartUpOutcome::Ended);
+    ASSERT_EQ(rig.messages.questions.size(), 1u);
+    EXPECT_NE(rig.messages.questions[0].find("cannot write to its folder 'C:\\Kestro'"), std::string::npos);
+}
+
+TEST(StartUp, LocalDataModeUsesTheLocalComponentAndPassword) {
+    StartUpRig rig;
+    rig.files.Put(kDir + "\\PAF_FULL.dat", "x");
+    rig.files.Put(kDir + "\\PAF_THOURGHFARE.dat", "x");
+    rig.files.Put(kDir + "\\Manager.exe", "MZ");
+    rig.registry.WriteString(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\DataAccess", "Version", "2.8", false);
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    EXPECT_TRUE(rig.state.LocalFullData);
+    EXPECT_TRUE(rig.state.LocalThoroughfareData);
+    EXPECT_TRUE(rig.state.LocalDataMode);
+    EXPECT_EQ(rig.localData.path, kDir);
+    EXPECT_EQ(rig.session.identity.CO_Password, "JhfmuQssz");
+    EXPECT_EQ(rig.session.identity.CO_Domain_ID, 1);
+    EXPECT_TRUE(rig.window.localDataLabelVisible);
+    EXPECT_TRUE(rig.window.thoroughfareButtonHidden);
+    EXPECT_TRUE(rig.Shown().empty());  // no first-run tip in local-data mode
+}
+
+TEST(StartUp, OptionsReadAtTheEnd) {
+    StartUpRig rig;
+    rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "Throughfare", "True", false);
+    rig.files.Put(kDir + "\\SuppressCtrlF12.flg", "1");
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    EXPECT_TRUE(rig.window.thoroughfareChecked);
+    EXPECT_TRUE(rig.window.thoroughfareButtonHidden);
+    EXPECT_TRUE(rig.hotKeys.suppressed);
+    EXPECT_EQ(ReadRegValue(rig.registry, RegRoot::CurrentUser,
+                           "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\MobilityCenter",
+                           "NoMobilityCenter", ""),
+              "1");
+
+    StartUpRig other;
+    other.hotKeys.keyCode = 123;
+    ASSERT_EQ(other.Run(), StartUpOutcome::Resident);
+    EXPECT_FALSE(other.window.thoroughfareChecked);
+    EXPECT_FALSE(other.hotKeys.suppressed);
+    EXPECT_EQ(ReadRegValue(other.registry, RegRoot::CurrentUser,
+                           "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\MobilityCenter",
+                           "NoMobilityCenter", ""),
+              "");
+}
+
+TEST(StartUp, RegistryBooleanReadsTrueAndNumbers) {
+    const struct {
+        const char* text;
+        bool value;
+    } cases[] = {{"True", true}, {"true", true}, {"1", true}, {"-1", true}, {"", false},
+                 {"0", false},   {"False", false}, {"yes", false}, {" 1 ", true}};
+    for (const auto& c : cases) EXPECT_EQ(RegistryBoolean(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace kestro

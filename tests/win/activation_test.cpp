@@ -1,0 +1,189 @@
+// The resident program end to end, driven from outside as a user would: a hot key pressed over
+// Wine's notepad brings the lookup window up, captioned for Notepad with the focus in the search
+// box; the hot-key dialog changes the live combination; a combination another program holds is
+// reported once.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../app/control_ids.h"
+#include "../../app/hot_key_window_ids.h"
+#include "program_runner.h"
+
+namespace kestro::testing {
+namespace {
+
+// Presses the keys in order and releases them in reverse, as one batch of input from the user.
+void PressKeys(const std::vector<WORD>& keys) {
+    std::vector<INPUT> inputs;
+    for (WORD k : keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = k;
+        inputs.push_back(in);
+    }
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+// The program's own dialog windows (message boxes and dialogs) other than the one named.
+HWND FindDialogOf(DWORD pid, const std::wstring& notCaption, DWORD milliseconds) {
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    while (GetTickCount64() < deadline) {
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+             w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w) && WindowText(w) != notCaption) return w;
+        }
+        PumpMessages(50);
+    }
+    return nullptr;
+}
+
+std::wstring AllText(HWND dialog) {
+    std::wstring text;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) text += WindowText(c) + L"\n";
+    return text;
+}
+
+std::wstring InstallFolder() {
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = sizeof path;
+    RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quorvel", L"PATH", RRF_RT_REG_SZ | RRF_SUBKEY_WOW6432KEY, nullptr,
+                 path, &size);
+    return path;
+}
+
+class ResidentProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeleteFileW((InstallFolder() + L"\\HotKey.xml").c_str());
+        program_ = std::make_unique<RunningProgram>(L"\"" + LookupProgramPath() + L"\" NOSPLASH");
+        ASSERT_TRUE(program_->Started());
+        pid_ = GetProcessId(program_->Process());
+        main_ = WaitForWindow(KESTRO_MAIN_WINDOW_CLASS, pid_, 20000);
+        ASSERT_NE(main_, nullptr);
+        ASSERT_NE(WaitForControl(main_, IDC_TIPS, 20000), nullptr);
+        WaitForInputIdle(program_->Process(), 10000);
+        ASSERT_TRUE(notepad_.Ready());
+    }
+    void TearDown() override { DeleteFileW((InstallFolder() + L"\\HotKey.xml").c_str()); }
+
+    // Notepad to the front, the keys pressed, and the time until the lookup window shows with the
+    // focus in its search box (-1 when it did not within ten seconds).
+    double ActivateOverNotepad(const std::vector<WORD>& keys) {
+        if (IsWindowVisible(main_)) SendMessageW(main_, WM_CLOSE, 0, 0);
+        if (!BringToFront(notepad_.Frame())) return -1;
+        const auto start = std::chrono::steady_clock::now();
+        PressKeys(keys);
+        HWND find = GetDlgItem(main_, IDC_TXTFIND);
+        const ULONGLONG deadline = GetTickCount64() + 10000;
+        while (GetTickCount64() < deadline) {
+            if (IsWindowVisible(main_) && FocusOf(main_) == find) {
+                return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            }
+            Sleep(1);
+        }
+        return -1;
+    }
+
+    std::unique_ptr<RunningProgram> program_;
+    DWORD pid_ = 0;
+    HWND main_ = nullptr;
+    Notepad notepad_;
+};
+
+TEST_F(ResidentProgram, CtrlF12OverNotepadBringsTheWindowUpForNotepadWithAFreshList) {
+    EXPECT_FALSE(IsWindowVisible(main_));
+    const double ms = ActivateOverNotepad({VK_CONTROL, VK_F12});
+    ASSERT_GE(ms, 0) << "the lookup window did not come up with the focus in its search box";
+    std::printf("[ figure ] hot key to lookup window with the caret in the search box: %.1f ms\n", ms);
+    EXPECT_NE(WindowText(main_).find(L"Notepad"), std::wstring::npos) << WindowText(main_);
+    EXPECT_EQ(GetForegroundWindow(), main_);
+
+    // A search fills the list; the next activation starts afresh.
+    HWND find = GetDlgItem(main_, IDC_TXTFIND);
+    HWND list = GetDlgItem(main_, IDC_LSTITEMS);
+    SendMessageW(find, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"ZZ99"));
+    SendMessageW(main_, WM_COMMAND, MAKEWPARAM(IDC_COMMAND6, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(main_, IDC_COMMAND6)));
+    EXPECT_GT(SendMessageW(list, LB_GETCOUNT, 0, 0), 0);
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(WindowText(find), L"");
+}
+
+TEST_F(ResidentProgram, HotKeyDialogChangesTheLiveCombination) {
+    PostMessageW(main_, WM_COMMAND, IDM_HOTKEY, 0);
+    HWND dialog = FindDialogOf(pid_, L"", 10000);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(WindowText(dialog), L"Set Hot Keys");
+    SendDlgItemMessageW(dialog, IDC_HK_CTRL, BM_SETCHECK, BST_CHECKED, 0);
+    SendDlgItemMessageW(dialog, IDC_HK_ALT, BM_SETCHECK, BST_CHECKED, 0);
+    SendDlgItemMessageW(dialog, IDC_HK_WIN, BM_SETCHECK, BST_UNCHECKED, 0);
+    SendDlgItemMessageW(dialog, IDC_HK_COMBO1, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>(L"F10"));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_HK_COMMAND1, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_HK_COMMAND1)));
+
+    std::ifstream file(InstallFolder() + L"\\HotKey.xml", std::ios::binary);
+    std::stringstream saved;
+    saved << file.rdbuf();
+    EXPECT_NE(saved.str().find("<KeyMain>121</KeyMain>"), std::string::npos) << saved.str();
+    EXPECT_NE(saved.str().find("<KeyCtrl>True</KeyCtrl>"), std::string::npos) << saved.str();
+
+    const double ms = ActivateOverNotepad({VK_CONTROL, VK_MENU, VK_F10});
+    EXPECT_GE(ms, 0) << "Ctrl+Alt+F10 did not bring the lookup window up";
+}
+
+TEST_F(ResidentProgram, CombinationHeldByAnotherProgramIsReportedOnce) {
+    // This test program holds Ctrl+Alt+F9 first.
+    ASSERT_TRUE(RegisterHotKey(nullptr, 77, MOD_CONTROL | MOD_ALT, VK_F9));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PostMessageW(main_, WM_COMMAND, IDM_HOTKEY, 0);
+        HWND dialog = FindDialogOf(pid_, L"", 10000);
+        ASSERT_NE(dialog, nullptr);
+        SendDlgItemMessageW(dialog, IDC_HK_CTRL, BM_SETCHECK, BST_CHECKED, 0);
+        SendDlgItemMessageW(dialog, IDC_HK_ALT, BM_SETCHECK, BST_CHECKED, 0);
+        SendDlgItemMessageW(dialog, IDC_HK_WIN, BM_SETCHECK, BST_UNCHECKED, 0);
+        SendDlgItemMessageW(dialog, IDC_HK_COMBO1, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(L"F9"));
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_HK_COMMAND1, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_HK_COMMAND1)));
+        HWND box = FindDialogOf(pid_, L"Set Hot Keys", attempt == 0 ? 10000 : 2000);
+        if (attempt == 0) {
+            ASSERT_NE(box, nullptr) << "no message about the taken combination";
+            const std::wstring text = AllText(box);
+            EXPECT_NE(text.find(L"F9"), std::wstring::npos) << text;
+            EXPECT_NE(text.find(L"Ctrl+F12"), std::wstring::npos) << text;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        } else {
+            EXPECT_EQ(box, nullptr) << "the same combination was reported twice";
+        }
+        PumpMessages(500);
+    }
+    UnregisterHotKey(nullptr, 77);
+}
+
+}  // namespace
+}  // namespace kestro::testing
