@@ -98,7 +98,72 @@ TEST(KestroToolFind, NoServerAndBadArguments) {
     EXPECT_NE(silent.err.find("(answered No)"), std::string::npos);
     EXPECT_EQ(testing::RunKestroTool({"find", "--coid", "1", "RG1"}).status, 2);
     EXPECT_EQ(testing::RunKestroTool({"find"}).status, 2);
-    EXPECT_EQ(testing::RunKestroTool({"find", "--install-path", "/nonexistent/kestro", "RG1"}).status, 2);
+}
+
+TEST(KestroToolFind, WithoutALicenseSaysHowToGiveTheAccount) {
+    const testing::ToolRun run = testing::RunKestroTool({"find", "--install-path", "/nonexistent/kestro", "RG1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("kestro-tool find: no License.xml in '/nonexistent/kestro' to take the account from; "
+                            "give the account with --coid N --password P, or the installation folder with "
+                            "--install-path DIR\nusage: kestro-tool find ",
+                            0),
+              0u)
+        << run.err;
+}
+
+// Neither the password nor its scrambled form (which unscramble turns back) is printed, whatever
+// goes wrong with the server.
+TEST(KestroToolFind, NoMessageShowsThePassword) {
+    const std::string password = "Tr1cky pass";
+    const std::string scrambled = EncodeString(password).text;
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "find_secret";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "License.xml", std::ios::binary)
+        << "<data><COID>4321</COID><CO_Password>" << scrambled << "</CO_Password></data>";
+    FixtureServer refusing([](const std::string&) {
+        return HttpReply("<Confirm>No</Confirm><ErrorMessage>Account closed</ErrorMessage>");
+    });
+    const std::string unused = "http://127.0.0.1:" + std::to_string(FixtureServer::UnusedPort());
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"not an address", {"find", "--server", "not a url", "--coid", "5", "--password", password, "RG1"}},
+        {"not an address, License.xml", {"find", "--server", "not a url", "--install-path", dir.string(), "RG1"}},
+        {"nobody listening", {"find", "--server", unused, "--coid", "5", "--password", password, "RG1"}},
+        {"refused", {"find", "--server", refusing.Base(), "--install-path", dir.string(), "RG1"}},
+    };
+    for (const auto& c : cases) {
+        const testing::ToolRun run = testing::RunKestroTool(c.args);
+        EXPECT_EQ(run.status, 1) << c.name << ": " << run.err;
+        const std::string all = run.out + run.err;
+        EXPECT_EQ(all.find("Tr1cky"), std::string::npos) << c.name << ": " << all;
+        EXPECT_EQ(all.find(scrambled), std::string::npos) << c.name << ": " << all;
+    }
+}
+
+TEST(KestroToolFind, SavedReplyListsTheSameRowsAsTheSearch) {
+    FixtureServer server([](const std::string&) { return HttpReply(kReply); });
+    const std::string saved = (std::filesystem::path(::testing::TempDir()) / "find_saved_reply.xml").string();
+    std::filesystem::remove(saved);
+    const testing::ToolRun found = testing::RunKestroTool(
+        {"find", "--server", server.Base(), "--coid", "4321", "--password", "abc", "--save-reply", saved, "RG1"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    std::ifstream in(saved, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), kReply);
+
+    const testing::ToolRun rows = testing::RunKestroTool({"rows", saved});
+    EXPECT_EQ(rows.status, 0) << rows.err;
+    EXPECT_EQ(rows.out, "11\t1 High Street, Reading\n12\t2 High Street, Reading\n");
+    EXPECT_EQ(found.out.substr(found.out.size() - rows.out.size()), rows.out);
+
+    // No reply, no file.
+    std::filesystem::remove(saved);
+    const testing::ToolRun none = testing::RunKestroTool(
+        {"find", "--server", "http://127.0.0.1:" + std::to_string(FixtureServer::UnusedPort()), "--coid", "1",
+         "--password", "x", "--save-reply", saved, "RG1"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(saved));
 }
 
 }  // namespace

@@ -47,6 +47,71 @@ TEST(KestroTool, ScrambleAndUnscramble) {
     }
 }
 
+TEST(KestroTool, HelpListsEveryCommandOnStdout) {
+    for (const char* help : {"--help", "-h", "help"}) {
+        const ToolRun run = kestro::testing::RunKestroTool({help});
+        EXPECT_EQ(run.status, 0) << help;
+        EXPECT_EQ(run.err, "") << help;
+        for (const char* usage : {"kestro-tool scramble TEXT\n", "kestro-tool unscramble TEXT\n",
+                                  "kestro-tool rows FILE\n", "kestro-tool keys SEQUENCE\n",
+                                  "kestro-tool match [--install-path DIR] --title T", "kestro-tool play --definition DEF",
+                                  "kestro-tool find [--server BASE] [--install-path DIR]"}) {
+            EXPECT_NE(run.out.find(usage), std::string::npos) << help << ": " << usage << "\n" << run.out;
+        }
+    }
+    const ToolRun one = kestro::testing::RunKestroTool({"help", "keys"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, "usage: kestro-tool keys SEQUENCE\n");
+}
+
+// Every argument error names the problem on its first line, then gives the usage (of the command,
+// or of all commands), with exit status 2 and nothing on stdout.
+TEST(KestroTool, ArgumentErrorsNameTheProblemThenTheUsage) {
+    struct Case { std::vector<std::string> args; std::string problem; std::string usage; };
+    const Case cases[] = {
+        {{}, "kestro-tool: a command is needed", "usage: kestro-tool COMMAND"},
+        {{"frobnicate"}, "kestro-tool: unknown command 'frobnicate'", "usage: kestro-tool COMMAND"},
+        {{"help", "frobnicate"}, "kestro-tool help: there is no command 'frobnicate'", "usage: kestro-tool COMMAND"},
+        {{"scramble"}, "kestro-tool scramble: TEXT is missing", "usage: kestro-tool scramble TEXT"},
+        {{"unscramble", "a", "b"}, "kestro-tool unscramble: one TEXT only, not 2 (put one with blanks in quotes)",
+         "usage: kestro-tool unscramble TEXT"},
+        {{"rows"}, "kestro-tool rows: FILE is missing", "usage: kestro-tool rows FILE"},
+        {{"keys", "a", "b"}, "kestro-tool keys: one SEQUENCE only, not 2 (put one with blanks in quotes)",
+         "usage: kestro-tool keys SEQUENCE"},
+        {{"match"}, "kestro-tool match: --title is needed", "usage: kestro-tool match"},
+        {{"match", "--title"}, "kestro-tool match: --title needs a value", "usage: kestro-tool match"},
+        {{"match", "--titel", "x"}, "kestro-tool match: unknown option '--titel'", "usage: kestro-tool match"},
+        {{"play", "--town", "x"}, "kestro-tool play: --definition is needed", "usage: kestro-tool play"},
+        {{"play", "--definition", ",,30", "--button", "3", "--dry-run"}, "kestro-tool play: --button is 1 or 2",
+         "usage: kestro-tool play"},
+        {{"play", "--definition", ",,30", "--window-left", "ten", "--dry-run"},
+         "kestro-tool play: --window-left needs a whole number, not 'ten'", "usage: kestro-tool play"},
+        {{"play", "--definition", ",,30", "dry-run"}, "kestro-tool play: unexpected 'dry-run'",
+         "usage: kestro-tool play"},
+        {{"find"}, "kestro-tool find: the search TEXT is missing", "usage: kestro-tool find"},
+        {{"find", ""}, "kestro-tool find: the search TEXT is empty", "usage: kestro-tool find"},
+        {{"find", "RG1", "1AA"}, "kestro-tool find: one search TEXT only (put a text with blanks in quotes)",
+         "usage: kestro-tool find"},
+        {{"find", "--coid", "1", "RG1"}, "kestro-tool find: --coid needs --password", "usage: kestro-tool find"},
+        {{"find", "--coid", "one", "--password", "x", "RG1"}, "kestro-tool find: --coid needs a whole number, not 'one'",
+         "usage: kestro-tool find"},
+        {{"find", "RG1", "--server"}, "kestro-tool find: --server needs a value", "usage: kestro-tool find"},
+        {{"find", "--password=s3cret", "RG1"},
+         "kestro-tool find: unknown option '--password=...'; an option takes its value as the next argument",
+         "usage: kestro-tool find"},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const auto& a : c.args) name += "[" + a + "]";
+        const ToolRun run = kestro::testing::RunKestroTool(c.args);
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_EQ(run.out, "") << name;
+        const auto firstLineEnd = run.err.find('\n');
+        EXPECT_EQ(run.err.substr(0, firstLineEnd), c.problem) << name;
+        EXPECT_EQ(run.err.compare(firstLineEnd + 1, c.usage.size(), c.usage), 0) << name << ": " << run.err;
+    }
+}
+
 TEST(KestroTool, RowsOfASavedReply) {
     const std::string dir = ::testing::TempDir();
     std::string tooMany;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interfacing/key_sequence.h"
+#include "interfacing/playback.h"
 #include "interfacing/send_keys.h"
 #include "platform/fake/fake_keyboard_layout.h"
 #include "platform/fake/recording_keyboard_input.h"
@@ -171,6 +172,35 @@ TEST(KeySequence, ModifierWithNothingAfterItFailsTheWholeSequence) {
         EXPECT_TRUE(r.records.empty()) << sequence;
         EXPECT_NE(r.error.find("modifier"), std::string::npos) << sequence << ": " << r.error;
     }
+}
+
+TEST(KeySequence, WarningsNameWhatTypesOtherThanItSeemsToSay) {
+    const struct {
+        const char* name;
+        std::string sequence;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"every well-formed form", "a+b^%c~{ENTER}{tab 3}{F12}{a 3}+(xy){+}{^}{%}{~}{(}{)}{{}{}}x", {}},
+        {"an address value escaped for typing", EscapeForSendKeys("A+B (UK) {Ltd} ~50% ^)}("), {}},
+        {"the empty sequence", "", {}},
+        {"unknown name", "{entr}", {"{entr} is not a key name; it types \"e\""}},
+        {"unknown name with a count", "x{Tabb 3}", {"{Tabb 3} is not a key name; it types \"T\" 3 times"}},
+        {"blank name", "{ 2}", {"{ 2} is not a key name; it types \" \" 2 times"}},
+        {"a definition's name", "{Comma}",
+         {"{Comma} is not a key name; it types \"C\" ({comma} and {space} are known only in the key strings "
+          "of a definition)"}},
+        {"unmatched opening brace", "ab{c", {"\"{\" at character 3 has no \"}\" after it; it is skipped"}},
+        {"closing brace of nothing", "{tab}}", {"\"}\" at character 6 closes nothing; it types \"}\""}},
+        {"unmatched opening parenthesis", "+(ab",
+         {"\"(\" at character 2 has no \")\" after it; it is skipped"}},
+        {"closing parenthesis of nothing", "(a)b)", {"\")\" at character 5 closes nothing; it types \")\""}},
+        {"empty group", "()", {"\"()\" at character 1 is an empty group; it types \")\""}},
+        {"positions count characters, not bytes", "\xC3\xA9}", {"\"}\" at character 2 closes nothing; it types \"}\""}},
+        {"several, in order", "{entr}{",
+         {"{entr} is not a key name; it types \"e\"", "\"{\" at character 7 has no \"}\" after it; it is skipped"}},
+        {"a failing sequence still reports", "{entr}+", {"{entr} is not a key name; it types \"e\""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeySequenceWarnings(c.sequence), c.warnings) << c.name;
 }
 
 TEST(KeySequence, BracedCountIsCappedSoNoSequenceAsksForUnboundedMemory) {

@@ -23,6 +23,19 @@ TEST(KeysTool, PrintsTheUsLayoutRecordsOfASequence) {
     EXPECT_EQ(parens.out, "16 0 0\n57 0 0\n57 10 2\n16 0 2\n16 0 0\n48 0 0\n48 11 2\n16 0 2\n");
 }
 
+TEST(KeysTool, WarnsOfTyposOnStderrAndTypesAsTheGrammarSays) {
+    const ToolRun clean = RunKestroTool({"keys", "{enter}{tab 2}{}}"});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.err, "");
+
+    const ToolRun typo = RunKestroTool({"keys", "{entr}x}"});
+    EXPECT_EQ(typo.status, 0);
+    EXPECT_EQ(typo.out, RunKestroTool({"keys", "ex}"}).out);
+    EXPECT_EQ(typo.err,
+              "kestro-tool: warning: {entr} is not a key name; it types \"e\"\n"
+              "kestro-tool: warning: \"}\" at character 8 closes nothing; it types \"}\"\n");
+}
+
 TEST(KeysTool, FailingSequenceGivesItsErrorOnStderrAndStatus2) {
     const ToolRun run = RunKestroTool({"keys", "abc+"});
     EXPECT_EQ(run.out, "");

@@ -56,11 +56,22 @@ TEST_F(MatchPlayTool, MatchPrintsTheFirstMatchingDefinitionOfTheInstallation) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "Error1.log"));
 }
 
-TEST_F(MatchPlayTool, MatchAndPlayRefuseBadArguments) {
-    EXPECT_EQ(testing::RunKestroTool({"match"}).status, 2);
-    EXPECT_EQ(testing::RunKestroTool({"match", "--title"}).status, 2);
-    EXPECT_EQ(testing::RunKestroTool({"play", "--town", "x"}).status, 2);
-    EXPECT_EQ(testing::RunKestroTool({"play", "--definition", ",,30", "--button", "3", "--dry-run"}).status, 2);
+TEST_F(MatchPlayTool, PlayWarnsOfEveryKeyStringTheDefinitionCanSend) {
+    // Typos in the keys of both buttons and of a group whose field this address leaves empty; the
+    // definition's own {comma} and {space} are no typos.
+    const std::string definition = "App,Home,20,{entr},,{tb},,,,,,,1,LINE1,{comma}{space}},,1,TOWN,{tab},";
+    const ToolRun run = testing::RunKestroTool({"play", "--definition", definition, "--town", "Marshby", "--dry-run"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "keys {entr}\npause 20\nkeys Marshby\nkeys {tab}\npause 20\n");
+    EXPECT_EQ(run.err,
+              "kestro-tool: warning: in the keys \"{entr}\": {entr} is not a key name; it types \"e\"\n"
+              "kestro-tool: warning: in the keys \", }\": \"}\" at character 3 closes nothing; it types \"}\"\n"
+              "kestro-tool: warning: in the keys \"{tb}\": {tb} is not a key name; it types \"t\"\n");
+
+    // A paste in one field turns the group keys into text: only the keys around the paste are keys.
+    const ToolRun text = testing::RunKestroTool(
+        {"play", "--definition", "App,,0,{hme},,,,,,,,,1,LINE1,{entr},", "--line1", "1 High St", "--dry-run"});
+    EXPECT_EQ(text.err, "kestro-tool: warning: in the keys \"{hme}\": {hme} is not a key name; it types \"h\"\n");
 }
 
 TEST_F(MatchPlayTool, PlayDryRunPrintsEveryActionInOrder) {
@@ -68,6 +79,7 @@ TEST_F(MatchPlayTool, PlayDryRunPrintsEveryActionInOrder) {
         {"play", "--definition", "App,,3,,,,,C,,,,,1,COMPANY,{enter},,1,LINE1,{enter},", "--company",
          "Smith & Co", "--line1", "1+2 High St", "--window-left", "10", "--window-top", "20", "--dry-run"});
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               "click 60 30\n"
               "clipboard Smith & Co\npause 7.333\nkeys ^v\nkeys {enter}\npause 22\n"

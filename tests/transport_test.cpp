@@ -119,6 +119,19 @@ TEST(GetURL, ProxyFileIsReadOnceAtTheFirstFetch) {
     EXPECT_EQ(rig.client.requests[1].timeoutSeconds, 30.0);
 }
 
+TEST(GetURL, ErrorKeepsNoPasswordOfTheAddress) {
+    // The native client names an address it can't use in its error.
+    HttplibClient client;
+    FakeFileSystem files;
+    FakeClock clock;
+    Transport transport(client, files, clock);
+    EXPECT_EQ(transport.GetURL("not a url/AppQueryData.aspx?co=5&ps=767667464365&us=me&Nw=6363&p=x", ""),
+              "TimeOut");
+    EXPECT_EQ(transport.LastOutcome(), HttpOutcome::Failed);
+    EXPECT_NE(transport.LastError().find("?co=5&ps=***&us=me&Nw=***&p=***"), std::string::npos)
+        << transport.LastError();
+}
+
 TEST(ProxySettings, NameTheProxyOnlyWithARealValue) {
     const struct {
         const char* file;

@@ -69,6 +69,22 @@ std::optional<NamedKey> FindKeyName(std::u32string_view name) {
     return it->second;
 }
 
+// "comma" or "space" in any case: names that a definition's key strings replace before they become
+// key sequences, and that no key sequence knows.
+bool IsDefinitionOnlyName(std::u32string_view name) {
+    auto is = [&](const char* word) {
+        std::size_t i = 0;
+        for (; word[i] != '\0'; ++i) {
+            if (i >= name.size()) return false;
+            char32_t c = name[i];
+            if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+            if (c != static_cast<char32_t>(word[i])) return false;
+        }
+        return i == name.size();
+    };
+    return is("comma") || is("space");
+}
+
 bool IsAsciiLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 int ModifierBit(char32_t c) {
@@ -160,10 +176,32 @@ private:
     std::size_t found_ = std::u32string::npos;
 };
 
+// A layout without keys, for a parse that only looks for warnings: every character goes as a
+// Unicode character, so the layout is never really asked.
+class NoKeysLayout : public KeyboardLayout {
+public:
+    std::int16_t KeyForCharacter(unsigned char) override { return -1; }
+    std::uint16_t ScanCode(std::uint16_t) override { return 0; }
+    bool CapsLockIsON() override { return false; }
+};
+
+std::string Utf8(std::u32string_view text) {
+    std::string out;
+    for (char32_t c : text) AppendUtf8(out, c);
+    return out;
+}
+
+std::string Quoted(std::u32string_view text) { return "\"" + Utf8(text) + "\""; }
+
 class Parser {
 public:
-    Parser(std::u32string text, KeyboardLayout& layout)
-        : text_(std::move(text)), layout_(layout), closeParen_(text_, ')'), closeBrace_(text_, '}') {
+    // warnings, when given, collects what KeySequenceWarnings reports.
+    Parser(std::u32string text, KeyboardLayout& layout, std::vector<std::string>* warnings = nullptr)
+        : text_(std::move(text)),
+          layout_(layout),
+          warnings_(warnings),
+          closeParen_(text_, ')'),
+          closeBrace_(text_, '}') {
         keys_.fill(kUnknown);
         scanCodes_.fill(kUnknown);
         capsLock_ = layout_.CapsLockIsON();
@@ -210,6 +248,12 @@ private:
                 pos_ = close + 1;
                 return;
             }
+            if (close == pos_ + 1) {
+                Warn("\"()\" at character " + std::to_string(pos_ + 1) + " is an empty group; it types \")\"");
+                emptyGroupClose_ = close;
+            } else {
+                Warn("\"(\" at character " + std::to_string(pos_ + 1) + " has no \")\" after it; it is skipped");
+            }
         } else if (c == '{') {
             // The search starts one character further on, so that "{}}" types "}".
             const std::size_t close = closeBrace_.From(pos_ + 2);
@@ -218,7 +262,12 @@ private:
                 pos_ = close + 1;
                 return;
             }
+            Warn("\"{\" at character " + std::to_string(pos_ + 1) + " has no \"}\" after it; it is skipped");
         } else {
+            if ((c == ')' && pos_ != emptyGroupClose_) || c == '}') {
+                Warn(Quoted(std::u32string_view(&text_[pos_], 1)) + " at character " + std::to_string(pos_ + 1) +
+                     " closes nothing; it types " + Quoted(std::u32string_view(&text_[pos_], 1)));
+            }
             TypeCharacter(c, true, 1);
         }
         ++pos_;  // the character itself, or an unmatched "(" or "{", which is skipped
@@ -233,11 +282,23 @@ private:
             second = second.substr(0, second.find(' '));
             count = BraceCount(second);
         }
-        if (const auto key = FindKeyName(text.substr(0, blank))) {
+        const std::u32string_view name = text.substr(0, blank);
+        if (const auto key = FindKeyName(name)) {
             for (int n = 0; n < count; ++n) Press(key->virtualKey, 0, key->extended);
         } else {
+            if (name.size() != 1) {
+                Warn("{" + Utf8(text) + "} is not a key name; it types " + Quoted(text.substr(0, 1)) +
+                     (count > 1 ? " " + std::to_string(count) + " times" : std::string()) +
+                     (IsDefinitionOnlyName(text) ? " ({comma} and {space} are known only in the key strings"
+                                                   " of a definition)"
+                                                 : ""));
+            }
             TypeCharacter(text[0], false, count);
         }
+    }
+
+    void Warn(std::string text) {
+        if (warnings_) warnings_->push_back(std::move(text));
     }
 
     // A character typed `count` times. A plain character (not from braces) obeys the Caps Lock rule,
@@ -316,6 +377,9 @@ private:
 
     const std::u32string text_;
     KeyboardLayout& layout_;
+    std::vector<std::string>* warnings_;
+    // The ")" of an empty group "()", already warned of with its "(".
+    std::size_t emptyGroupClose_ = std::u32string::npos;
     NextOccurrence closeParen_;
     NextOccurrence closeBrace_;
     std::size_t pos_ = 0;
@@ -331,6 +395,14 @@ private:
 KeySequenceResult ParseKeySequence(std::string_view keys, KeyboardLayout& layout) {
     const std::vector<char32_t> codePoints = Utf8CodePoints(keys);
     return Parser(std::u32string(codePoints.begin(), codePoints.end()), layout).Run();
+}
+
+std::vector<std::string> KeySequenceWarnings(std::string_view keys) {
+    const std::vector<char32_t> codePoints = Utf8CodePoints(keys);
+    NoKeysLayout layout;
+    std::vector<std::string> warnings;
+    Parser(std::u32string(codePoints.begin(), codePoints.end()), layout, &warnings).Run();
+    return warnings;
 }
 
 std::string FormatKeyRecords(const std::vector<KeyRecord>& records) {

@@ -12,6 +12,8 @@
 //
 // An unmatched "(" or "{" is skipped, a ")" or "}" that closes nothing is typed, an unknown name in
 // braces types its first character. A modifier with no item after it fails the whole sequence.
+// Those first three are not errors (the typing stays as it is), but they are rarely what the writer
+// meant: KeySequenceWarnings names them, so that checking tools catch typos such as {entr}.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,13 @@ struct KeySequenceResult {
 // Parses a UTF-8 key sequence into the records that type it on the given layout. Never sends
 // anything.
 KeySequenceResult ParseKeySequence(std::string_view keys, KeyboardLayout& layout);
+
+// What in a key sequence types something other than it seems to say, one text each, in the order
+// met: an unknown name in braces ("{entr} is not a key name; it types \"e\""), an unmatched "{" or
+// "(" (skipped), a "}" or ")" that closes nothing (typed). Empty for a sequence without surprises.
+// The names "{comma}" and "{space}" of a definition's key strings are not key names here: convert
+// those first.
+std::vector<std::string> KeySequenceWarnings(std::string_view keys);
 
 // "virtual-key scan-code flags" in decimal, one line per record.
 std::string FormatKeyRecords(const std::vector<KeyRecord>& records);

@@ -210,6 +210,7 @@ void Querydata::Run(QueryServices& s, const std::string& userName, std::string& 
         if (state.StopwatchOn) StartStopWatch(services);
         // Read as UTF-8 when it is, else as Windows-1252 (the server's older pages).
         const std::string reply = DecodeExternalText(s.link.Fetch(address));
+        ReplyText = reply == kTimeOutReply ? std::string() : reply;
         if (reply == kTimeOutReply) {
             if (!s.link.transport.LastStopped()) s.talk.ShowInternetAdvice();
             WriteErrorLog(services, "Find Our Server Timed out");

@@ -84,6 +84,8 @@ public:
     std::string Charged;
     // The reply's BuyMoreCredits, on its way to the identity.
     std::string BuyMoreCredits;
+    // The text of the last reply as read (refused ones too); empty when no reply came.
+    std::string ReplyText;
 
     // The search itself (the method the class is named after; a C++ member can't share that name).
     // password and accountNumber are in and out: a changed password and the reply's COID come back.

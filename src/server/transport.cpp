@@ -1,6 +1,7 @@
 #include "server/transport.h"
 
 #include "common/tags.h"
+#include "server/request_address.h"
 
 namespace kestro {
 
@@ -50,7 +51,8 @@ std::string Transport::GetURL(const std::string& address, const std::string& dir
         return true;
     });
     lastOutcome_ = result.outcome;
-    lastError_ = result.error;
+    // A client may name the address in its error; the password in it must not reach a message or log.
+    lastError_ = MaskPasswords(result.error);
     if (result.outcome == HttpOutcome::Complete) return std::move(result.body);
     if (stopped) {
         lastStopped_ = true;

@@ -37,6 +37,7 @@ public:
     // How the last fetch ended: whether STOP ended it (the internet advice is not shown then).
     bool LastStopped() const { return lastStopped_; }
     HttpOutcome LastOutcome() const { return lastOutcome_; }
+    // What went wrong with the last fetch, with the values of passwords replaced by "***".
     const std::string& LastError() const { return lastError_; }
     // The proxy in use ("" for none), once the first fetch has looked at the settings file.
     const std::string& Proxy() const { return proxy_; }

@@ -6,6 +6,7 @@
 
 #include "fixtures/http_fixture.h"
 #include "program_runner.h"
+#include "server/scramble.h"
 
 namespace {
 
@@ -26,6 +27,16 @@ TEST(KestroToolFindOnWindows, SearchesAndListsTheRows) {
     EXPECT_EQ(server.RequestLines()[0].rfind("GET /k/AppQueryData.aspx?co=77&ps=666333&us=", 0), 0u)
         << server.RequestLines()[0];
     EXPECT_NE(server.RequestLines()[0].find("&Postcode=RG1%201AA&ap=0 HTTP/1.1"), std::string::npos);
+}
+
+TEST(KestroToolFindOnWindows, NoMessageShowsThePassword) {
+    for (const wchar_t* server : {L"\"not a url\"", L"http://127.0.0.1:1/k"}) {
+        const auto run = kestro::testing::RunKestroTool(std::wstring(L"find --server ") + server +
+                                                        L" --coid 5 --password Tr1cky RG1");
+        EXPECT_EQ(run.status, 1u) << run.Text();
+        EXPECT_EQ(run.Text().find("Tr1cky"), std::string::npos) << run.Text();
+        EXPECT_EQ(run.Text().find(kestro::EncodeString("Tr1cky").text), std::string::npos) << run.Text();
+    }
 }
 
 TEST(KestroToolFindOnWindows, RefusedSearchExitsWithOne) {

@@ -9,6 +9,15 @@
 namespace {
 
 
+TEST(KestroToolOnWindows, HelpListsTheWindowsCommandsToo) {
+    const kestro::testing::ToolRun run = kestro::testing::RunKestroTool(L"--help");
+    EXPECT_EQ(run.status, 0u);
+    for (const char* usage : {"kestro-tool find [--server BASE]", "kestro-tool send [--delay-ms N] SEQUENCE\n",
+                              "kestro-tool window-info [--delay-ms N]\n"}) {
+        EXPECT_NE(run.Text().find(usage), std::string::npos) << usage << "\n" << run.Text();
+    }
+}
+
 TEST(KestroToolOnWindows, ScramblesNonAsciiArguments) {
     const kestro::testing::ToolRun scrambled = kestro::testing::RunKestroTool(L"scramble \u00A3\u00E9");  // "£é": codes 0xE9 + 0, 0xA3 + 1
     EXPECT_EQ(scrambled.status, 0u);

@@ -21,4 +21,31 @@ int Send(const Args& args, std::ostream& out, std::ostream& err);
 int WindowInfo(const Args& args, std::ostream& out, std::ostream& err);
 #endif
 
+struct Command {
+    const char* name;
+    int (*run)(const Args&, std::ostream&, std::ostream&);
+    const char* usage;  // the arguments after the name
+    const char* what;   // what it does, in one line
+};
+
+// Every command of this build, in the order the usage lists them.
+const std::vector<Command>& Commands();
+
+// "usage: kestro-tool NAME ARGS" of one command, with its line end.
+std::string UsageOf(const std::string& name);
+// The usage of every command with what it does: kestro-tool --help.
+std::string UsageOfAll();
+
+// An argument error: "kestro-tool NAME: problem", then the command's usage. Returns 2, the exit
+// status of every argument error.
+int ArgumentError(std::ostream& err, const std::string& name, const std::string& problem);
+// The problem of a command that takes exactly one argument and got none or several: "TEXT is
+// missing", or "one TEXT only, not 3 (put a text with blanks in quotes)".
+std::string OneArgumentProblem(const Args& args, const std::string& what);
+// "kestro-tool: warning: ..." on a line of its own for each warning of a key sequence.
+void PrintKeyWarnings(const std::vector<std::string>& warnings, std::ostream& err);
+
+// The problem of an argument a command doesn't take: "unknown option '--x'" or "unexpected 'x'".
+std::string UnexpectedArgumentProblem(const std::string& arg);
+
 }  // namespace kestro::tool

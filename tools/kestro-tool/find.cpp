@@ -15,6 +15,7 @@
 #include "platform/stdfs/std_file_system.h"
 #include "server/identity.h"
 #include "server/program_identity.h"
+#include "server/request_address.h"
 #include "server/server_addresses.h"
 #include "server/server_numbers.h"
 #include "server/talk_to_server.h"
@@ -24,29 +25,13 @@
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/wininet_client.h"
 #else
+#include "no_registry.h"
 #include "platform/httplib/httplib_client.h"
 #endif
 
 namespace kestro::tool {
 
 namespace {
-
-
-#ifndef _WIN32
-// No registry on Linux: the base address comes from --server or is the development server.
-class NoRegistry : public Registry {
-public:
-    bool WriteString(RegRoot, const std::string&, const std::string&, const std::string&, bool) override {
-        return false;
-    }
-    bool WriteNumber(RegRoot, const std::string&, const std::string&, std::uint32_t) override {
-        return false;
-    }
-    std::optional<RegValue> Read(RegRoot, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
-#endif
 
 class ToolSystem : public SystemInfo {
 public:
@@ -73,7 +58,10 @@ public:
         err_ << text << "(answered No)\n";
         return false;
     }
-    void OpenPage(const std::string& address) override { err_ << "(not opened: " << address << ")\n"; }
+    // A page the server names may carry the account's password like a request does.
+    void OpenPage(const std::string& address) override {
+        err_ << "(not opened: " << MaskPasswords(address) << ")\n";
+    }
 
 private:
     std::ostream& err_;
@@ -112,39 +100,57 @@ std::string Decimal(double value) {
     return buffer;
 }
 
-int Usage(std::ostream& err) {
-    err << "usage: kestro-tool find [--server BASE] [--install-path DIR] [--coid N --password P] TEXT\n";
-    return 2;
+// The message for an installation without a License.xml to take the account from.
+std::string NoAccountProblem(const std::string& installPath) {
+    return "no License.xml in " + (installPath == "." ? std::string("this folder") : "'" + installPath + "'") +
+           " to take the account from; give the account with --coid N --password P, or the installation"
+           " folder with --install-path DIR";
 }
 
 }  // namespace
 
 // One search, as the lookup window's Find button makes it, with the account of the installation's
 // License.xml or the one given. Prints the reply's header fields as Name=value lines, then the rows
-// as `kestro-tool rows` lists them. Exit status 1 when the search did not succeed.
+// as `kestro-tool rows` lists them; --save-reply keeps the reply text for `kestro-tool rows`. Exit
+// status 1 when the search did not succeed.
 int Find(const Args& args, std::ostream& out, std::ostream& err) {
-    std::string server, installPath = ".", coid, password, text;
-    bool haveCoid = false, havePassword = false;
+    std::string server, installPath = ".", coid, password, text, saveReply;
+    bool haveServer = false, haveCoid = false, havePassword = false, haveText = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--server" && hasValue) {
+        const bool option = a == "--server" || a == "--install-path" || a == "--coid" || a == "--password" ||
+                            a == "--save-reply";
+        if (option && i + 1 >= args.size()) return ArgumentError(err, "find", a + " needs a value");
+        if (a == "--server") {
             server = args[++i];
-        } else if (a == "--install-path" && hasValue) {
+            haveServer = true;
+        } else if (a == "--install-path") {
             installPath = args[++i];
-        } else if (a == "--coid" && hasValue) {
+        } else if (a == "--coid") {
             coid = args[++i];
             haveCoid = true;
-        } else if (a == "--password" && hasValue) {
+        } else if (a == "--password") {
             password = args[++i];
             havePassword = true;
-        } else if (a.rfind("--", 0) == 0 || !text.empty()) {
-            return Usage(err);
+        } else if (a == "--save-reply") {
+            saveReply = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            return ArgumentError(err, "find", UnexpectedArgumentProblem(a));
+        } else if (haveText) {
+            // The texts are not repeated: a password with a blank, given without quotes, would be.
+            return ArgumentError(err, "find", "one search TEXT only (put a text with blanks in quotes)");
         } else {
             text = a;
+            haveText = true;
         }
     }
-    if (text.empty() || haveCoid != havePassword) return Usage(err);
+    if (!haveText) return ArgumentError(err, "find", "the search TEXT is missing");
+    if (text.find_first_not_of(" \t") == std::string::npos)
+        return ArgumentError(err, "find", "the search TEXT is empty");
+    if (haveCoid != havePassword)
+        return ArgumentError(err, "find", haveCoid ? "--coid needs --password" : "--password needs --coid");
+    if (haveServer && server.empty())
+        return ArgumentError(err, "find", "--server needs a base address such as http://localhost:55117/k");
 
     ProgramState state;
     state.InstallPath = installPath;
@@ -171,15 +177,11 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
     IdentityClass identity(services);
     if (haveCoid) {
         const auto number = WholeNumber32(coid);
-        if (!number) {
-            err << "kestro-tool: --coid needs a whole number\n";
-            return 2;
-        }
+        if (!number) return ArgumentError(err, "find", "--coid needs a whole number, not '" + coid + "'");
         identity.COID = *number;
         identity.CO_Password = password;
     } else if (!identity.load()) {
-        err << "kestro-tool: cannot read " << installPath << "/License.xml\n";
-        return 2;
+        return ArgumentError(err, "find", NoAccountProblem(installPath));
     }
     ProgramIdentityClass programIdentity(services);
     programIdentity.load(false);
@@ -195,12 +197,16 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
     std::int32_t account = identity.COID;
     bool succeeded = false;
     q.Run(query, system.UserName(), accountPassword, account, nullptr, false, succeeded);
+    if (!saveReply.empty() && !q.ReplyText.empty() && !StdFileSystem().WriteAtomically(saveReply, q.ReplyText)) {
+        err << "kestro-tool find: cannot write the reply to " << saveReply << "\n";
+        return 1;
+    }
     if (!succeeded) {
         if (transport.LastOutcome() != HttpOutcome::Complete) {
-            err << "kestro-tool: no reply from " << addresses.BaseAddress() << " (" << transport.LastError()
+            err << "kestro-tool find: no reply from " << addresses.BaseAddress() << " (" << transport.LastError()
                 << ")\n";
         } else {
-            err << "kestro-tool: the search did not succeed\n";
+            err << "kestro-tool find: the search did not succeed\n";
         }
         return 1;
     }
@@ -234,7 +240,7 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
         out << rows.rows.id(i) << '\t' << rows.rows.Line(i) << '\n';
     if (rows.thoroughfare) out << "thoroughfare\t" << rows.thoroughfare->Line << '\n';
     out.flush();
-    if (rows.tooManyRows) err << "kestro-tool: " << rows.error << "\n";
+    if (rows.tooManyRows) err << "kestro-tool find: " << rows.error << "\n";
     return 0;
 }
 

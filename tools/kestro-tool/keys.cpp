@@ -12,17 +12,16 @@
 namespace kestro::tool {
 
 // kestro-tool keys SEQUENCE: the key records the sequence makes on this machine's keyboard layout
-// (the US layout on a native build), one "virtual-key scan-code flags" line each.
+// (the US layout on a native build), one "virtual-key scan-code flags" line each; a warning on
+// standard error for each place that types something other than it seems to say.
 int Keys(const Args& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) {
-        err << "usage: kestro-tool keys SEQUENCE\n";
-        return 2;
-    }
+    if (args.size() != 1) return ArgumentError(err, "keys", OneArgumentProblem(args, "SEQUENCE"));
 #ifdef _WIN32
     win32::Win32KeyboardLayout layout;
 #else
     FakeKeyboardLayout layout;
 #endif
+    PrintKeyWarnings(KeySequenceWarnings(args[0]), err);
     const KeySequenceResult parsed = ParseKeySequence(args[0], layout);
     if (!parsed.ok) {
         err << "kestro-tool keys: " << parsed.error << "\n";

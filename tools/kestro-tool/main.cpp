@@ -1,5 +1,4 @@
 // kestro-tool: the diagnostics a support person wants without the lookup window.
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,44 +11,44 @@
 
 namespace {
 
-struct Command {
-    const char* name;
-    int (*run)(const kestro::tool::Args&, std::ostream&, std::ostream&);
-    const char* usage;
-};
+using kestro::tool::Commands;
+using kestro::tool::UsageOfAll;
 
-const Command kCommands[] = {
-    {"scramble", kestro::tool::Scramble, "scramble TEXT"},
-    {"unscramble", kestro::tool::Unscramble, "unscramble TEXT"},
-    {"rows", kestro::tool::Rows, "rows FILE"},
-    {"keys", kestro::tool::Keys, "keys SEQUENCE"},
-    {"match", kestro::tool::Match,
-     "match [--install-path DIR] --title T [--child-title C] [--child-text X] [--first-window-text F] [--apps A]"},
-    {"play", kestro::tool::Play,
-     "play --definition DEF [--button 1|2] [--company ..] [--line1 ..] [--line2 ..] [--line3 ..] [--town ..]"
-     " [--county ..] [--postcode ..] [--country ..] [--dry-run]"},
-    {"find", kestro::tool::Find, "find [--server BASE] [--install-path DIR] [--coid N --password P] TEXT"},
-#ifdef _WIN32
-    {"send", kestro::tool::Send, "send [--delay-ms N] SEQUENCE"},
-    {"window-info", kestro::tool::WindowInfo, "window-info [--delay-ms N]"},
-#endif
-};
+const kestro::tool::Command* FindCommand(const std::string& name) {
+    for (const auto& c : Commands()) {
+        if (name == c.name) return &c;
+    }
+    return nullptr;
+}
 
-int Usage() {
-    std::cerr << "usage: kestro-tool COMMAND [ARGS]\ncommands:\n";
-    for (const auto& c : kCommands) std::cerr << "  kestro-tool " << c.usage << "\n";
+// kestro-tool help [COMMAND], --help, -h: the usage on standard output.
+int Help(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        std::cout << UsageOfAll();
+        return 0;
+    }
+    if (args.size() == 1 && FindCommand(args[0])) {
+        std::cout << kestro::tool::UsageOf(args[0]);
+        return 0;
+    }
+    std::cerr << "kestro-tool help: "
+              << (args.size() == 1 ? "there is no command '" + args[0] + "'" : std::string("one COMMAND at most"))
+              << "\n"
+              << UsageOfAll();
     return 2;
 }
 
 int Run(const std::vector<std::string>& argv) {
-    if (argv.size() < 2) return Usage();
-    for (const auto& c : kCommands) {
-        if (argv[1] == c.name) {
-            return c.run(kestro::tool::Args(argv.begin() + 2, argv.end()), std::cout, std::cerr);
-        }
+    if (argv.size() < 2) {
+        std::cerr << "kestro-tool: a command is needed\n" << UsageOfAll();
+        return 2;
     }
-    std::cerr << "kestro-tool: unknown command '" << argv[1] << "'\n";
-    return Usage();
+    const std::string& name = argv[1];
+    const std::vector<std::string> args(argv.begin() + 2, argv.end());
+    if (name == "help" || name == "--help" || name == "-h") return Help(args);
+    if (const auto* command = FindCommand(name)) return command->run(args, std::cout, std::cerr);
+    std::cerr << "kestro-tool: unknown command '" << name << "'\n" << UsageOfAll();
+    return 2;
 }
 
 }  // namespace

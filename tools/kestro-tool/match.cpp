@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "commands.h"
+#include "no_registry.h"
 #include "read_only_files.h"
 #include "common/services.h"
 #include "interfacing/interface_defs.h"
@@ -15,21 +16,6 @@ namespace kestro::tool {
 
 namespace {
 
-
-// The matching reads no settings.
-class NoRegistry : public Registry {
-public:
-    bool WriteString(RegRoot, const std::string&, const std::string&, const std::string&, bool) override {
-        return false;
-    }
-    bool WriteNumber(RegRoot, const std::string&, const std::string&, std::uint32_t) override {
-        return false;
-    }
-    std::optional<RegValue> Read(RegRoot, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
-
 const char* const kOptions[] = {"--install-path",      "--title", "--child-title", "--child-text",
                                 "--first-window-text", "--apps"};
 
@@ -40,25 +26,17 @@ int Match(const Args& args, std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         bool known = false;
         for (const char* o : kOptions) known = known || args[i] == o;
-        if (!known || i + 1 >= args.size()) {
-            err << "kestro-tool match: unexpected '" << args[i] << "'\n"
-                << "usage: kestro-tool match [--install-path DIR] --title T [--child-title C] [--child-text "
-                   "X]"
-                   " [--first-window-text F] [--apps A]\n";
-            return 2;
-        }
+        if (!known) return ArgumentError(err, "match", UnexpectedArgumentProblem(args[i]));
+        if (i + 1 >= args.size()) return ArgumentError(err, "match", args[i] + " needs a value");
         values[args[i]] = args[i + 1];
         ++i;
     }
-    if (!values.count("--title")) {
-        err << "kestro-tool match: --title is needed\n";
-        return 2;
-    }
+    if (!values.count("--title")) return ArgumentError(err, "match", "--title is needed");
 
     ProgramState state;
     state.InstallPath = values.count("--install-path") ? values["--install-path"] : ".";
     ReadOnlyFiles files;
-    NoRegistry registry;
+    NoRegistry registry;  // the matching reads no settings
     FakeClock clock;
     FakeSystemInfo system;
     Services services{state, files, registry, clock, system};

@@ -1,61 +1,83 @@
 // kestro-tool play: what the playback of a definition sends for an address, or the playback itself.
-#include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <ostream>
 
 #include "commands.h"
 #ifdef _WIN32
-#include <windows.h>
-
 #include "interfacing/send_keys.h"
 #include "platform/win32/keyboard.h"
+#include "platform/win32/message_pump.h"
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_mouse.h"
 #endif
+#include "interfacing/key_sequence.h"
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
+#include "server/server_numbers.h"
 
 namespace kestro::tool {
 
 namespace {
 
-const char* const kValueOptions[] = {"--definition", "--button",    "--company",     "--line1",
-                                     "--line2",      "--line3",     "--town",        "--county",
-                                     "--postcode",   "--country",   "--window-left", "--window-top",
-                                     "--focus-left", "--focus-top", "--delay-ms"};
+const char* const kTextOptions[] = {"--definition", "--company", "--line1",  "--line2",   "--line3",
+                                    "--town",       "--county",  "--postcode", "--country"};
+const char* const kNumberOptions[] = {"--button",    "--window-left", "--window-top",
+                                      "--focus-left", "--focus-top",   "--delay-ms"};
 const char* const kFlagOptions[] = {"--dry-run", "--focus-probe"};
 
-const char* const kUsage =
-    "usage: kestro-tool play --definition DEF [--button 1|2] [--company ..] [--line1 ..] [--line2 ..]"
-    " [--line3 ..] [--town ..] [--county ..] [--postcode ..] [--country ..] [--window-left X --window-top Y]"
-    " [--focus-probe --focus-left X --focus-top Y] [--delay-ms N] [--dry-run]\n";
+template <std::size_t N>
+bool OneOf(const std::string& arg, const char* const (&options)[N]) {
+    return std::find_if(std::begin(options), std::end(options), [&](const char* o) { return arg == o; }) !=
+           std::end(options);
+}
 
-bool ParseArgs(const Args& args, std::map<std::string, std::string>& values, std::ostream& err) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        bool flag = false, valued = false;
-        for (const char* o : kFlagOptions) flag = flag || args[i] == o;
-        for (const char* o : kValueOptions) valued = valued || args[i] == o;
-        if (flag) {
-            values[args[i]] = "1";
-        } else if (valued && i + 1 < args.size()) {
-            values[args[i]] = args[i + 1];
-            ++i;
+// The options of the command line by name; the problem with them, if any, in problem.
+std::map<std::string, std::string> ParseArgs(const Args& args, std::string& problem) {
+    std::map<std::string, std::string> values;
+    for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
+        const std::string& a = args[i];
+        if (OneOf(a, kFlagOptions)) {
+            values[a] = "1";
+        } else if (!OneOf(a, kTextOptions) && !OneOf(a, kNumberOptions)) {
+            problem = UnexpectedArgumentProblem(a);
+        } else if (i + 1 >= args.size()) {
+            problem = a + " needs a value";
+        } else if (OneOf(a, kNumberOptions) && !WholeNumber32(args[i + 1])) {
+            problem = a + " needs a whole number, not '" + args[i + 1] + "'";
         } else {
-            err << "kestro-tool play: unexpected '" << args[i] << "'\n" << kUsage;
-            return false;
+            values[a] = args[++i];
         }
     }
-    if (!values.count("--definition")) {
-        err << "kestro-tool play: --definition is needed\n" << kUsage;
-        return false;
-    }
-    return true;
+    if (problem.empty() && !values.count("--definition")) problem = "--definition is needed";
+    return values;
 }
 
 int Number(const std::map<std::string, std::string>& values, const char* name) {
     auto it = values.find(name);
-    return it == values.end() ? 0 : std::atoi(it->second.c_str());
+    return it == values.end() ? 0 : WholeNumber32(it->second).value_or(0);
+}
+
+// The warnings of every key sequence the definition's playback can send: its key strings as the
+// playback converts them, for both buttons and an address with every field filled in, so that no
+// group is skipped. Each once, with the key sequence it is in.
+std::vector<std::string> DefinitionKeyWarnings(const std::string& definition) {
+    const PlaybackAddress full{"x", "x", "x", "x", "x", "x", "x", "x"};
+    std::vector<std::string> warnings;
+    for (int button = 1; button <= 2; ++button) {
+        PlaybackRecorder recorder;
+        PlaybackDesktop desktop = recorder.Desktop();
+        desktop.sendKeys = [&](const std::string& keys) {
+            for (const std::string& w : KeySequenceWarnings(keys)) {
+                const std::string text = "in the keys \"" + keys + "\": " + w;
+                if (std::find(warnings.begin(), warnings.end(), text) == warnings.end()) warnings.push_back(text);
+            }
+            return true;
+        };
+        PlayDefinition(definition, button, full, PlaybackWindow{}, desktop);
+    }
+    return warnings;
 }
 
 }  // namespace
@@ -63,7 +85,14 @@ int Number(const std::map<std::string, std::string>& values, const char* name) {
 // Builds the address and window of the command line; shared by the dry run and the real run.
 bool PlayRequest(const Args& args, std::map<std::string, std::string>& values, PlaybackAddress& address,
                  PlaybackWindow& window, int& button, std::ostream& err) {
-    if (!ParseArgs(args, values, err)) return false;
+    std::string problem;
+    values = ParseArgs(args, problem);
+    button = values.count("--button") ? Number(values, "--button") : 1;
+    if (problem.empty() && button != 1 && button != 2) problem = "--button is 1 or 2";
+    if (!problem.empty()) {
+        ArgumentError(err, "play", problem);
+        return false;
+    }
     address.company = values["--company"];
     address.line1 = values["--line1"];
     address.line2 = values["--line2"];
@@ -77,11 +106,6 @@ bool PlayRequest(const Args& args, std::map<std::string, std::string>& values, P
     window.windowTop = Number(values, "--window-top");
     window.focusLeft = Number(values, "--focus-left");
     window.focusTop = Number(values, "--focus-top");
-    button = values.count("--button") ? Number(values, "--button") : 1;
-    if (button != 1 && button != 2) {
-        err << "kestro-tool play: --button is 1 or 2\n";
-        return false;
-    }
     return true;
 }
 
@@ -94,6 +118,7 @@ int Play(const Args& args, std::ostream& out, std::ostream& err) {
     PlaybackWindow window;
     int button = 1;
     if (!PlayRequest(args, values, address, window, button, err)) return 2;
+    PrintKeyWarnings(DefinitionKeyWarnings(values["--definition"]), err);
 
     if (!values.count("--dry-run")) return PlayIntoFocusedWindow(values, address, window, button, out, err);
 
@@ -130,13 +155,7 @@ int PlayIntoFocusedWindow(const std::map<std::string, std::string>& values, cons
                                 failed = true;
                                 return false;
                             },
-                            [] {
-                                MSG msg;
-                                while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                                    TranslateMessage(&msg);
-                                    DispatchMessageW(&msg);
-                                }
-                            }};
+                            win32::ProcessPendingMessages};
     const PlaybackResult result = PlayDefinition(values.at("--definition"), button, address, window, desktop);
     if (!result.clipboardText.empty()) {
         clipboard.SetText(result.clipboardText);

@@ -13,14 +13,11 @@ namespace kestro::tool {
 // Lists the rows of a search reply saved in a file, as the lookup window would list them: the id, a
 // TAB and the line of each row; a thoroughfare result as "thoroughfare", a TAB and its line.
 int Rows(const Args& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) {
-        err << "usage: kestro-tool rows FILE\n";
-        return 2;
-    }
+    if (args.size() != 1) return ArgumentError(err, "rows", OneArgumentProblem(args, "FILE"));
     StdFileSystem files;
     const std::optional<std::string> bytes = files.ReadAll(args[0]);
     if (!bytes) {
-        err << "kestro-tool: cannot read " << args[0] << "\n";
+        err << "kestro-tool rows: cannot read " << args[0] << "\n";
         return 2;
     }
     const std::string reply = DecodeExternalText(*bytes);

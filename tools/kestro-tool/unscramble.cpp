@@ -6,10 +6,7 @@
 namespace kestro::tool {
 
 int Unscramble(const Args& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) {
-        err << "usage: kestro-tool unscramble TEXT\n";
-        return 2;
-    }
+    if (args.size() != 1) return ArgumentError(err, "unscramble", OneArgumentProblem(args, "TEXT"));
     const ScrambleResult r = DecodeString(args[0]);
     if (!r.ok) {
         err << "kestro-tool: " << r.error << "\n";

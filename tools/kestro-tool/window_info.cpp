@@ -31,12 +31,13 @@ bool ParseDelay(const std::string& text, unsigned long& delayMs) {
 int WindowInfo(const Args& args, std::ostream& out, std::ostream& err) {
     unsigned long delayMs = kDefaultDelayMs;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--delay-ms" && i + 1 < args.size() && ParseDelay(args[i + 1], delayMs)) {
-            ++i;
-            continue;
+        if (args[i] != "--delay-ms") return ArgumentError(err, "window-info", UnexpectedArgumentProblem(args[i]));
+        if (i + 1 >= args.size() || !ParseDelay(args[i + 1], delayMs)) {
+            return ArgumentError(err, "window-info",
+                                 "--delay-ms needs a whole number of milliseconds from 0 to " +
+                                     std::to_string(kMaxDelayMs));
         }
-        err << "usage: kestro-tool window-info [--delay-ms N]   (N from 0 to " << kMaxDelayMs << ")\n";
-        return 2;
+        ++i;
     }
     Sleep(static_cast<DWORD>(delayMs));
 

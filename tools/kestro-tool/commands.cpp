@@ -1,0 +1,82 @@
+#include "commands.h"
+
+#include <ostream>
+
+namespace kestro::tool {
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"scramble", Scramble, "TEXT", "the scrambled form of a password, as License.xml and requests hold it"},
+        {"unscramble", Unscramble, "TEXT", "the password a scrambled text stands for"},
+        {"rows", Rows, "FILE", "the rows of a saved search reply (see find --save-reply)"},
+        {"keys", Keys, "SEQUENCE", "the key records a key sequence makes; warns of unknown key names"},
+        {"match", Match,
+         "[--install-path DIR] --title T [--child-title C] [--child-text X] [--first-window-text F] [--apps A]",
+         "which interface definition the program would choose for a window"},
+        {"play", Play,
+         "--definition DEF [--button 1|2] [--company ..] [--line1 ..] [--line2 ..] [--line3 ..] [--town ..]"
+         " [--county ..] [--postcode ..] [--country ..] [--window-left X --window-top Y]"
+         " [--focus-probe --focus-left X --focus-top Y] [--delay-ms N] [--dry-run]",
+#ifdef _WIN32
+         "what a definition sends for an address (--dry-run), or plays it into the focused window"},
+#else
+         "what a definition sends for an address (--dry-run; playing it needs the Windows build)"},
+#endif
+        {"find", Find, "[--server BASE] [--install-path DIR] [--coid N --password P] [--save-reply FILE] TEXT",
+         "one search against a lookup server, with the account of DIR\\License.xml or the one given"},
+#ifdef _WIN32
+        {"send", Send, "[--delay-ms N] SEQUENCE", "types a key sequence into the focused window"},
+        {"window-info", WindowInfo, "[--delay-ms N]", "the window information of the foreground window"},
+#endif
+    };
+    return commands;
+}
+
+std::string UsageOf(const std::string& name) {
+    for (const Command& c : Commands()) {
+        if (name == c.name) return "usage: kestro-tool " + name + " " + c.usage + "\n";
+    }
+    return "usage: kestro-tool " + name + "\n";
+}
+
+std::string UsageOfAll() {
+    std::string text = "usage: kestro-tool COMMAND [ARGS]\n       kestro-tool help [COMMAND]\n\ncommands:\n";
+    for (const Command& c : Commands()) {
+        text += "  kestro-tool ";
+        text += c.name;
+        text += " ";
+        text += c.usage;
+        text += "\n      ";
+        text += c.what;
+        text += "\n";
+    }
+    return text;
+}
+
+int ArgumentError(std::ostream& err, const std::string& name, const std::string& problem) {
+    err << "kestro-tool " << name << ": " << problem << "\n" << UsageOf(name);
+    return 2;
+}
+
+std::string OneArgumentProblem(const Args& args, const std::string& what) {
+    if (args.empty()) return what + " is missing";
+    return "one " + what + " only, not " + std::to_string(args.size()) + " (put one with blanks in quotes)";
+}
+
+void PrintKeyWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
+    for (const std::string& w : warnings) err << "kestro-tool: warning: " << w << "\n";
+}
+
+std::string UnexpectedArgumentProblem(const std::string& arg) {
+    if (arg.size() > 1 && arg[0] == '-') {
+        // "--password=P": the value is not repeated.
+        const auto eq = arg.find('=');
+        if (eq != std::string::npos) {
+            return "unknown option '" + arg.substr(0, eq) + "=...'; an option takes its value as the next argument";
+        }
+        return "unknown option '" + arg + "'";
+    }
+    return "unexpected '" + arg + "'";
+}
+
+}  // namespace kestro::tool
