@@ -261,8 +261,7 @@ void LookupActivation::FocusGrab() {
     s_.timers.Stop(kFocusGrabTimer);
     s_.window.ProcessPendingEvents();
     s_.window.MakeTopMost();
-    // Windows often refuses the foreground to a program the user did not just type into; a click
-    // into the window is the user's own input, which it accepts.
+    // A refused foreground (see OwnWindow) is taken with a click into the window.
     if (!s_.window.TakeForeground()) s_.window.ClickPictureArea();
     window_.Focus = FocusTarget::SearchBox;
 }
