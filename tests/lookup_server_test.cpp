@@ -92,7 +92,7 @@ struct ClientRig {
         state.InstallPath = "C:\\Kestro";
         addresses.UseOnly(base);
         transport.TimeoutSeconds = 10;
-        definitions.version = 1.0002;  // the served set: nothing to download
+        definitions.version = 1.0003;  // the served set: nothing to download
         identity.COID = coid;
         identity.CO_Password = password;
         identity.CO_COUNTRY = "UK";
@@ -393,7 +393,7 @@ TEST_F(LookupServerTest, AccountAndDefinitionRequestsOfTheClient) {
 
     rig.definitions.version = 0;
     ASSERT_TRUE(rig.talk.DownloadNewDefinions());
-    EXPECT_DOUBLE_EQ(rig.definitions.version, 1.0002);
+    EXPECT_DOUBLE_EQ(rig.definitions.version, 1.0003);
     ASSERT_EQ(rig.definitions.saved.size(), 1u);
     const std::string& defs = rig.definitions.saved.front();
     for (const char* name : {"<Desc>Notepad</Desc>", "<Desc>WordPad</Desc>", "<Desc>Console window</Desc>",

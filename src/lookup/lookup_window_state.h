@@ -7,6 +7,14 @@ namespace kestro {
 
 enum class FocusTarget { None, SearchBox, ResultsList };
 
+// Text colours of the labels; the window maps them to its own.
+enum class LabelColour {
+    Black,
+    Red,            // RGB 255, 0, 0
+    ButtonFace,     // the system's button-face colour: the text can't be seen on the window
+    HighlightText,  // the system's highlighted-text colour
+};
+
 struct LookupWindowState {
     std::string Caption = "Startup";
     std::string txtFind;                // the search box
@@ -20,6 +28,31 @@ struct LookupWindowState {
     bool BuyCreditsVisible = false;    // Command4
     bool RowActionsEnabled = false;    // Command1, Command3, Command5
     FocusTarget Focus = FocusTarget::None;
+
+    // The paste buttons: one button, or a row of two when the definition names a second
+    // description.
+    bool TwoPasteButtons = false;
+    std::string PasteButtonCaption;   // the single button
+    std::string PasteButton1Caption;  // the row of two
+    std::string PasteButton2Caption;
+    // The information label under the buttons.
+    std::string InfoLabel;
+    bool InfoLabelVisible = false;
+    // The help label and the how-do-I-set-up button, for an application that has no definition.
+    std::string HelpLabel;
+    LabelColour HelpLabelColour = LabelColour::HighlightText;
+    bool HelpLabelVisible = false;
+    bool SetUpButtonVisible = true;
+    bool ResultsFrameVisible = true;
+    // The tips label (tips and the server's one-line notices).
+    std::string TipsText;
+    LabelColour TipsColour = LabelColour::ButtonFace;
+    bool TipsUnderline = false;
+    // The address frame of a single thoroughfare result (Frame3).
+    bool ThoroughfareFrameVisible = false;
+    // Menu entries the activation hides.
+    bool UpdateListMenuVisible = true;
+    bool DemoVideoMenuVisible = true;
 };
 
 }  // namespace kestro

@@ -31,6 +31,8 @@ public:
     virtual void EndProgram() {}
     // The server's reply, when the internet access test failed, goes to the clipboard.
     virtual void PutOnClipboard(const std::string&) {}
+    // The system's default beep.
+    virtual void Beep() {}
 };
 
 }  // namespace kestro

@@ -27,6 +27,9 @@ public:
     // A child window after the children added before it.
     WindowId AddChild(WindowId parent, const Window& window);
     void SetForeground(WindowId window) { foreground_ = window; }
+    // The window's text changes (the user or a program typed into it).
+    void SetText(WindowId window, const std::string& text) { nodes_.at(window).window.text = text; }
+    std::string Text(WindowId window) const { return nodes_.at(window).window.text; }
     void Vanish(WindowId window);
 
     WindowId ForegroundWindow() override { return foreground_; }

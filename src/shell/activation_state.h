@@ -1,0 +1,34 @@
+#pragma once
+// What an activation of the lookup window leaves for the lookup that follows it. The matched
+// definition itself (CurrentDefinition, AppDescription, SecondButtonDescription,
+// AppDescriptionVariant, CurrentDefID) stays in the definitions object, and the window description
+// in ProgramState::WindowInfo.
+#include <cstdint>
+#include <string>
+
+#include "shell/tips.h"
+
+namespace kestro {
+
+struct ActivationState {
+    // The definition asks for the focus probe ("zxz" typed into the target to find its field).
+    bool FocusProbeWanted = false;
+    // A command asked for thoroughfare data ("T" among its flags).
+    bool CommandFlagT = false;
+    // The record request asks for the extra fields (a command's "-1").
+    bool ExtraDataFlag = false;
+    // Sent as the ho value of the requests; set by a command.
+    std::string HostTag;
+    // The search a command asked for, run by the follow-up search timer.
+    std::string FollowUpSearch;
+    // Activations since the last one from an application without a definition.
+    std::int32_t ActivationCount = 0;
+    // The clipboard's text when the window came up for a keystroke or clipboard target.
+    std::string ClipboardAtActivation;
+    // The running applications (upper case) when the window came up; the address selection
+    // compares them with the ones it finds, to notice that the user switched windows.
+    std::string RunningAppsAtActivation;
+    TipList Tips;
+};
+
+}  // namespace kestro
