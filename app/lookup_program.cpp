@@ -22,8 +22,6 @@ bool LookupProgram::CreateWindows() {
     hotKeys_ = std::make_unique<win32::Win32HotKeys>(main_);
     timers_ = std::make_unique<win32::Win32WindowTimers>(main_);
     ownWindow_ = std::make_unique<win32::Win32OwnWindow>(main_, GetDlgItem(main_, IDC_ADDRESS));
-    activationHotKeys_ = std::make_unique<ActivationHotKeys>(session_.services, *hotKeys_, ui_);
-    userHotKey_ = std::make_unique<zHotKey>(session_.services, activationHotKeys_->VBHotKey1);
     ActivationServices services{session_.services,
                                 session_.definitions,
                                 session_.programIdentity,
@@ -69,7 +67,7 @@ void LookupProgram::OnCommand(int id) {
         }
         break;
     case IDM_HOTKEY:
-        ShowHotKeyDialog(instance_, main_, *userHotKey_);
+        if (userHotKey_) ShowHotKeyDialog(instance_, main_, *userHotKey_);
         break;
     case IDM_THOROUGHFARE:
         thoroughfareChecked_ = !thoroughfareChecked_;
@@ -110,6 +108,7 @@ void LookupProgram::OnCommand(int id) {
 }
 
 void LookupProgram::OnHotKey(int id) {
+    if (!activationHotKeys_) return;
     activation_->HotKeyPressed(activationHotKeys_->HotKeyPressed(id));
     Render();
 }
@@ -131,10 +130,20 @@ void LookupProgram::OnDestroy() {
     PostQuitMessage(0);
 }
 
-void LookupProgram::LoadAndSetHotKey() { userHotKey_->LoadAndSetHotKey(); }
+void LookupProgram::LoadAndSetHotKey() {
+    // Made only now, when start-up knows that this is the only copy: registering takes the
+    // combinations, and a second copy would find them all taken and say so.
+    activationHotKeys_ = std::make_unique<ActivationHotKeys>(session_.services, *hotKeys_, ui_);
+    userHotKey_ = std::make_unique<zHotKey>(session_.services, activationHotKeys_->VBHotKey1);
+    userHotKey_->LoadAndSetHotKey();
+}
 
-void LookupProgram::SuppressCtrlF12() { activationHotKeys_->SuppressCtrlF12(); }
+void LookupProgram::SuppressCtrlF12() {
+    if (activationHotKeys_) activationHotKeys_->SuppressCtrlF12();
+}
 
-int LookupProgram::ActivationKeyCode() const { return WholeNumber32(userHotKey_->KeyMain).value_or(0); }
+int LookupProgram::ActivationKeyCode() const {
+    return userHotKey_ ? WholeNumber32(userHotKey_->KeyMain).value_or(0) : 0;
+}
 
 }  // namespace kestro::app

@@ -10,7 +10,7 @@
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_keyboard_layout.h"
 #include "platform/fake/fake_own_window.h"
-#include "platform/fake/fake_services.h"
+#include "fixtures/fake_services.h"
 #include "platform/fake/fake_window_timers.h"
 #include "platform/fake/fake_window_tree.h"
 #include "shell/activation.h"

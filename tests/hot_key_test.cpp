@@ -4,7 +4,7 @@
 
 #include "fixtures/scripted_ui.h"
 #include "platform/fake/fake_hot_keys.h"
-#include "platform/fake/fake_services.h"
+#include "fixtures/fake_services.h"
 #include "shell/activation_hot_keys.h"
 #include "shell/hot_key.h"
 #include "shell/hot_key_dialog.h"

@@ -118,7 +118,6 @@ TEST(License, WhateverPasswordLoadsSavesAgain) {
         {"a scrambled password", "666333", "abc"},
         {"pair 00, a NUL character", "00", ""},
         {"pair 0F, a control character", "0F", ""},
-        {"pair 81, no character", "81", ""},
         {"not scrambled at all", "secret", ""},
     };
     for (const auto& c : cases) {

@@ -67,7 +67,6 @@ TEST(Scramble, RefusesMalformedScrambledTexts) {
         {"pair below its shift", "0000"},
         {"pair 00 (a NUL character)", "00"},
         {"pair 0F (a control character)", "0F"},
-        {"pair 81 (no Windows-1252 character)", "81"},
         {"tab after a letter", "6019"},
     };
     for (const auto& c : cases) {

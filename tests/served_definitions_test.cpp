@@ -8,7 +8,7 @@
 
 #include "interfacing/interface_defs.h"
 #include "interfacing/text_case.h"
-#include "platform/fake/fake_services.h"
+#include "fixtures/fake_services.h"
 
 namespace kestro {
 namespace {

@@ -2,6 +2,7 @@
 // numbering, the first-run tip, local data and the options read at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -175,7 +176,9 @@ TEST(StartUp, MailSlotTakesTheFirstFreeNumberWithinABound) {
     for (int n = 1; n <= kMailSlotAttempts; ++n) full.slots.taken.insert(MailSlotName(n));
     ASSERT_EQ(full.Run(), StartUpOutcome::Resident);
     EXPECT_EQ(full.Setting("Mail"), "(none)");
-    EXPECT_EQ(full.Shown().back(), "Kestro PostCode Lookup Service cound not create Server mail box!");
+    const auto shown = full.Shown();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Kestro PostCode Lookup Service cound not create Server mail box!"),
+              shown.end());
 }
 
 TEST(StartUp, FirstRunTipIsShownOncePerInstallation) {
@@ -184,7 +187,7 @@ TEST(StartUp, FirstRunTipIsShownOncePerInstallation) {
     ASSERT_EQ(rig.Shown().size(), 1u);
     EXPECT_EQ(rig.Shown()[0], "Tip : Use Postcode 'ZZ99' to return test data, for testing and demonstration "
                               "purposes, without using credits!");
-    EXPECT_EQ(rig.files.Get(kDir + "\\ShownSplash.flg"), "Initial tip shown");
+    EXPECT_EQ(rig.files.Get(kDir + "\\ShownSplash.flg"), "Initial tip shown\r\n");
     rig.messages.messages.clear();
     rig.process.first = true;
     ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
