@@ -1,6 +1,7 @@
 #pragma once
 // What the account forms accept before anything goes to the lookup server: the shape of an e-mail
 // address, a postcode or a ZIP code, and the characters a value may hold.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ inline constexpr std::size_t kMinimumPasswordLength = 6;
 // The most characters an account field takes (the windows limit their boxes to it).
 inline constexpr int kAccountTextLimit = 100;
 inline constexpr int kPasswordLimit = 50;
+inline constexpr int kPostcodeLimit = 12;       // a UK postcode with blanks, or ZIP+4
+inline constexpr int kAccountNumberLimit = 10;  // the digits of a 32-bit number
 
 // name@domain.tld: one "@", no blanks, a name before it and a domain of at least two labels of
 // letters, digits and hyphens after it.
