@@ -17,6 +17,7 @@
 #endif
 
 #include "common/tags.h"
+#include "common/text_utils.h"
 #include "lookup/reply_rows.h"
 
 namespace {

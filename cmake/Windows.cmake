@@ -26,11 +26,18 @@ configure_file(${PROJECT_SOURCE_DIR}/app/KestroLookup.manifest.in ${CMAKE_BINARY
 # ./dev and the tests start the program by this name, never by a pattern that could find an older build.
 file(WRITE ${CMAKE_BINARY_DIR}/program-name.txt "${KESTRO_EXE_NAME}.exe\n")
 
-add_executable(KestroLookup WIN32 ${KESTRO_APP_SOURCES} ${PROJECT_SOURCE_DIR}/app/KestroLookup.rc)
+# The program's windows apart from wWinMain, so that the Windows tests can open them in-process.
+set(KESTRO_APP_WINDOW_SOURCES ${KESTRO_APP_SOURCES})
+list(FILTER KESTRO_APP_WINDOW_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
+kestro_library(kestro_app ${KESTRO_APP_WINDOW_SOURCES})
+target_include_directories(kestro_app PUBLIC ${PROJECT_SOURCE_DIR}/app)
+target_link_libraries(kestro_app PUBLIC kestro_win32)
+
+add_executable(KestroLookup WIN32 ${PROJECT_SOURCE_DIR}/app/main.cpp ${PROJECT_SOURCE_DIR}/app/KestroLookup.rc)
 set_target_properties(KestroLookup PROPERTIES OUTPUT_NAME ${KESTRO_EXE_NAME})
 kestro_warnings(KestroLookup)
-target_include_directories(KestroLookup PRIVATE ${PROJECT_SOURCE_DIR}/app ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(KestroLookup PRIVATE kestro_win32)
+target_include_directories(KestroLookup PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(KestroLookup PRIVATE kestro_app)
 if(MINGW)
   target_link_options(KestroLookup PRIVATE -municode)
 endif()
@@ -43,10 +50,11 @@ if(MINGW)
 endif()
 
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-add_executable(win_tests ${KESTRO_WIN_TEST_SOURCES} ${KESTRO_STDFS_SOURCES})
+# forms.rc: the dialog templates of the program's windows, for the tests that open them in-process.
+add_executable(win_tests ${KESTRO_WIN_TEST_SOURCES} ${KESTRO_STDFS_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/forms.rc)
 kestro_warnings(win_tests)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(win_tests PRIVATE kestro_win32 GTest::gmock GTest::gtest_main)
+target_link_libraries(win_tests PRIVATE kestro_app GTest::gmock GTest::gtest_main)
 add_dependencies(win_tests KestroLookup kestro-tool)
 target_compile_definitions(win_tests PRIVATE KESTRO_PROGRAM_EXE="${KESTRO_EXE_NAME}.exe")
 # The tests find the program and kestro-tool beside themselves (bin/).

@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers the logs and the other parts lean on. Texts are UTF-8; widths count
 // characters, not bytes.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,15 @@ std::string FirstChars(std::string_view text, int count);
 
 // The first width characters of the text, filled on the right with fill up to width.
 std::string PadToWidth(std::string_view text, int width, char32_t fill = U' ');
+
+// The text without its leading and trailing blanks (spaces).
+inline std::string_view TrimBlanks(std::string_view text) {
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && text[first] == ' ') ++first;
+    while (end > first && text[end - 1] == ' ') --end;
+    return text.substr(first, end - first);
+}
 
 // The text without characters whose code is below 32.
 std::string RemoveControlChars(std::string_view text);

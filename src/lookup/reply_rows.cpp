@@ -10,6 +10,7 @@
 #endif
 
 #include "common/tags.h"
+#include "common/text_utils.h"
 
 namespace kestro {
 

@@ -75,13 +75,4 @@ struct ReplyRows {
 // rows keep the text (pass it with std::move to spare a copy).
 ReplyRows ReadReplyRows(std::string addressData);
 
-// The text without its leading and trailing blanks (spaces).
-inline std::string_view TrimBlanks(std::string_view text) {
-    std::size_t first = 0;
-    std::size_t end = text.size();
-    while (first < end && text[first] == ' ') ++first;
-    while (end > first && text[end - 1] == ' ') --end;
-    return text.substr(first, end - first);
-}
-
 }  // namespace kestro
