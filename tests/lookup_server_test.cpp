@@ -68,23 +68,22 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The client side: the program's services with fakes for files and registry, the real transport.
+// The client side: the program's own session over fakes for files and registry, with the real
+// transport and the installed-definitions store.
 struct ClientRig {
     ProgramState state;
     FakeFileSystem files;
     FakeRegistry registry;
     StdClock clock;
     FakeSystemInfo system;
-    Services services{state, files, registry, clock, system};
     HttplibClient http;
-    Transport transport{http, files, clock};
-    ServerAddresses addresses;
     testing::ScriptedUi ui;
-    ServerLink link{services, transport, addresses, ui};
-    IdentityClass identity{services};
-    ProgramIdentityClass programIdentity{services};
-    testing::FakeDefinitions definitions;
-    TalkToServerClass talk{link, identity, &definitions};
+    Session session{state, {files, registry, clock, system, http, ui}};
+    Transport& transport = session.transport;
+    ServerAddresses& addresses = session.addresses;
+    ServerLink& link = session.link;
+    IdentityClass& identity = session.identity;
+    TalkToServerClass& talk = session.talk;
     CancelledPasswordChange passwordChange;
     bool succeeded = false;
 
@@ -92,7 +91,7 @@ struct ClientRig {
         state.InstallPath = "C:\\Kestro";
         addresses.UseOnly(base);
         transport.TimeoutSeconds = 10;
-        definitions.version = 1.0003;  // the served set: nothing to download
+        session.definitions.DefinitionsVersion = 1.0003;  // the served set: nothing to download
         identity.COID = coid;
         identity.CO_Password = password;
         identity.CO_COUNTRY = "UK";
@@ -103,7 +102,7 @@ struct ClientRig {
         Querydata q;
         q.Postcode = text;
         q.Country = "UK";
-        QueryServices services_{link, identity, programIdentity, talk, definitions, passwordChange, options};
+        QueryServices services_ = session.Query(passwordChange, options);
         std::string password = identity.CO_Password;
         std::int32_t account = identity.COID;
         q.Run(services_, "tester", password, account, nullptr, false, succeeded);
@@ -391,11 +390,12 @@ TEST_F(LookupServerTest, AccountAndDefinitionRequestsOfTheClient) {
 
     EXPECT_TRUE(rig.talk.UpdateDailyTotals(coid, "3.01"));
 
-    rig.definitions.version = 0;
+    rig.session.definitions.DefinitionsVersion = 0;
     ASSERT_TRUE(rig.talk.DownloadNewDefinions());
-    EXPECT_DOUBLE_EQ(rig.definitions.version, 1.0003);
-    ASSERT_EQ(rig.definitions.saved.size(), 1u);
-    const std::string& defs = rig.definitions.saved.front();
+    // Saved as Definitions.xml and loaded into the definitions the lookup window matches against.
+    EXPECT_DOUBLE_EQ(rig.session.definitions.DefinitionsVersion, 1.0003);
+    EXPECT_TRUE(rig.session.definitions.DefinitionsLoaded);
+    const std::string defs = rig.files.Get("C:\\Kestro\\Definitions.xml");
     for (const char* name : {"<Desc>Notepad</Desc>", "<Desc>WordPad</Desc>", "<Desc>Console window</Desc>",
                              "<def>GOLDMINE_DDE</def>", "<def>ACT_DDE</def>", "<def>MAXIMISER_DDE</def>"})
         EXPECT_NE(defs.find(name), std::string::npos) << name;

@@ -23,7 +23,7 @@ void InstalledDefinitions::Init() {
     definitions_.Init([talk] { return talk->UpdateDefintions(); });
 }
 
-Session::Session(ProgramState& programState, const SessionPlatform& platform)
+Session::Session(ProgramState& programState, const SessionPlatform& platform, DefinitionStore* requestsStore)
     : state(programState),
       services{programState, platform.files, platform.registry, platform.clock, platform.system},
       transport(platform.http, platform.files, platform.clock),
@@ -32,7 +32,8 @@ Session::Session(ProgramState& programState, const SessionPlatform& platform)
       programIdentity(services),
       definitions(services),
       store(definitions, programState),
-      talk(link, identity, &store),
+      talk(link, identity, requestsStore ? requestsStore : &store),
+      requestsStore_(requestsStore ? *requestsStore : store),
       registry_(platform.registry) {
     store.DownloadThrough(&talk);
 }
@@ -40,7 +41,7 @@ Session::Session(ProgramState& programState, const SessionPlatform& platform)
 void Session::UseDeploymentAddresses() { addresses = ServerAddresses(ReadServerBaseAddresses(registry_)); }
 
 QueryServices Session::Query(ChangePasswordStep& changePassword, QueryOptions options) {
-    return QueryServices{link, identity, programIdentity, talk, store, changePassword, std::move(options)};
+    return QueryServices{link, identity, programIdentity, talk, requestsStore_, changePassword, std::move(options)};
 }
 
 }  // namespace kestro

@@ -58,7 +58,9 @@ private:
 
 class Session {
 public:
-    Session(ProgramState& state, const SessionPlatform& platform);
+    // requestsStore: the definitions store the server requests talk to, when a test scripts one;
+    // otherwise the installed definitions of this session.
+    Session(ProgramState& state, const SessionPlatform& platform, DefinitionStore* requestsStore = nullptr);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -68,6 +70,8 @@ public:
     void LoadDefinitions() { store.Init(); }
     // What a search needs, with the step that asks the user for a new password.
     QueryServices Query(ChangePasswordStep& changePassword, QueryOptions options = {});
+    // The store the server requests talk to.
+    DefinitionStore& RequestsStore() { return requestsStore_; }
 
     ProgramState& state;
     Services services;
@@ -81,6 +85,7 @@ public:
     TalkToServerClass talk;
 
 private:
+    DefinitionStore& requestsStore_;
     Registry& registry_;
 };
 

@@ -6,20 +6,15 @@
 #include "commands.h"
 #include "read_only_files.h"
 #include "common/program_state.h"
-#include "common/services.h"
-#include "common/tags.h"
-#include "common/version.h"
 #include "lookup/querydata.h"
 #include "lookup/reply_rows.h"
 #include "platform/stdfs/std_clock.h"
 #include "platform/stdfs/std_file_system.h"
-#include "server/identity.h"
-#include "server/program_identity.h"
 #include "server/request_address.h"
 #include "server/server_addresses.h"
 #include "server/server_numbers.h"
-#include "server/talk_to_server.h"
 #include "server/transport.h"
+#include "shell/session.h"
 
 #ifdef _WIN32
 #include "platform/win32/win32_registry.h"
@@ -65,28 +60,6 @@ public:
 
 private:
     std::ostream& err_;
-};
-
-// The definitions version of the installation's Definitions.xml; a newer one is never saved.
-class ToolDefinitions : public DefinitionStore {
-public:
-    ToolDefinitions(FileSystem& files, const std::string& installPath, const ProgramVersion& version)
-        : program_(kestro::ProgramVersionNumber(version)) {
-        if (auto text = files.ReadAll(installPath + "\\Definitions.xml")) {
-            version_ = CleanNumber(
-                GetBetweenTags("<DefinitionsVersion>", std::string_view(*text), "</DefinitionsVersion>"));
-        }
-    }
-    double DefinitionsVersion() const override { return version_; }
-    void SetDefinitionsVersion(double) override {}
-    double ProgramVersionNumber() const override { return program_; }
-    int ApplicationNumber() const override { return 0; }
-    bool Save(const std::string&) override { return false; }
-    void Init() override {}
-
-private:
-    double version_ = 0;
-    double program_;
 };
 
 class NoPasswordChange : public ChangePasswordStep {
@@ -163,18 +136,16 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
 #endif
     StdClock clock;
     ToolSystem system;
-    Services services{state, files, registry, clock, system};
 #ifdef _WIN32
     win32::WinInetClient http;
 #else
     HttplibClient http;
 #endif
-    Transport transport(http, files, clock);
-    ServerAddresses addresses(ReadServerBaseAddresses(registry));
-    if (!server.empty()) addresses.UseOnly(server);
     ToolUi ui(err);
-    ServerLink link{services, transport, addresses, ui};
-    IdentityClass identity(services);
+    Session session(state, {files, registry, clock, system, http, ui});
+    session.UseDeploymentAddresses();
+    if (!server.empty()) session.addresses.UseOnly(server);
+    IdentityClass& identity = session.identity;
     if (haveCoid) {
         const auto number = WholeNumber32(coid);
         if (!number) return ArgumentError(err, "find", "--coid needs a whole number, not '" + coid + "'");
@@ -183,12 +154,13 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
     } else if (!identity.load()) {
         return ArgumentError(err, "find", NoAccountProblem(installPath));
     }
-    ProgramIdentityClass programIdentity(services);
-    programIdentity.load(false);
-    ToolDefinitions definitions(files, installPath, state.Version);
-    TalkToServerClass talk(link, identity, &definitions);
+    session.programIdentity.load(false);
+    // The installation's definitions, read only: a newer set announced by the reply is never saved.
+    session.definitions.Init();
     NoPasswordChange noPasswordChange;
-    QueryServices query{link, identity, programIdentity, talk, definitions, noPasswordChange, {}};
+    QueryServices query = session.Query(noPasswordChange);
+    Transport& transport = session.transport;
+    ServerAddresses& addresses = session.addresses;
 
     Querydata q;
     q.Postcode = text;
