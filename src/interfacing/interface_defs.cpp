@@ -5,6 +5,7 @@
 #include "common/ansi_text.h"
 #include "common/files.h"
 #include "common/logs.h"
+#include "common/numbers.h"
 #include "common/tags.h"
 #include "interfacing/text_case.h"
 
@@ -87,24 +88,6 @@ struct UpperInfo {
 };
 
 }  // namespace
-
-double NumericValue(std::string_view text) {
-    // Parsed by hand so that the locale's decimal separator plays no part.
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    double value = 0.0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10.0 + (text[i++] - '0');
-    if (i < text.size() && text[i] == '.') {
-        double scale = 1.0;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            scale /= 10.0;
-            value += (text[i] - '0') * scale;
-        }
-    }
-    return negative ? -value : value;
-}
 
 InterfaceDefClass::InterfaceDefClass(Services& services) : services_(services), slots_(kDefinitionSlots) {
     for (int i = 0; i < kUserSlots; ++i) ClearUserSlot(i);

@@ -132,8 +132,4 @@ private:
     std::vector<Slot> slots_;
 };
 
-// The numeric value at the start of a text, as the definition files and strings hold numbers:
-// leading blanks are skipped, then an optional sign, digits and a decimal part; 0 when none.
-double NumericValue(std::string_view text);
-
 }  // namespace kestro

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "interfacing/interface_defs.h"
+#include "common/numbers.h"
+#include "common/text_utils.h"
 #include "interfacing/text_case.h"
 
 namespace kestro {
@@ -43,24 +44,13 @@ void SplitPair(const std::string& pair, std::string& a, std::string& b) {
     b = bar == std::string::npos ? std::string() : pair.substr(bar + 1);
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // Replaces every occurrence of a key name in braces, without regard to case.
 std::string ReplaceKeyName(std::string_view text, std::string_view braced, std::string_view replacement) {
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '{' && i + braced.size() <= text.size() &&
-            EqualsNoCase(text.substr(i, braced.size()), braced)) {
+            EqualsAsciiNoCase(text.substr(i, braced.size()), braced)) {
             out += replacement;
             i += braced.size();
         } else {
@@ -84,7 +74,7 @@ const std::string* FieldOf(const PlaybackAddress& a, std::string_view name) {
         {"COUNTRY", &PlaybackAddress::country},
     };
     for (const auto& n : kNames) {
-        if (EqualsNoCase(name, n.name)) return &(a.*n.field);
+        if (EqualsAsciiNoCase(name, n.name)) return &(a.*n.field);
     }
     return nullptr;
 }

@@ -1,10 +1,10 @@
-#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include "commands.h"
 #include "read_only_files.h"
+#include "common/numbers.h"
 #include "common/program_state.h"
 #include "common/services.h"
 #include "common/tags.h"
@@ -16,7 +16,6 @@
 #include "server/identity.h"
 #include "server/program_identity.h"
 #include "server/server_addresses.h"
-#include "server/server_numbers.h"
 #include "server/talk_to_server.h"
 #include "server/transport.h"
 
@@ -105,12 +104,6 @@ class NoPasswordChange : public ChangePasswordStep {
 public:
     bool ChangePassword() override { return false; }
 };
-
-std::string Decimal(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
-}
 
 int Usage(std::ostream& err) {
     err << "usage: kestro-tool find [--server BASE] [--install-path DIR] [--coid N --password P] TEXT\n";
@@ -208,8 +201,8 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
     out << "COID=" << account << "\n"
         << "CompanyName=" << q.CompanyName << "\n"
         << "CreditsLeft=" << q.CreditsLeft << "\n"
-        << "CurrentProgVersionNo=" << Decimal(q.CurrentProgVersionNo) << "\n"
-        << "CurrentDefVersionNo=" << Decimal(q.CurrentDefVersionNo) << "\n"
+        << "CurrentProgVersionNo=" << ShortestDecimal(q.CurrentProgVersionNo) << "\n"
+        << "CurrentDefVersionNo=" << ShortestDecimal(q.CurrentDefVersionNo) << "\n"
         << "ref3=" << q.ref3 << "\n"
         << "Charged=" << q.Charged << "\n"
         << "DaysToExpire=" << q.DaysToExpire << "\n"
