@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "interfacing/definition_fields.h"
 #include "interfacing/interface_defs.h"
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
