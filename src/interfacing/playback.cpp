@@ -1,7 +1,6 @@
 #include "interfacing/playback.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "common/text_utils.h"
 #include "interfacing/definition_fields.h"
@@ -224,12 +223,10 @@ void ApplyAddressOptions(std::string_view options, PlaybackAddress& a) {
 }
 
 void MouseClick(Mouse& mouse, int x, int y, bool click) {
-    const ScreenSize screen = mouse.Screen();
-    const double w = screen.width > 0 ? screen.width : 1;
-    const double h = screen.height > 0 ? screen.height : 1;
-    auto norm = [](double v) { return static_cast<std::int32_t>(std::clamp(std::lround(v), 0L, 65535L)); };
-    const std::uint32_t flags = kMouseAbsolute | kMouseMove | (click ? (kMouseLeftDown | kMouseLeftUp) : 0u);
-    mouse.Event(flags, norm(x * 65535.0 / w), norm(y * 65535.0 / h));
+    mouse.MoveTo(x, y);
+    if (!click) return;
+    mouse.LeftDown();
+    mouse.LeftUp();
 }
 
 void SendEachKey(PlaybackDesktop& desktop, std::string_view text, int speed) {

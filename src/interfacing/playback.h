@@ -2,7 +2,6 @@
 // Definition playback: types an address into the target application as a definition string
 // prescribes (which fields, in which order, which keys between them, at which speed and by which
 // means: keystrokes, clipboard pastes, a console paste, or the clipboard for the user).
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,7 +50,7 @@ struct PlaybackResult {
 void ApplyAddressOptions(std::string_view options, PlaybackAddress& address);
 
 // Moves the pointer to the screen pixel (x, y) and, with click, presses and releases the left
-// button there: one absolute mouse event.
+// button there.
 void MouseClick(Mouse& mouse, int x, int y, bool click);
 
 // Plays the definition for the paste button (1 or 2) and the address.
