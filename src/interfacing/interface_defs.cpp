@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/ansi_text.h"
+#include "common/definitions_file.h"
 #include "common/files.h"
 #include "common/logs.h"
 #include "common/numbers.h"
@@ -17,7 +18,6 @@ const char* const kDefaultDefinition =
 namespace {
 
 constexpr const char* kUserFile = "UserDefinitions.xml";
-constexpr const char* kDefinitionsFile = "Definitions.xml";
 
 // A server that answers without giving a definitions file is asked this many times in all;
 // one that can't be reached is not asked again, so start-up never waits long.
@@ -77,10 +77,10 @@ void InterfaceDefClass::Init(const DefinitionsDownloader& download) {
     }
 
     services_.state.CurrentStep = "InterfaceDefClass.Init : 3 ";
-    const std::string defsPath = DataPath(kDefinitionsFile);
+    const std::string defsPath = DefinitionsFilePath(services_.state);
     for (int attempt = 1; !FileExists(services_.files, defsPath) && attempt <= kDownloadAttempts; ++attempt) {
         if (attempt > 1) services_.clock.Sleep(kDownloadRetryPauseSeconds);
-        WriteErrorLog(services_, "Cannot find " + services_.state.InstallPath + "\\" + kDefinitionsFile +
+        WriteErrorLog(services_, "Cannot find " + services_.state.InstallPath + "\\" + kDefinitionsFileName +
                                      " so got from web server!");
         if (!download || !download()) break;
     }
@@ -139,8 +139,8 @@ bool InterfaceDefClass::SaveUserDefined() {
 
 bool InterfaceDefClass::Save(const std::string& text) {
     services_.state.CurrentStep = "InterfaceDefClass.Save : 1 ";
-    if (services_.files.WriteAtomically(DataPath(kDefinitionsFile), text)) return true;
-    WriteErrorLog(services_, "Cannot write " + DataPath(kDefinitionsFile));
+    if (WriteDefinitionsFile(services_, text)) return true;
+    WriteErrorLog(services_, "Cannot write " + DefinitionsFilePath(services_.state));
     return false;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/ansi_text.h"
-#include "common/files.h"
+#include "common/definitions_file.h"
 #include "common/logs.h"
 #include "common/numbers.h"
 #include "common/stopwatch.h"
@@ -184,7 +184,7 @@ bool TalkToServerClass::UpdateDefintions() {
     const double version = CleanNumber(Tag(reply, "DefinitionsVersion"));
     // A reply without a positive version is no set of definitions: the file stays as it is.
     if (version <= 0) return false;
-    return services.files.WriteAtomically(PathIn(services.state.InstallPath, "Definitions.xml"), reply);
+    return WriteDefinitionsFile(services, reply);
 }
 
 std::string TalkToServerClass::SendDefinitionAddress(int part, const std::string& D, const std::string& W,
