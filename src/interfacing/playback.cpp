@@ -1,6 +1,9 @@
 #include "interfacing/playback.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "common/text_utils.h"
 #include "interfacing/definition_fields.h"
