@@ -6,7 +6,7 @@
 #include "lookup/find.h"
 #include "platform/win32/shell_utils.h"
 #include "platform/win32/top_message.h"
-#include "server/server_numbers.h"
+#include "common/numbers.h"
 
 namespace kestro::app {
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "interfacing/definition_fields.h"
 #include "interfacing/interface_defs.h"
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
@@ -292,16 +293,22 @@ TEST(Playback, ReadsTheFieldsInOrder) {
                 ElementsAre(21, 61, 22, 62, 5, 1000));
 }
 
-TEST(Playback, MouseClickIsOneAbsoluteEventInNormalisedCoordinates) {
+TEST(Playback, MouseClickMovesToTheScreenPixelAndClicksThere) {
     FakeMouse mouse;
-    mouse.screen = {1024, 768};
     MouseClick(mouse, 512, 384, true);
-    MouseClick(mouse, 1023, 0, false);
-    MouseClick(mouse, -20, 5000, false);  // off the screen: held at its edge
-    std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> events;
-    for (const auto& e : mouse.events) events.emplace_back(e.flags, e.dx, e.dy);
-    EXPECT_THAT(events, ElementsAre(std::make_tuple(0x8007u, 32768, 32768),
-                                    std::make_tuple(0x8001u, 65471, 0), std::make_tuple(0x8001u, 0, 65535)));
+    MouseClick(mouse, -20, 5000, false);
+    EXPECT_THAT(mouse.events, ElementsAre("move 512 384", "left down", "left up", "move -20 5000"));
+}
+
+TEST(PlaybackRecorder, WritesAClickWhereThePointerWasMovedAndKeepsThePointerOnTheScreen) {
+    PlaybackRecorder recorder(nullptr, {1024, 768});
+    MouseClick(recorder, 300, 200, true);
+    recorder.LeftDown();  // again, without moving
+    recorder.LeftUp();
+    recorder.LeftUp();  // a release without a press is no click
+    MouseClick(recorder, -20, 5000, false);
+    MouseClick(recorder, 2000, -1, true);
+    EXPECT_THAT(recorder.Actions(), ElementsAre("click 300 200", "click 300 200", "move 0 768", "click 1024 0"));
 }
 
 }  // namespace

@@ -55,6 +55,17 @@ TEST(RemoveControlChars, DropsCodesBelow32Only) {
     EXPECT_EQ(RemoveControlChars(std::string("\0x", 2)), "x");
 }
 
+TEST(UpperAscii, RaisesOnlyTheAsciiLetters) {
+    // The bytes of an e acute (C3 A9) and the characters next to the letter ranges stay.
+    EXPECT_EQ(UpperAscii("caf\xC3\xA9 `az{ 09 AZ"), "CAF\xC3\xA9 `AZ{ 09 AZ");
+    EXPECT_EQ(UpperAscii(""), "");
+    EXPECT_TRUE(EqualsAsciiNoCase("{Enter}", "{ENTER}"));
+    EXPECT_TRUE(EqualsAsciiNoCase("", ""));
+    EXPECT_FALSE(EqualsAsciiNoCase("{enter}", "{enter }"));
+    EXPECT_FALSE(EqualsAsciiNoCase("\xC3\xA9", "\xC3\x89"));  // e acute and E acute differ
+    EXPECT_FALSE(EqualsAsciiNoCase("@", "`"));
+}
+
 TEST(TextBetween, ReadsAndOptionallyConsumes) {
     struct Case {
         const char* name;

@@ -27,6 +27,16 @@ inline std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, end - first);
 }
 
+// The text with the ASCII letters a-z in upper case; every other byte stays as it is (so the
+// bytes of UTF-8 characters beyond ASCII are untouched).
+std::string UpperAscii(std::string_view text);
+// One character the same way.
+constexpr char UpperAsciiChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// True when the texts are equal once their ASCII letters are in upper case.
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b);
+
 // The text without characters whose code is below 32.
 std::string RemoveControlChars(std::string_view text);
 

@@ -3,10 +3,11 @@
 #include <cstdio>
 
 #include "common/ansi_text.h"
+#include "common/definitions_file.h"
 #include "common/files.h"
 #include "common/logs.h"
+#include "common/numbers.h"
 #include "common/tags.h"
-#include "interfacing/text_case.h"
 
 namespace kestro {
 
@@ -17,7 +18,6 @@ const char* const kDefaultDefinition =
 namespace {
 
 constexpr const char* kUserFile = "UserDefinitions.xml";
-constexpr const char* kDefinitionsFile = "Definitions.xml";
 
 // A server that answers without giving a definitions file is asked this many times in all;
 // one that can't be reached is not asked again, so start-up never waits long.
@@ -27,84 +27,7 @@ constexpr double kDownloadRetryPauseSeconds = 1.0;
 // A record needs at least this many characters; a shorter rest of the file is trailing matter.
 constexpr std::size_t kMinRecordChars = 10;
 
-struct Label {
-    const char* keyword;
-    const char* label;
-};
-
-const Label kFirstConditionLabels[] = {
-    {"=", "A:Application Title Starts with"},
-    {"+", "A:Application title contains"},
-    {">", "B:Applications running must contain"},
-};
-
-const Label kConditionLabels[] = {
-    {"FC_MC=", "A:Application title must contain"},
-    {"FC_ST=", "A:Application title must Start with"},
-    {"FC_NOT_MC=", "A:Application title must NOT contain"},
-    {"CW_MC=", "C:Focus Child Window Title must contain"},
-    {"CW_ST=", "C:Focus Child Window Title must Start with"},
-    {"FC_TEXT=", "D:Any Text in first window"},
-    {"WN_MC=", "B:Applications running must contain"},
-};
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
-std::size_t CharCount(std::string_view utf8) {
-    std::size_t n = 0;
-    for (unsigned char c : utf8) {
-        if ((c & 0xC0) != 0x80) ++n;
-    }
-    return n;
-}
-
-std::vector<std::string_view> SplitAtCommas(std::string_view text) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        std::size_t comma = text.find(',');
-        parts.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) break;
-        text.remove_prefix(comma + 1);
-    }
-    return parts;
-}
-
-std::string FirstCommaField(std::string_view text, int index) {
-    auto parts = SplitAtCommas(text);
-    return index < static_cast<int>(parts.size()) ? std::string(parts[static_cast<std::size_t>(index)])
-                                                  : std::string();
-}
-
-// The window description as the further conditions compare it: without regard to case.
-struct UpperInfo {
-    std::string foregroundTitle, childTitle, childText, firstWindowText, runningApps;
-};
-
 }  // namespace
-
-double NumericValue(std::string_view text) {
-    // Parsed by hand so that the locale's decimal separator plays no part.
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    double value = 0.0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10.0 + (text[i++] - '0');
-    if (i < text.size() && text[i] == '.') {
-        double scale = 1.0;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            scale /= 10.0;
-            value += (text[i] - '0') * scale;
-        }
-    }
-    return negative ? -value : value;
-}
 
 InterfaceDefClass::InterfaceDefClass(Services& services) : services_(services), slots_(kDefinitionSlots) {
     for (int i = 0; i < kUserSlots; ++i) ClearUserSlot(i);
@@ -154,10 +77,10 @@ void InterfaceDefClass::Init(const DefinitionsDownloader& download) {
     }
 
     services_.state.CurrentStep = "InterfaceDefClass.Init : 3 ";
-    const std::string defsPath = DataPath(kDefinitionsFile);
+    const std::string defsPath = DefinitionsFilePath(services_.state);
     for (int attempt = 1; !FileExists(services_.files, defsPath) && attempt <= kDownloadAttempts; ++attempt) {
         if (attempt > 1) services_.clock.Sleep(kDownloadRetryPauseSeconds);
-        WriteErrorLog(services_, "Cannot find " + services_.state.InstallPath + "\\" + kDefinitionsFile +
+        WriteErrorLog(services_, "Cannot find " + services_.state.InstallPath + "\\" + kDefinitionsFileName +
                                      " so got from web server!");
         if (!download || !download()) break;
     }
@@ -216,8 +139,8 @@ bool InterfaceDefClass::SaveUserDefined() {
 
 bool InterfaceDefClass::Save(const std::string& text) {
     services_.state.CurrentStep = "InterfaceDefClass.Save : 1 ";
-    if (services_.files.WriteAtomically(DataPath(kDefinitionsFile), text)) return true;
-    WriteErrorLog(services_, "Cannot write " + DataPath(kDefinitionsFile));
+    if (WriteDefinitionsFile(services_, text)) return true;
+    WriteErrorLog(services_, "Cannot write " + DefinitionsFilePath(services_.state));
     return false;
 }
 
@@ -251,154 +174,6 @@ bool InterfaceDefClass::SendToServerIfNeedBe(int index, const std::string& windo
     if (!upload(s.def, s.windowDef, s.desc, windowTitle, windowText)) return false;
     services_.files.Remove(flag);
     return true;
-}
-
-void InterfaceDefClass::GetCommandAndParm(std::string_view condition, std::string& keyword,
-                                          std::string& text) {
-    const std::size_t eq = condition.find('=');
-    if (eq == std::string_view::npos) {
-        keyword = std::string(condition);
-        text.clear();
-        return;
-    }
-    keyword = std::string(condition.substr(0, eq + 1));
-    text = std::string(condition.substr(eq + 1));
-}
-
-void InterfaceDefClass::GetCommandAndParmForComboLoadMain(std::vector<std::string>& combo) {
-    combo.clear();
-    for (const auto& l : kFirstConditionLabels) combo.emplace_back(l.label);
-}
-
-void InterfaceDefClass::GetCommandAndParmForComboLoad(std::vector<std::string>& combo) {
-    combo.clear();
-    for (const auto& l : kConditionLabels) combo.emplace_back(l.label);
-}
-
-std::string InterfaceDefClass::GetCommandAndParmForCombo(std::string_view keyword, bool firstCondition) {
-    if (firstCondition) {
-        for (const auto& l : kFirstConditionLabels) {
-            if (keyword == l.keyword) return l.label;
-        }
-        return {};
-    }
-    const std::string upper = UpperCaseText(keyword);
-    for (const auto& l : kConditionLabels) {
-        if (upper == l.keyword) return l.label;
-    }
-    return {};
-}
-
-std::string InterfaceDefClass::GetCommandFromCombo(std::string_view label, bool firstCondition) {
-    if (firstCondition) {
-        for (const auto& l : kFirstConditionLabels) {
-            if (label == l.label) return l.keyword;
-        }
-        return {};
-    }
-    for (const auto& l : kConditionLabels) {
-        if (label == l.label) return l.keyword;
-    }
-    return {};
-}
-
-// --- Matching ------------------------------------------------------------------------------------
-
-bool InterfaceDefClass::ProcessWindowInformation(const std::string& foregroundTitle,
-                                                 const std::string& childTitle, const std::string& childText,
-                                                 const std::string& runningApps) {
-    const bool matched = GetDefintionWhichMatches(foregroundTitle, childTitle, childText, runningApps);
-    if (!matched) {
-        CurrentDefinition = kDefaultDefinition;
-        AppDescription = "Anything";
-        SecondButtonDescription.clear();
-        AppDescriptionVariant = "Anything";
-        CurrentSlot = -1;
-    }
-    CurrentMode = "COMMAND";
-    return matched;
-}
-
-bool InterfaceDefClass::ProcessWindowInformation(const WindowInformation& info) {
-    FirstWindowText = info.FirstWindowText;
-    return ProcessWindowInformation(info.ForegroundTitle, info.ChildTitle, info.ChildText, info.RunningApps);
-}
-
-namespace {
-
-// The first condition compares its text exactly as stored with the upper-case window description,
-// so only a text stored in upper case can match.
-bool FirstConditionHolds(std::string_view condition, const std::string& foregroundTitle,
-                         const std::string& runningApps) {
-    if (CharCount(condition) < 3) return false;
-    const std::string_view text = condition.substr(1);
-    switch (condition[0]) {
-        case '=': return StartsWith(foregroundTitle, text);
-        case '+': return Contains(foregroundTitle, text);
-        case '>': return Contains(runningApps, text);
-        default: return false;
-    }
-}
-
-// The further conditions compare keyword and text without regard to case.
-bool FurtherConditionHolds(std::string_view condition, const UpperInfo& info) {
-    std::string keyword, text;
-    InterfaceDefClass::GetCommandAndParm(condition, keyword, text);
-    keyword = UpperCaseText(keyword);
-    text = UpperCaseText(text);
-    if (keyword == "FC_MC=") return Contains(info.foregroundTitle, text);
-    if (keyword == "FC_NOT_MC=") return !Contains(info.foregroundTitle, text);
-    if (keyword == "FC_ST=") return StartsWith(info.foregroundTitle, text);
-    if (keyword == "CW_MC=") return Contains(info.childTitle, text);
-    if (keyword == "CW_ST=") return StartsWith(info.childTitle, text);
-    if (keyword == "FC_TEXT=") return Contains(info.childText, text) || Contains(info.firstWindowText, text);
-    if (keyword == "WN_MC=") return Contains(info.runningApps, text);
-    return true;  // an unknown keyword does not stand in the way
-}
-
-}  // namespace
-
-bool InterfaceDefClass::GetDefintionWhichMatches(const std::string& foregroundTitle,
-                                                 const std::string& childTitle, const std::string& childText,
-                                                 const std::string& runningApps) {
-    services_.state.CurrentStep = "GetDefintionWhichMatches : 1 ";
-    UpperInfo upper;
-    bool upperReady = false;
-    for (int i = 0; i < kDefinitionSlots; ++i) {
-        const Slot& s = slots_[static_cast<std::size_t>(i)];
-        if (s.def.empty()) continue;
-        const auto conditions = SplitAtCommas(s.windowDef);
-        if (!FirstConditionHolds(conditions[0], foregroundTitle, runningApps)) continue;
-        if (conditions.size() > 1 && !upperReady) {
-            upper = {UpperCaseText(foregroundTitle), UpperCaseText(childTitle), UpperCaseText(childText),
-                     UpperCaseText(FirstWindowText), UpperCaseText(runningApps)};
-            upperReady = true;
-        }
-        bool holds = true;
-        for (std::size_t c = 1; c < conditions.size() && holds; ++c)
-            holds = FurtherConditionHolds(conditions[c], upper);
-        if (!holds) continue;
-
-        CurrentSlot = i;
-        CurrentDefinition = s.def;
-        AppDescriptionVariant = s.desc;
-        const double id = NumericValue(s.id);
-        CurrentDefID = (id > -2147483648.0 && id < 2147483648.0) ? static_cast<long>(id) : 0;
-        AppDescription = FirstCommaField(s.def, 0);
-        SecondButtonDescription = FirstCommaField(s.def, 1);
-        if (s.def == "GOLDMINE_DDE") AppDescription = "Goldmine";
-        return true;
-    }
-    return false;
-}
-
-// --- Playback ------------------------------------------------------------------------------------
-
-PlaybackResult InterfaceDefClass::PlayCommandLine(int pasteButton, const PlaybackAddress& address,
-                                                  const PlaybackWindow& window, PlaybackDesktop& desktop) {
-    services_.state.CurrentStep = "PlayCommandLine : 1 ";
-    WriteDebugLog(services_, "PlayCommandLine:step1", CurrentDefinition);
-    return PlayDefinition(CurrentDefinition, pasteButton, address, window, desktop);
 }
 
 }  // namespace kestro

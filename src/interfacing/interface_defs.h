@@ -3,6 +3,9 @@
 // to type an address into it (its definition string). The user's own definitions live in
 // "UserDefinitions.xml" (slots 0 to 19), the ones downloaded from the lookup server in
 // "Definitions.xml" (slots 20 upward). One instance lives for the whole run.
+// The store and its files are in interface_defs.cpp, the editor's condition labels in
+// condition_labels.cpp, the matching and the playback of the chosen definition in
+// definition_matching.cpp.
 #include <array>
 #include <functional>
 #include <string>
@@ -131,9 +134,5 @@ private:
     Services& services_;
     std::vector<Slot> slots_;
 };
-
-// The numeric value at the start of a text, as the definition files and strings hold numbers:
-// leading blanks are skipped, then an optional sign, digits and a decimal part; 0 when none.
-double NumericValue(std::string_view text);
 
 }  // namespace kestro

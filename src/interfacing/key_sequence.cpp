@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/ansi_text.h"
+#include "common/text_utils.h"
 
 namespace kestro {
 
@@ -57,14 +58,13 @@ constexpr std::size_t kLongestKeyName = 11;  // PRINTSCREEN
 
 std::optional<NamedKey> FindKeyName(std::u32string_view name) {
     if (name.empty() || name.size() > kLongestKeyName) return std::nullopt;
-    std::string upper;
+    std::string ascii;
     for (char32_t c : name) {
-        if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
         if (c > 0x7F) return std::nullopt;
-        upper.push_back(static_cast<char>(c));
+        ascii.push_back(static_cast<char>(c));
     }
     const auto& names = KeyNames();
-    const auto it = names.find(upper);
+    const auto it = names.find(UpperAscii(ascii));
     if (it == names.end()) return std::nullopt;
     return it->second;
 }

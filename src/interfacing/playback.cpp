@@ -1,9 +1,13 @@
 #include "interfacing/playback.h"
 
 #include <algorithm>
-#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
-#include "interfacing/interface_defs.h"
+#include "common/text_utils.h"
+#include "interfacing/definition_fields.h"
+#include "interfacing/key_strings.h"
 #include "interfacing/text_case.h"
 
 namespace kestro {
@@ -27,49 +31,6 @@ bool IsClipboardPaste(int speed) {
     return speed == 22 || speed == 62;
 }
 
-// The text before the first separator, removed with the separator from the text; without a
-// separator the token is empty and nothing is removed.
-std::string TakeField(std::string_view& text) {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos) return {};
-    std::string field(text.substr(0, comma));
-    text.remove_prefix(comma + 1);
-    return field;
-}
-
-void SplitPair(const std::string& pair, std::string& a, std::string& b) {
-    const std::size_t bar = pair.find('|');
-    a = pair.substr(0, bar);
-    b = bar == std::string::npos ? std::string() : pair.substr(bar + 1);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
-// Replaces every occurrence of a key name in braces, without regard to case.
-std::string ReplaceKeyName(std::string_view text, std::string_view braced, std::string_view replacement) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '{' && i + braced.size() <= text.size() &&
-            EqualsNoCase(text.substr(i, braced.size()), braced)) {
-            out += replacement;
-            i += braced.size();
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
 const std::string* FieldOf(const PlaybackAddress& a, std::string_view name) {
     struct Name {
         const char* name;
@@ -84,7 +45,7 @@ const std::string* FieldOf(const PlaybackAddress& a, std::string_view name) {
         {"COUNTRY", &PlaybackAddress::country},
     };
     for (const auto& n : kNames) {
-        if (EqualsNoCase(name, n.name)) return &(a.*n.field);
+        if (EqualsAsciiNoCase(name, n.name)) return &(a.*n.field);
     }
     return nullptr;
 }
@@ -108,23 +69,19 @@ std::string PadOutBlankLines(std::string text, int blankCount) {
     return text;
 }
 
-// A text as a key sequence that types it: escaped, with line ends as Enter and TABs as Tab.
-std::string TextAsKeys(std::string_view text) {
-    std::string keys;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            keys += "{enter}";
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else if (c == '\n') {
-            keys += "{enter}";
-        } else if (c == '\t') {
-            keys += "{tab}";
-        } else {
-            keys += EscapeForSendKeys(std::string_view(&c, 1));
-        }
-    }
-    return keys;
+// A pause of the given milliseconds, held to kMaxPauseMs; none for 0 or less.
+void Pause(PlaybackDesktop& desktop, double ms) {
+    if (ms <= 0) return;
+    desktop.clock.Sleep(std::min(ms, kMaxPauseMs) / 1000.0);
+}
+
+// Hands a key sequence to the keystroke synthesiser; an empty one is not sent.
+void Keys(PlaybackDesktop& desktop, const std::string& sequence) {
+    if (!sequence.empty() && desktop.sendKeys) desktop.sendKeys(sequence);
+}
+
+void DoEvents(PlaybackDesktop& desktop) {
+    if (desktop.doEvents) desktop.doEvents();
 }
 
 // Puts the text on the clipboard for a paste. When the clipboard can't be written (another program
@@ -134,8 +91,17 @@ bool PutOnClipboardOrType(PlaybackDesktop& desktop, const std::string& text) {
     desktop.clipboard.Clear();
     if (desktop.clipboard.SetText(text)) return true;
     if (desktop.sendKeys) desktop.sendKeys(TextAsKeys(text));
-    if (desktop.doEvents) desktop.doEvents();
+    DoEvents(desktop);
     return false;
+}
+
+// The clipboard paste: the text on the clipboard, a third of the time base, then Ctrl+V.
+void PasteWithCtrlV(PlaybackDesktop& desktop, const std::string& text, int speed) {
+    if (!PutOnClipboardOrType(desktop, text)) return;
+    DoEvents(desktop);
+    Pause(desktop, speed / 3.0);
+    Keys(desktop, "^v");
+    DoEvents(desktop);
 }
 
 class Player {
@@ -158,38 +124,27 @@ public:
         if (speed_ == kPasteInOneField) PasteInOneProcess();
         if (speed_ == kConsolePaste && !consoleText_.empty()) {
             SendDataToDOS(d_, consoleText_);
-            Pause(speed_);
+            Pause(d_, speed_);
         }
         SendOuterKeys(second ? f_.endKeys2 : f_.endKeys1);
         return result_;
     }
 
 private:
-    void Pause(double ms) {
-        if (ms <= 0) return;
-        d_.clock.Sleep(std::min(ms, kMaxPauseMs) / 1000.0);
-    }
-    void Keys(const std::string& sequence) {
-        if (!sequence.empty() && d_.sendKeys) d_.sendKeys(sequence);
-    }
-    void DoEvents() {
-        if (d_.doEvents) d_.doEvents();
-    }
-
     void ClickIntoTarget(const PlaybackWindow& w) {
         if (!w.focusProbeWanted) {
             // On the foreground window's title bar.
             MouseClick(d_.mouse, w.windowLeft + 50, w.windowTop + 10, true);
         } else if (speed_ != kConsolePaste) {
             // Into the field the focus probe found, then the pointer out of the way.
-            Pause(speed_);
+            Pause(d_, speed_);
             MouseClick(d_.mouse, w.focusLeft + 15, w.focusTop + 8, true);
-            Pause(speed_);
+            Pause(d_, speed_);
             MouseClick(d_.mouse, w.focusLeft - 20, w.focusTop, false);
         } else {
-            Pause(100);
+            Pause(d_, 100);
             MouseClick(d_.mouse, w.windowLeft + 15, w.windowTop + 15, true);
-            Pause(100);
+            Pause(d_, 100);
         }
     }
 
@@ -197,9 +152,9 @@ private:
     // that hands the address to the user sends none.
     void SendOuterKeys(const std::string& keys) {
         if (keys.empty() || speed_ == kClipboardForUser) return;
-        Keys(speed_ == kConsolePaste ? keys : ConvertKeyString(keys));
-        DoEvents();
-        Pause(speed_);
+        Keys(d_, speed_ == kConsolePaste ? keys : ConvertKeyString(keys));
+        DoEvents(d_);
+        Pause(d_, speed_);
     }
 
     // A key string of a group (before or after its field).
@@ -210,8 +165,8 @@ private:
             case kPasteInOneField: pasteText_ += KeyStringAsText(keys); return;
             case kConsolePaste: consoleText_ += KeyStringAsText(keys); return;
             default: {
-                Keys(ConvertKeyString(keys));
-                Pause(speed_);
+                Keys(d_, ConvertKeyString(keys));
+                Pause(d_, speed_);
             }
         }
     }
@@ -235,8 +190,8 @@ private:
                     if (IsEachKey(speed_) || IsClipboardPaste(speed_)) {
                         SendEachKey(d_, value, speed_);
                     } else {
-                        Keys(EscapeForSendKeys(value));
-                        DoEvents();
+                        Keys(d_, EscapeForSendKeys(value));
+                        DoEvents(d_);
                     }
             }
         }
@@ -246,11 +201,7 @@ private:
     // Paste in one field: the whole address as one text, one paste.
     void PasteInOneProcess() {
         const std::string text = PadOutBlankLines(pasteText_, result_.blankCount);
-        if (text.empty() || !PutOnClipboardOrType(d_, text)) return;
-        DoEvents();
-        Pause(speed_ / 3.0);
-        Keys("^v");
-        DoEvents();
+        if (!text.empty()) PasteWithCtrlV(d_, text, speed_);
     }
 
     PlaybackDesktop& d_;
@@ -265,87 +216,6 @@ private:
 
 }  // namespace
 
-int MapSpeedCode(int code) {
-    switch (code) {
-        case 1: return 21;
-        case 2: return 61;
-        case 3: return 22;
-        case 4: return 62;
-        default: return code;
-    }
-}
-
-DefinitionFields ReadDefinitionFields(std::string_view definition) {
-    const std::string withEnd = std::string(definition) + ",";
-    std::string_view rest = withEnd;
-    DefinitionFields f;
-    f.appDescription = TakeField(rest);
-    f.secondButtonDescription = TakeField(rest);
-    const double speed = NumericValue(TakeField(rest));
-    f.speed = MapSpeedCode(speed > -1e9 && speed < 1e9 ? static_cast<int>(std::lround(speed)) : 0);
-    f.startKeys1 = TakeField(rest);
-    f.endKeys1 = TakeField(rest);
-    f.startKeys2 = TakeField(rest);
-    f.endKeys2 = TakeField(rest);
-    f.options = TakeField(rest);
-    SplitPair(TakeField(rest), f.pair8a, f.pair8b);
-    SplitPair(TakeField(rest), f.pair9a, f.pair9b);
-    f.field10 = TakeField(rest);
-    f.field11 = TakeField(rest);
-    while (!rest.empty()) {
-        DefinitionFields::Group g;
-        g.sendFlag = TakeField(rest);
-        g.fieldName = TakeField(rest);
-        g.keysAfter = TakeField(rest);
-        g.keysBefore = TakeField(rest);
-        const bool emptyGroup =
-            g.sendFlag.empty() && g.fieldName.empty() && g.keysAfter.empty() && g.keysBefore.empty();
-        if (emptyGroup) continue;
-        f.groups.push_back(std::move(g));
-    }
-    return f;
-}
-
-std::string EscapeForSendKeys(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '+':
-            case '^':
-            case '%':
-            case '~':
-            case '(':
-            case ')':
-            case '{':
-            case '}':
-                out += '{';
-                out += c;
-                out += '}';
-                break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string ConvertKeyString(std::string_view keys) {
-    return ReplaceKeyName(ReplaceKeyName(keys, "{comma}", ","), "{space}", " ");
-}
-
-std::string KeyStringAsText(std::string_view keys) {
-    std::string text =
-        ReplaceKeyName(ReplaceKeyName(ConvertKeyString(keys), "{enter}", "\r\n"), "{tab}", "\t");
-    std::string out;
-    for (char c : text) {
-        if (c == '~')
-            out += "\r\n";
-        else
-            out += c;
-    }
-    return out;
-}
-
 void ApplyAddressOptions(std::string_view options, PlaybackAddress& a) {
     auto has = [&](char c) { return options.find(c) != std::string_view::npos; };
     if (has('2') && a.line2.empty()) a.line2 = a.line1;
@@ -356,27 +226,15 @@ void ApplyAddressOptions(std::string_view options, PlaybackAddress& a) {
 }
 
 void MouseClick(Mouse& mouse, int x, int y, bool click) {
-    const ScreenSize screen = mouse.Screen();
-    const double w = screen.width > 0 ? screen.width : 1;
-    const double h = screen.height > 0 ? screen.height : 1;
-    auto norm = [](double v) { return static_cast<std::int32_t>(std::clamp(std::lround(v), 0L, 65535L)); };
-    const std::uint32_t flags = kMouseAbsolute | kMouseMove | (click ? (kMouseLeftDown | kMouseLeftUp) : 0u);
-    mouse.Event(flags, norm(x * 65535.0 / w), norm(y * 65535.0 / h));
+    mouse.MoveTo(x, y);
+    if (!click) return;
+    mouse.LeftDown();
+    mouse.LeftUp();
 }
 
 void SendEachKey(PlaybackDesktop& desktop, std::string_view text, int speed) {
-    auto pause = [&](double ms) {
-        if (ms > 0) desktop.clock.Sleep(std::min(ms, kMaxPauseMs) / 1000.0);
-    };
-    auto doEvents = [&] {
-        if (desktop.doEvents) desktop.doEvents();
-    };
     if (IsClipboardPaste(speed)) {
-        if (!PutOnClipboardOrType(desktop, std::string(text))) return;
-        doEvents();
-        pause(speed / 3.0);
-        if (desktop.sendKeys) desktop.sendKeys("^v");
-        doEvents();
+        PasteWithCtrlV(desktop, std::string(text), speed);
         return;
     }
     // One key sequence per character (a whole UTF-8 character, never a part of one).
@@ -384,9 +242,9 @@ void SendEachKey(PlaybackDesktop& desktop, std::string_view text, int speed) {
     while (i < text.size()) {
         std::size_t len = 1;
         while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
-        if (desktop.sendKeys) desktop.sendKeys(EscapeForSendKeys(text.substr(i, len)));
-        doEvents();
-        pause(speed / 3.0);
+        Keys(desktop, EscapeForSendKeys(text.substr(i, len)));
+        DoEvents(desktop);
+        Pause(desktop, speed / 3.0);
         i += len;
     }
 }
@@ -394,7 +252,7 @@ void SendEachKey(PlaybackDesktop& desktop, std::string_view text, int speed) {
 void SendDataToDOS(PlaybackDesktop& desktop, const std::string& text) {
     if (!PutOnClipboardOrType(desktop, text)) return;
     // Alt+Space opens the console window's system menu; E is Edit, P is Paste.
-    if (desktop.sendKeys) desktop.sendKeys("% ep");
+    Keys(desktop, "% ep");
 }
 
 PlaybackResult PlayDefinition(std::string_view definition, int pasteButton, const PlaybackAddress& address,

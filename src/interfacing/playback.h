@@ -2,11 +2,9 @@
 // Definition playback: types an address into the target application as a definition string
 // prescribes (which fields, in which order, which keys between them, at which speed and by which
 // means: keystrokes, clipboard pastes, a console paste, or the clipboard for the user).
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -46,40 +44,12 @@ struct PlaybackResult {
     int blankCount = 0;
 };
 
-// The fields of a definition string as the playback reads them.
-struct DefinitionFields {
-    struct Group {
-        std::string sendFlag, fieldName, keysAfter, keysBefore;
-    };
-    std::string appDescription, secondButtonDescription;
-    int speed = 0;  // after mapping the editor's codes 1-4
-    std::string startKeys1, endKeys1, startKeys2, endKeys2;
-    std::string options;
-    std::string pair8a, pair8b, pair9a, pair9b;  // fields 8 and 9, each split at "|"
-    std::string field10, field11;
-    std::vector<Group> groups;
-};
-
-// Reads a definition string field by field (missing fields are empty) and maps the speed code.
-DefinitionFields ReadDefinitionFields(std::string_view definition);
-// The speed value the playback works with: 1 -> 21, 2 -> 61, 3 -> 22, 4 -> 62, others unchanged.
-int MapSpeedCode(int code);
-
-// Address values are typed literally: each character with a meaning in the key-sequence syntax
-// ("+", "^", "%", "~", "(", ")", "{", "}") is put in braces.
-std::string EscapeForSendKeys(std::string_view text);
-// A definition's key string for the keystroke means: "{comma}" becomes "," and "{space}" a blank.
-std::string ConvertKeyString(std::string_view keys);
-// A definition's key string as text (clipboard and console means): additionally "{enter}" and "~"
-// become CR LF and "{tab}" a TAB.
-std::string KeyStringAsText(std::string_view keys);
-
 // The address options of field 7, in this order: "2" (an empty line 2 takes line 1), then the
 // "Squash" options "3" to "6" (empty lines of the named fields are closed up, later ones moving up).
 void ApplyAddressOptions(std::string_view options, PlaybackAddress& address);
 
 // Moves the pointer to the screen pixel (x, y) and, with click, presses and releases the left
-// button there: one absolute mouse event.
+// button there.
 void MouseClick(Mouse& mouse, int x, int y, bool click);
 
 // Plays the definition for the paste button (1 or 2) and the address.

@@ -1,6 +1,6 @@
 #include "interfacing/playback_recorder.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 namespace kestro {
@@ -70,12 +70,27 @@ bool PlaybackRecorder::SetText(const std::string& text) {
     return true;
 }
 
-void PlaybackRecorder::Event(std::uint32_t flags, std::int32_t dx, std::int32_t dy) {
-    // Back from the normalised 0-65535 space to pixels.
-    const long x = std::lround(dx * static_cast<double>(screen_.width) / 65535.0);
-    const long y = std::lround(dy * static_cast<double>(screen_.height) / 65535.0);
-    const bool click = (flags & (kMouseLeftDown | kMouseLeftUp)) != 0;
-    actions_.push_back((click ? "click " : "move ") + std::to_string(x) + " " + std::to_string(y));
+std::string PlaybackRecorder::PointerText() const {
+    return std::to_string(pointerX_) + " " + std::to_string(pointerY_);
+}
+
+void PlaybackRecorder::MoveTo(int x, int y) {
+    pointerX_ = std::clamp(x, 0, std::max(screen_.width, 0));
+    pointerY_ = std::clamp(y, 0, std::max(screen_.height, 0));
+    actions_.push_back("move " + PointerText());
+}
+
+void PlaybackRecorder::LeftDown() {
+    leftDown_ = true;
+}
+
+void PlaybackRecorder::LeftUp() {
+    if (!leftDown_) return;
+    leftDown_ = false;
+    // A click where the pointer has just been moved is one line: the click says where.
+    const std::string move = "move " + PointerText();
+    if (!actions_.empty() && actions_.back() == move) actions_.pop_back();
+    actions_.push_back("click " + PointerText());
 }
 
 }  // namespace kestro

@@ -3,8 +3,10 @@
 // kestro-tool's dry run prints these lines and the native tests compare them.
 //   keys <sequence>      a key sequence handed to the keystroke synthesiser
 //   clipboard <text>     text put on the clipboard (CR and LF written as \r and \n)
-//   click <x> <y>        a left click at the screen pixel
+//   click <x> <y>        the pointer moved to the screen pixel and the left button pressed and
+//                        released there
 //   move <x> <y>         the pointer moved without a click
+// The pointer stops at the edges of the screen the recorder is given.
 //   pause <ms>           a pause, in milliseconds
 #include <memory>
 #include <optional>
@@ -36,16 +38,21 @@ public:
     bool SetText(const std::string& text) override;
     std::optional<std::string> GetText() override { return clipboard_; }
     // Mouse
-    ScreenSize Screen() override { return screen_; }
-    void Event(std::uint32_t flags, std::int32_t dx, std::int32_t dy) override;
+    void MoveTo(int x, int y) override;
+    void LeftDown() override;
+    void LeftUp() override;
 
 private:
+    std::string PointerText() const;
+
     Clock* sleepOn_;
     ScreenSize screen_;
     std::vector<std::string> actions_;
     std::optional<std::string> clipboard_;
     double paused_ = 0.0;
     double now_ = 0.0;
+    int pointerX_ = 0, pointerY_ = 0;
+    bool leftDown_ = false;
 };
 
 // A pause of the given seconds as the recorder writes it: whole milliseconds without decimals,

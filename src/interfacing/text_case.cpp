@@ -1,13 +1,13 @@
 #include "interfacing/text_case.h"
 
 #include "common/ansi_text.h"
+#include "common/text_utils.h"
 
 namespace kestro {
 
 namespace {
 char32_t UpperOf(char32_t c) {
-    if (c >= U'a' && c <= U'z') return c - 32;
-    if (c < 0x80) return c;
+    if (c < 0x80) return static_cast<char32_t>(UpperAsciiChar(static_cast<char>(c)));
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
     switch (c) {
         case 0xFF: return 0x178;   // y with diaeresis
@@ -26,7 +26,7 @@ std::string UpperCaseText(std::string_view utf8) {
     while (i < utf8.size()) {
         const unsigned char b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
-            out += (b >= 'a' && b <= 'z') ? static_cast<char>(b - 32) : static_cast<char>(b);
+            out += UpperAsciiChar(static_cast<char>(b));
             ++i;
             continue;
         }

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "common/ansi_text.h"
+#include "interfacing/text_case.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/system_info.h"
@@ -43,33 +43,6 @@ std::string TrimBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Upper case for the letters of the Windows ANSI code page of UK and US systems (ASCII, the
-// accented Latin-1 letters and the few Latin Extended letters of Windows-1252); other
-// characters stay as they are.
-char32_t UpperChar(char32_t c) {
-    if (c >= U'a' && c <= U'z') return c - 0x20;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
-    switch (c) {
-        case 0xFF:
-            return 0x178;  // y with diaeresis
-        case 0x153:
-            return 0x152;  // oe
-        case 0x161:
-            return 0x160;  // s with caron
-        case 0x17E:
-            return 0x17D;  // z with caron
-        default:
-            return c;
-    }
-}
-
-std::string UpperCase(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : Utf8CodePoints(text)) AppendUtf8(out, UpperChar(c));
-    return out;
 }
 
 bool ContainsFocusMarker(const std::string& text) {
@@ -179,14 +152,14 @@ FocusTreeDescription DescribeFocusTree(WindowTree& tree, WindowId root) {
 }
 
 void CollectWindowInformation(WindowTree& tree, WindowInformation& info) {
-    info.RunningApps = UpperCase(RunningAppsText(tree));
-    info.ForegroundTitle = UpperCase(TrimBlanks(ForegroundWindowText(tree, info.WindowLeft, info.WindowTop)));
+    info.RunningApps = UpperCaseText(RunningAppsText(tree));
+    info.ForegroundTitle = UpperCaseText(TrimBlanks(ForegroundWindowText(tree, info.WindowLeft, info.WindowTop)));
     info.ChildTitle.clear();
     info.ChildText.clear();
     FocusTreeDescription described = DescribeFocusTree(tree, tree.ForegroundWindow());
-    info.FirstWindowText = UpperCase(described.treeText);
-    info.ChildTitle = UpperCase(TrimBlanks(described.childTitle));
-    info.ChildText = UpperCase(TrimBlanks(described.childText));
+    info.FirstWindowText = UpperCaseText(described.treeText);
+    info.ChildTitle = UpperCaseText(TrimBlanks(described.childTitle));
+    info.ChildText = UpperCaseText(TrimBlanks(described.childText));
     if (described.focus) {
         info.FocusLeft = described.focus->left;
         info.FocusTop = described.focus->top;

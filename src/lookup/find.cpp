@@ -1,7 +1,6 @@
 #include "lookup/find.h"
 
-#include <cctype>
-
+#include "common/text_utils.h"
 #include "lookup/test_data.h"
 
 namespace kestro {
@@ -30,12 +29,7 @@ void EndSearch(LookupWindowState& w) {
 }  // namespace
 
 bool IsTestSearch(const std::string& searchText) {
-    if (searchText.size() < 4) return false;
-    const char want[] = "ZZ99";
-    for (size_t i = 0; i < 4; ++i) {
-        if (std::toupper(static_cast<unsigned char>(searchText[i])) != want[i]) return false;
-    }
-    return true;
+    return searchText.size() >= 4 && EqualsAsciiNoCase(std::string_view(searchText).substr(0, 4), "ZZ99");
 }
 
 void Find(LookupWindowState& w, bool force) {

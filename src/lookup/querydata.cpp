@@ -1,17 +1,16 @@
 #include "lookup/querydata.h"
 
-#include <cctype>
-#include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "common/ansi_text.h"
 #include "common/logs.h"
+#include "common/numbers.h"
 #include "common/stopwatch.h"
 #include "common/tags.h"
+#include "common/text_utils.h"
 #include "server/request_address.h"
 #include "server/scramble.h"
-#include "server/server_numbers.h"
 
 namespace kestro {
 
@@ -106,12 +105,6 @@ private:
 std::string Decoded(const std::string& scrambled) {
     const ScrambleResult plain = DecodeString(scrambled);
     return plain.ok ? plain.text : scrambled;
-}
-
-std::string ShortestDecimal(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -262,9 +255,7 @@ void Querydata::Run(QueryServices& s, const std::string& userName, std::string& 
         // Refused: the server's message, or the whole reply when it sent none.
         const std::string errorText = errorMessage.empty() ? reply : errorMessage;
         s.link.ui.ShowMessage(errorText, MessageIcon::Critical, state.ProgramTitle);
-        std::string upper = errorText;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (upper.find("INCORRECT PASSWORD") == std::string::npos) break;
+        if (UpperAscii(errorText).find("INCORRECT PASSWORD") == std::string::npos) break;
         s.link.ui.HideLookupWindow();
         s.link.ui.RestoreMousePointer();
         const bool changed = s.changePassword.ChangePassword();

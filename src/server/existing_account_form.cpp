@@ -2,7 +2,7 @@
 
 #include "common/logs.h"
 #include "common/text_utils.h"
-#include "server/server_numbers.h"
+#include "common/numbers.h"
 
 namespace kestro {
 

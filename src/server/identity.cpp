@@ -3,12 +3,12 @@
 #include "common/ansi_text.h"
 #include "common/files.h"
 #include "common/logs.h"
+#include "common/numbers.h"
 #include "common/stopwatch.h"
 #include "common/tags.h"
 #include "server/request_address.h"
 #include "server/scramble.h"
 #include "server/server_link.h"
-#include "server/server_numbers.h"
 
 namespace kestro {
 

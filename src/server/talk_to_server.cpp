@@ -3,14 +3,14 @@
 #include <cstdio>
 
 #include "common/ansi_text.h"
-#include "common/files.h"
+#include "common/definitions_file.h"
 #include "common/logs.h"
+#include "common/numbers.h"
 #include "common/stopwatch.h"
 #include "common/tags.h"
 #include "server/program_identity.h"
 #include "server/request_address.h"
 #include "server/scramble.h"
-#include "server/server_numbers.h"
 
 namespace kestro {
 
@@ -18,13 +18,6 @@ namespace {
 
 std::string Tag(std::string_view reply, const char* name) {
     return GetBetweenTags(std::string("<") + name + ">", reply, std::string("</") + name + ">");
-}
-
-// The shortest decimal text of a number (3.01, 2.0702, 12).
-std::string ShortestDecimal(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
 }
 
 }  // namespace
@@ -191,7 +184,7 @@ bool TalkToServerClass::UpdateDefintions() {
     const double version = CleanNumber(Tag(reply, "DefinitionsVersion"));
     // A reply without a positive version is no set of definitions: the file stays as it is.
     if (version <= 0) return false;
-    return services.files.WriteAtomically(PathIn(services.state.InstallPath, "Definitions.xml"), reply);
+    return WriteDefinitionsFile(services, reply);
 }
 
 std::string TalkToServerClass::SendDefinitionAddress(int part, const std::string& D, const std::string& W,

@@ -6,7 +6,7 @@
 #include "common/files.h"
 #include "common/logs.h"
 #include "common/tags.h"
-#include "server/server_numbers.h"
+#include "common/numbers.h"
 
 namespace kestro {
 

@@ -1,6 +1,6 @@
 #include "shell/hot_key_dialog.h"
 
-#include "server/server_numbers.h"
+#include "common/numbers.h"
 #include "shell/hot_key_names.h"
 
 namespace kestro {

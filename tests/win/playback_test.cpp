@@ -103,6 +103,14 @@ TEST_F(PlaybackIntoNotepad, KestroToolPlaysIntoTheFocusedWindow) {
     EXPECT_EQ(notepad_.SettledText(), kExpectedLines);
 }
 
+TEST(Win32Mouse, PixelsBecomeAbsoluteUnitsHeldToTheScreen) {
+    EXPECT_EQ(win32::AbsoluteMouseUnits(512, 1024), 32768);
+    EXPECT_EQ(win32::AbsoluteMouseUnits(1023, 1024), 65471);
+    EXPECT_EQ(win32::AbsoluteMouseUnits(0, 768), 0);
+    EXPECT_EQ(win32::AbsoluteMouseUnits(-20, 768), 0);
+    EXPECT_EQ(win32::AbsoluteMouseUnits(5000, 768), 65535);
+}
+
 // A window of this test whose child records where it is clicked.
 std::vector<POINT> g_clicks;
 

@@ -1,10 +1,10 @@
-#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include "commands.h"
 #include "read_only_files.h"
+#include "common/numbers.h"
 #include "common/program_state.h"
 #include "lookup/querydata.h"
 #include "lookup/reply_rows.h"
@@ -12,7 +12,6 @@
 #include "platform/stdfs/std_file_system.h"
 #include "server/request_address.h"
 #include "server/server_addresses.h"
-#include "server/server_numbers.h"
 #include "server/transport.h"
 #include "shell/session.h"
 
@@ -66,12 +65,6 @@ class NoPasswordChange : public ChangePasswordStep {
 public:
     bool ChangePassword() override { return false; }
 };
-
-std::string Decimal(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
-}
 
 // The message for an installation without a License.xml to take the account from.
 std::string NoAccountProblem(const std::string& installPath) {
@@ -186,8 +179,8 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
     out << "COID=" << account << "\n"
         << "CompanyName=" << q.CompanyName << "\n"
         << "CreditsLeft=" << q.CreditsLeft << "\n"
-        << "CurrentProgVersionNo=" << Decimal(q.CurrentProgVersionNo) << "\n"
-        << "CurrentDefVersionNo=" << Decimal(q.CurrentDefVersionNo) << "\n"
+        << "CurrentProgVersionNo=" << ShortestDecimal(q.CurrentProgVersionNo) << "\n"
+        << "CurrentDefVersionNo=" << ShortestDecimal(q.CurrentDefVersionNo) << "\n"
         << "ref3=" << q.ref3 << "\n"
         << "Charged=" << q.Charged << "\n"
         << "DaysToExpire=" << q.DaysToExpire << "\n"

@@ -15,7 +15,7 @@
 #include "interfacing/key_sequence.h"
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
-#include "server/server_numbers.h"
+#include "common/numbers.h"
 
 namespace kestro::tool {
 

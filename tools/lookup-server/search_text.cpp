@@ -40,13 +40,6 @@ bool AllDigits(std::string_view s) {
 
 }  // namespace
 
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 std::vector<std::string> SplitWords(std::string_view text) {
     std::vector<std::string> words;
     std::string word;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_utils.h"
+
 namespace kestro::lookup {
 
 enum class SearchKind { Empty, UkPostcode, UkSector, UkOutward, UsZip, Words };
@@ -20,8 +22,6 @@ struct SearchText {
 
 SearchText ClassifySearch(std::string_view text);
 
-// Upper case of the ASCII letters; other bytes stay.
-std::string UpperAscii(std::string_view text);
 // Words at blanks and commas, empty words left out.
 std::vector<std::string> SplitWords(std::string_view text);
 

@@ -1,5 +1,6 @@
 #pragma once
-// A mouse that keeps its events instead of moving the pointer.
+// A mouse that keeps its events instead of moving the pointer: "move X Y", "left down", "left up".
+#include <string>
 #include <vector>
 
 #include "platform/mouse.h"
@@ -8,18 +9,13 @@ namespace kestro {
 
 class FakeMouse : public Mouse {
 public:
-    struct MouseEvent {
-        std::uint32_t flags = 0;
-        std::int32_t dx = 0, dy = 0;
-    };
-
-    ScreenSize Screen() override { return screen; }
-    void Event(std::uint32_t flags, std::int32_t dx, std::int32_t dy) override {
-        events.push_back({flags, dx, dy});
+    void MoveTo(int x, int y) override {
+        events.push_back("move " + std::to_string(x) + " " + std::to_string(y));
     }
+    void LeftDown() override { events.push_back("left down"); }
+    void LeftUp() override { events.push_back("left up"); }
 
-    ScreenSize screen{1280, 1024};
-    std::vector<MouseEvent> events;
+    std::vector<std::string> events;
 };
 
 }  // namespace kestro

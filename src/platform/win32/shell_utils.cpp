@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/files.h"
+#include "common/text_utils.h"
 #include "platform/win32/top_message.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_file_system.h"
@@ -14,14 +15,7 @@ namespace kestro {
 namespace {
 
 bool EndsWithLogIgnoringCase(const std::string& path) {
-    if (path.size() < 4) return false;
-    const char* want = ".LOG";
-    for (size_t i = 0; i < 4; ++i) {
-        char c = path[path.size() - 4 + i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != want[i]) return false;
-    }
-    return true;
+    return path.size() >= 4 && EqualsAsciiNoCase(std::string_view(path).substr(path.size() - 4), ".LOG");
 }
 
 // Starts the program; the process handle is returned open, the thread handle closed.

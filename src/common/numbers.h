@@ -1,5 +1,7 @@
 #pragma once
-// Numbers in server replies and account files, which arrive as text.
+// Numbers that arrive as text (server replies, account and definition files, definition strings)
+// and numbers written as text into requests and reports. Parsed and formatted by hand or with the
+// "C" conventions, so that the locale's decimal separator plays no part.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,5 +26,12 @@ double CleanNumber(std::string_view text);
 
 // A number formatted "##0.0000": at least one digit before the point, exactly four after.
 std::string FormatVersion(double value);
+
+// The numeric value at the start of a text, as the definition files and strings hold numbers:
+// leading blanks are skipped, then an optional sign, digits and a decimal part; 0 when none.
+double NumericValue(std::string_view text);
+
+// The shortest decimal text of a number (3.01, 2.0702, 12), as requests and reports write numbers.
+std::string ShortestDecimal(double value);
 
 }  // namespace kestro

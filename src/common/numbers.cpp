@@ -1,4 +1,4 @@
-#include "server/server_numbers.h"
+#include "common/numbers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -92,6 +92,29 @@ std::string FormatVersion(double value) {
     std::string text = buffer;
     if (text == "-0.0000") text = "0.0000";
     return text;
+}
+
+double NumericValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    double value = 0.0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10.0 + (text[i++] - '0');
+    if (i < text.size() && text[i] == '.') {
+        double scale = 1.0;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            scale /= 10.0;
+            value += (text[i] - '0') * scale;
+        }
+    }
+    return negative ? -value : value;
+}
+
+std::string ShortestDecimal(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return buffer;
 }
 
 }  // namespace kestro
