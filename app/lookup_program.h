@@ -64,9 +64,9 @@ private:
 
     LookupWindowState window_;
     ActivationState activationState_;
-    Win32WindowTree windowTree_;
-    Win32KeyboardLayout keyboardLayout_;
-    Win32KeyboardInput keyboard_;
+    win32::Win32WindowTree windowTree_;
+    win32::Win32KeyboardLayout keyboardLayout_;
+    win32::Win32KeyboardInput keyboard_;
     std::unique_ptr<win32::Win32HotKeys> hotKeys_;
     std::unique_ptr<win32::Win32WindowTimers> timers_;
     std::unique_ptr<win32::Win32OwnWindow> ownWindow_;

@@ -47,7 +47,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     Win32Registry registry;
     Win32Clock clock;
     Win32SystemInfo system;
-    Win32Clipboard clipboard;
+    win32::Win32Clipboard clipboard;
     win32::WinInetClient http;
     app::ProgramUi ui(state, registry, clipboard);
     Session session(state, {files, registry, clock, system, http, ui});

@@ -279,7 +279,7 @@ HWND CreateMainWindow(HINSTANCE instance, LookupWindowState& state, const MainWi
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = KESTRO_MAIN_WINDOW_CLASS;
     RegisterClassExW(&wc);
-    auto* data = new WindowData{state, setup, handler};
+    auto* data = new WindowData{state, setup, handler, nullptr, nullptr, {}};
     HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, DialogProc,
                                      reinterpret_cast<LPARAM>(data));
     if (!window) delete data;

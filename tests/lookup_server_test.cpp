@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -141,8 +142,10 @@ protected:
     ClientRig Demo() { return ClientRig(server_->Base(), demo_.coid, demo_.password); }
 
     // A new account opened through the client, with the server's trial credits.
-    ClientRig NewAccount(const std::string& password) {
-        ClientRig rig(server_->Base(), 0, password);
+    // (Held by pointer: a session stays where it was made.)
+    std::unique_ptr<ClientRig> NewAccount(const std::string& password) {
+        auto made = std::make_unique<ClientRig>(server_->Base(), 0, password);
+        ClientRig& rig = *made;
         rig.identity.CO_e_mail_address = "new@example.com";
         rig.identity.CO_Contact_Name = "Jo Tester";
         rig.identity.CO_COMPANY = "Tester & Sons";
@@ -151,7 +154,7 @@ protected:
         rig.identity.CO_POSTCODE = "CB1 1AA";
         EXPECT_TRUE(rig.identity.CreateNewAccount(0, rig.link));
         EXPECT_GT(rig.identity.COID, demo_.coid);
-        return rig;
+        return made;
     }
 
     static TempFolder* folder_;
@@ -344,7 +347,8 @@ TEST_F(LookupServerTest, ListedIdsFetchWholeRecordsWithExtrasOnlyWhenAskedFor) {
 }
 
 TEST_F(LookupServerTest, WrongPasswordIsRefusedAndAnAccountWithoutCreditsStillLearnsItsCredits) {
-    ClientRig rig = NewAccount("first secret");
+    auto rigMade = NewAccount("first secret");
+    ClientRig& rig = *rigMade;
     EXPECT_NE(rig.ui.messages.back().text.find("20 free lookup credits"), std::string::npos);
 
     ClientRig wrong(server_->Base(), rig.identity.COID, "not the password");
@@ -370,7 +374,8 @@ TEST_F(LookupServerTest, WrongPasswordIsRefusedAndAnAccountWithoutCreditsStillLe
 }
 
 TEST_F(LookupServerTest, AccountAndDefinitionRequestsOfTheClient) {
-    ClientRig rig = NewAccount("old secret");
+    auto rigMade = NewAccount("old secret");
+    ClientRig& rig = *rigMade;
     const std::string coid = std::to_string(rig.identity.COID);
 
     ClientRig fresh(server_->Base(), 0, "");
@@ -510,7 +515,8 @@ TEST_F(LookupServerTest, PagePathsMatchInAnyCaseAndAccountPagesArePlainPages) {
 }
 
 TEST_F(LookupServerTest, ConcurrentSearchesSpendEachCreditExactlyOnce) {
-    ClientRig owner = NewAccount("busy");
+    auto ownerMade = NewAccount("busy");
+    ClientRig& owner = *ownerMade;
     const std::string address = RequestAddress(server_->Base() + "/AppQueryData.aspx")
                                     .Add("co", owner.identity.COID)
                                     .Add("ps", ScrambledValue("busy"))

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,10 +68,14 @@ std::wstring AllText(HWND dialog) {
 }
 
 std::wstring InstallFolder() {
+    // The program's folder as ./dev prepared it: PATH in the 32-bit view of SOFTWARE\Quorvel.
+    HKEY key = nullptr;
     wchar_t path[MAX_PATH] = {};
-    DWORD size = sizeof path;
-    RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quorvel", L"PATH", RRF_RT_REG_SZ | RRF_SUBKEY_WOW6432KEY, nullptr,
-                 path, &size);
+    DWORD size = sizeof path - sizeof(wchar_t);
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quorvel", 0, KEY_READ | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
+        RegQueryValueExW(key, L"PATH", nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size);
+        RegCloseKey(key);
+    }
     return path;
 }
 
@@ -146,7 +151,7 @@ TEST_F(ResidentProgram, HotKeyDialogChangesTheLiveCombination) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_HK_COMMAND1, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_HK_COMMAND1)));
 
-    std::ifstream file(InstallFolder() + L"\\HotKey.xml", std::ios::binary);
+    std::ifstream file(std::filesystem::path(InstallFolder() + L"\\HotKey.xml"), std::ios::binary);
     std::stringstream saved;
     saved << file.rdbuf();
     EXPECT_NE(saved.str().find("<KeyMain>121</KeyMain>"), std::string::npos) << saved.str();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "common/program_state.h"
+
 #include "dialog_answerer.h"
 #include "platform/win32/shell_utils.h"
 #include "platform/win32/win32_clock.h"
