@@ -101,7 +101,8 @@ void Render(HWND window, WindowData& d) {
     const LookupWindowState& s = d.state;
     SetText(window, s.Caption);
     SetText(GetDlgItem(window, IDC_TXTFIND), s.txtFind);
-    SetText(GetDlgItem(window, IDC_COMMAND6), s.FindButtonCaption);
+    // Alt+F (Alt+S while it reads STOP) presses the button from the keyboard.
+    SetText(GetDlgItem(window, IDC_COMMAND6), "&" + s.FindButtonCaption);
 
     HWND list = GetDlgItem(window, IDC_LSTITEMS);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);

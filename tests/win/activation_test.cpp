@@ -4,6 +4,7 @@
 // reported once.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -83,19 +84,27 @@ class ResidentProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         DeleteFileW((InstallFolder() + L"\\HotKey.xml").c_str());
+        const auto start = std::chrono::steady_clock::now();
         program_ = std::make_unique<RunningProgram>(L"\"" + LookupProgramPath() + L"\" NOSPLASH");
         ASSERT_TRUE(program_->Started());
         pid_ = GetProcessId(program_->Process());
+        // Resident: start-up has ended and the window's message loop waits for the user.
+        WaitForInputIdle(program_->Process(), 20000);
+        const double startMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         main_ = WaitForWindow(KESTRO_MAIN_WINDOW_CLASS, pid_, 20000);
         ASSERT_NE(main_, nullptr);
         ASSERT_NE(WaitForControl(main_, IDC_TIPS, 20000), nullptr);
-        WaitForInputIdle(program_->Process(), 10000);
+        PROCESS_MEMORY_COUNTERS memory{};
+        K32GetProcessMemoryInfo(program_->Process(), &memory, sizeof memory);
+        std::printf("[ figure ] start-up to resident (NOSPLASH, account present): %.0f ms; working set %.1f MB\n",
+                    startMs, static_cast<double>(memory.WorkingSetSize) / (1024.0 * 1024.0));
         ASSERT_TRUE(notepad_.Ready());
     }
     void TearDown() override { DeleteFileW((InstallFolder() + L"\\HotKey.xml").c_str()); }
 
     // Notepad to the front, the keys pressed, and the time until the lookup window shows with the
-    // focus in its search box (-1 when it did not within ten seconds).
+    // focus in its search box and its caption set (-1 when it did not within ten seconds).
     double ActivateOverNotepad(const std::vector<WORD>& keys) {
         if (IsWindowVisible(main_)) SendMessageW(main_, WM_CLOSE, 0, 0);
         if (!BringToFront(notepad_.Frame())) return -1;
@@ -104,7 +113,8 @@ protected:
         HWND find = GetDlgItem(main_, IDC_TXTFIND);
         const ULONGLONG deadline = GetTickCount64() + 10000;
         while (GetTickCount64() < deadline) {
-            if (IsWindowVisible(main_) && FocusOf(main_) == find) {
+            // Shown, captioned for the application and with the caret in the search box.
+            if (IsWindowVisible(main_) && FocusOf(main_) == find && WindowText(main_) != L"Startup") {
                 return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             }
             Sleep(1);

@@ -34,7 +34,7 @@ TEST(LookupProgram, StartsHiddenAndFindListsTheTestDataThenRefusesASecondCopy) {
     HWND button = GetDlgItem(main, IDC_COMMAND6);
     HWND list = GetDlgItem(main, IDC_LSTITEMS);
     ASSERT_TRUE(find && button && list);
-    EXPECT_EQ(WindowText(button), L"Find");
+    EXPECT_EQ(WindowText(button), L"&Find");  // Find, with its access key
 
     SendMessageW(find, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"zz99 4iu"));
     // What the button sends when it is clicked; the window is hidden, so no mouse can reach it.
