@@ -1,12 +1,22 @@
 #include "checkpointer.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <chrono>
 
 namespace kestro::lookup {
 
 Checkpointer::Checkpointer(std::string databasePath, std::function<void(Connection&)> writeBack)
     : writeBack_(std::move(writeBack)) {
+    // The thread takes no signals. It starts before Serve blocks SIGINT and SIGTERM for its stopper
+    // thread; with them open here, the kernel gave a SIGTERM to this thread and it ended the process
+    // on the spot, without the last write-back. A new thread starts with its creator's mask.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
     thread_ = std::thread([this, path = std::move(databasePath)] { Loop(path); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 Checkpointer::~Checkpointer() {
