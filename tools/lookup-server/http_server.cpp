@@ -49,6 +49,14 @@ bool Serve(LookupService& service, const ListenOptions& options, const std::func
     // Small replies go out at once; otherwise Nagle's algorithm holds each one until the client's
     // delayed acknowledgement, some 40 ms per request on a kept-alive connection.
     server.set_tcp_nodelay(true);
+    // The library's default options set SO_REUSEPORT, with which a second server binds a port another
+    // one already listens on and the kernel splits the connections between the two. SO_REUSEADDR
+    // alone still lets a restarted server bind at once (while the last one's connections linger in
+    // TIME_WAIT), and a port that is listened on stays refused.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     std::string base = options.basePath;
     while (!base.empty() && base.back() == '/') base.pop_back();
