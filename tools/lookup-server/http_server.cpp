@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "search_text.h"
@@ -94,15 +96,20 @@ bool Serve(LookupService& service, const ListenOptions& options, const std::func
         return false;
     }
 
+    std::atomic<bool> ended{false};
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        // A signal can come between "Listening" and the start of the accept loop, when stop() does
+        // nothing and the server would run on: wait until it runs (or has ended for another reason).
+        while (!server.is_running() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         server.stop();
     });
     const std::string host = options.bind.find(':') != std::string::npos ? "[" + options.bind + "]" : options.bind;
     ready("http://" + host + ":" + std::to_string(port) + base);
     server.listen_after_bind();
     // Wake the stopper when the server ended for another reason.
+    ended = true;
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     return true;
