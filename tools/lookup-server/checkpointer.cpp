@@ -19,13 +19,15 @@ Checkpointer::Checkpointer(std::string databasePath, std::function<void(Connecti
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
-Checkpointer::~Checkpointer() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
+void Checkpointer::Stop() {
+    std::call_once(stopped_, [this] {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    });
 }
 
 void Checkpointer::Loop(const std::string& databasePath) {

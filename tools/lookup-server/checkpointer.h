@@ -17,8 +17,10 @@ public:
     // Starts the thread, with a connection of its own to the database file. writeBack runs on that
     // thread with that connection, once a second.
     Checkpointer(std::string databasePath, std::function<void(Connection&)> writeBack);
-    // Runs the last write-back and checkpoint, then ends the thread.
-    ~Checkpointer();
+    ~Checkpointer() { Stop(); }
+    // Runs the last write-back and checkpoint, then ends the thread. Once: later calls wait for the
+    // first one and do nothing.
+    void Stop();
     Checkpointer(const Checkpointer&) = delete;
     Checkpointer& operator=(const Checkpointer&) = delete;
 
@@ -31,6 +33,7 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     std::thread thread_;
+    std::once_flag stopped_;
 };
 
 }  // namespace kestro::lookup

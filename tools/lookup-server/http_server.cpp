@@ -3,8 +3,10 @@
 #include <httplib.h>
 #include <signal.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "search_text.h"
@@ -31,7 +33,7 @@ void Send(httplib::Response& res, ServiceReply reply) {
 
 bool Serve(LookupService& service, const ListenOptions& options, const std::function<void(const std::string&)>& ready) {
     // SIGINT and SIGTERM are taken by a thread of their own, which stops the server; blocked here
-    // before any other thread starts, so that every thread inherits the mask.
+    // before the server's threads start, so that every one of them inherits the mask.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -96,20 +98,35 @@ bool Serve(LookupService& service, const ListenOptions& options, const std::func
         return false;
     }
 
-    std::atomic<bool> ended{false};
+    std::mutex endMutex;
+    std::condition_variable endWake;
+    bool ended = false;
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        std::unique_lock<std::mutex> lock(endMutex);
         // A signal can come between "Listening" and the start of the accept loop, when stop() does
         // nothing and the server would run on: wait until it runs (or has ended for another reason).
-        while (!server.is_running() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server.is_running() && !ended) endWake.wait_for(lock, std::chrono::milliseconds(1));
+        if (ended) return;
         server.stop();
+        // The server ends when its connections are done, and a client that keeps its connection open
+        // between requests holds one for up to the keep-alive timeout. After a moment the service
+        // writes what it holds and the process ends without waiting for them.
+        if (endWake.wait_for(lock, std::chrono::seconds(1), [&] { return ended; })) return;
+        lock.unlock();
+        service.Stop();
+        std::_Exit(0);
     });
     const std::string host = options.bind.find(':') != std::string::npos ? "[" + options.bind + "]" : options.bind;
     ready("http://" + host + ":" + std::to_string(port) + base);
     server.listen_after_bind();
+    {
+        std::lock_guard<std::mutex> lock(endMutex);
+        ended = true;
+    }
+    endWake.notify_all();
     // Wake the stopper when the server ended for another reason.
-    ended = true;
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     return true;

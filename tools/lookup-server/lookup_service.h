@@ -40,6 +40,10 @@ public:
     // Never throws: a request that can't be served gets a well-formed error reply.
     ServiceReply Handle(const ServiceRequest& request);
 
+    // Writes what the service still holds (the charges) and ends its background work, for a process
+    // that ends without destroying it. Charges taken after it are not written.
+    void Stop() { checkpointer_.Stop(); }
+
     // The reply of a request that never reached a page (too long, unreadable): an XML refusal.
     static ServiceReply ErrorReply(int status, const std::string& message);
 
