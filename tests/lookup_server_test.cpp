@@ -1,11 +1,22 @@
 // The reference lookup server, started as a process on a loopback port over small generated data and
 // driven through the program's own client code: searches and records, the charging and password
 // rules, the account and definition requests, the lookup lists and the advanced search, malformed
-// requests, concurrent requests and a kill in the middle of writes.
+// requests, concurrent requests, a kill in the middle of writes and a stop; and what the server
+// refuses to start with: a port in use, a wrong option value, a database file it can't use.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -22,7 +33,9 @@ namespace {
 
 using testing::LookupServerProcess;
 using testing::RunLookupServer;
+using testing::RunLookupServerCommand;
 using testing::TempFolder;
+using testing::ToolRun;
 
 // The user cancels the change-password dialog.
 class CancelledPasswordChange : public ChangePasswordStep {
@@ -543,46 +556,273 @@ TEST_F(LookupServerTest, ConcurrentSearchesSpendEachCreditExactlyOnce) {
     EXPECT_EQ(owner.Search(postcodes_[1]).CreditsLeft, 0);
 }
 
-TEST(LookupServerKill, DatabaseOpensAfterAKillInTheMiddleOfWrites) {
+std::string Fetch(const std::string& url) {
+    HttplibClient client;
+    HttpGet request;
+    request.url = url;
+    request.timeoutSeconds = 10;
+    return client.Get(request, [] { return true; }).body;
+}
+
+std::string SearchAddress(const std::string& base, const DemoAccount& account, const std::string& text) {
+    return RequestAddress(base + "/AppQueryData.aspx")
+        .Add("co", account.coid)
+        .Add("ps", ScrambledValue(account.password))
+        .Add("cu", "UK")
+        .Add("Postcode", text)
+        .Text();
+}
+
+// The account's credits as the server has them (a search that lists nothing costs nothing).
+std::int64_t CreditsLeft(const std::string& base, const DemoAccount& account) {
+    return std::stoll(Tag(Fetch(SearchAddress(base, account, "ZZ9 9ZZ")), "CreditsLeft"));
+}
+
+// Every write the server confirmed before a kill must be there afterwards: the accounts it opened
+// (each written at once) and the charges older than the one second the server keeps them in memory.
+TEST(LookupServerKill, WritesConfirmedBeforeAKillSurviveIt) {
     TempFolder folder;
     const std::string db = folder.File("killed.db");
     const DemoAccount demo = ReadDemoAccount(db);
     const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
+    using Clock = std::chrono::steady_clock;
+    constexpr int kSearchers = 2, kWriters = 4;
+    std::mutex mutex;
+    std::vector<Clock::time_point> charges;  // when each confirmed charge was answered
+    std::vector<std::string> accounts;       // the numbers of the accounts opened
+    std::int64_t creditsBefore = 0;
+    Clock::time_point killed;
     {
         LookupServerProcess server(db);
+        creditsBefore = CreditsLeft(server.Base(), demo);
         std::atomic<bool> stop{false};
         std::vector<std::thread> writers;
-        for (int t = 0; t < 4; ++t) {
+        for (int t = 0; t < kWriters; ++t) {
             writers.emplace_back([&, t] {
                 HttplibClient client;
                 for (int i = 0; !stop; ++i) {
                     HttpGet request;
                     request.timeoutSeconds = 2;
                     // Charged searches and new accounts: both write.
-                    request.url = (t % 2 == 0)
-                                      ? RequestAddress(server.Base() + "/AppQueryData.aspx")
-                                            .Add("co", demo.coid)
-                                            .Add("ps", ScrambledValue(demo.password))
-                                            .Add("cu", "UK")
-                                            .Add("Postcode", pc)
-                                            .Text()
-                                      : RequestAddress(server.Base() + "/CreateAccount.aspx")
-                                            .Add("em", ScrambledValue("k" + std::to_string(i) + "@example.com"))
-                                            .Add("p", ScrambledValue("pw"))
-                                            .Text();
-                    client.Get(request, [] { return true; });
+                    const bool search = t < kSearchers;
+                    request.url = search ? SearchAddress(server.Base(), demo, pc)
+                                         : RequestAddress(server.Base() + "/CreateAccount.aspx")
+                                               .Add("em", ScrambledValue("k" + std::to_string(t) + "-" +
+                                                                         std::to_string(i) + "@example.com"))
+                                               .Add("p", ScrambledValue("pw"))
+                                               .Text();
+                    const std::string reply = client.Get(request, [] { return true; }).body;
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (search && Tag(reply, "Charged") == "1") charges.push_back(Clock::now());
+                    if (!search && Tag(reply, "Confirm") == "Yes") accounts.push_back(Tag(reply, "COID"));
                 }
             });
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Long enough for the charges of the first seconds to be written.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+        killed = Clock::now();
         server.Kill(SIGKILL);
         stop = true;
         for (auto& w : writers) w.join();
     }
+    // Charges are written once a second; one more second for a busy machine.
+    const auto mustBeWritten = std::count_if(charges.begin(), charges.end(),
+                                             [&](Clock::time_point t) { return t < killed - std::chrono::seconds(2); });
+    ASSERT_GT(mustBeWritten, 0);
+    ASSERT_FALSE(accounts.empty());
+
     EXPECT_EQ(ReadDemoAccount(db).coid, demo.coid);
     LookupServerProcess again(db);
-    ClientRig rig(again.Base(), demo.coid, demo.password);
-    EXPECT_GT(ReadReplyRows(rig.Search(pc).AddressData).rows.size(), 0u);
+    const std::int64_t spent = creditsBefore - CreditsLeft(again.Base(), demo);
+    EXPECT_GE(spent, mustBeWritten);
+    // Never more than were taken: those confirmed, and at most one unanswered search per searcher.
+    EXPECT_LE(spent, static_cast<std::int64_t>(charges.size()) + kSearchers);
+    // The newest accounts, which a write held back would lose, and the first one (a second or so of
+    // writes opens some thousand accounts, too many to ask for one by one).
+    std::vector<std::string> checked(accounts.end() - std::min<size_t>(accounts.size(), 50), accounts.end());
+    checked.push_back(accounts.front());
+    for (const auto& coid : checked) {
+        const std::string reply = Fetch(RequestAddress(again.Base() + "/GetExistingAccount.aspx")
+                                              .Add("COID", ScrambledValue(coid))
+                                              .Add("Ps", ScrambledValue("pw"))
+                                              .Text());
+        ASSERT_EQ(Tag(reply, "Confirm"), "Yes") << "account " << coid << " is lost: " << reply;
+    }
+    EXPECT_GT(ReadReplyRows(Tag(Fetch(SearchAddress(again.Base(), demo, pc)), "AddressData")).rows.size(), 0u);
+}
+
+// A client connection kept open between requests, as clients that reuse their connections leave
+// one: a request answered, then nothing.
+class KeptConnection {
+public:
+    explicit KeptConnection(const std::string& port) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(port)));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
+        const std::string request = "GET /kestrolookupadmin/AppUpdateDailyTotals.aspx HTTP/1.1\r\nHost: test\r\n\r\n";
+        if (send(fd_, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) return;
+        char buffer[4096];
+        for (ssize_t n; reply_.find("</Reply>") == std::string::npos && (n = recv(fd_, buffer, sizeof buffer, 0)) > 0;)
+            reply_.append(buffer, static_cast<size_t>(n));
+    }
+    ~KeptConnection() { close(fd_); }
+    KeptConnection(const KeptConnection&) = delete;
+    KeptConnection& operator=(const KeptConnection&) = delete;
+    bool Answered() const { return reply_.find("<Confirm>Yes</Confirm>") != std::string::npos; }
+
+private:
+    int fd_ = -1;
+    std::string reply_;
+};
+
+// A server stopped by SIGTERM writes the charges it still holds before it ends, and ends at once even
+// while a client keeps a connection open (which holds the server's side for the keep-alive time).
+TEST(LookupServerStop, ASigtermWritesEveryChargeAndEndsAtOnce) {
+    TempFolder folder;
+    const std::string db = folder.File("stopped.db");
+    const DemoAccount demo = ReadDemoAccount(db);
+    const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
+    for (const bool keptConnection : {false, true}) {
+        SCOPED_TRACE(keptConnection ? "a client keeps its connection open" : "no client connected");
+        std::int64_t creditsLeft = 0;
+        {
+            LookupServerProcess server(db);
+            for (int i = 0; i < 3; ++i) ASSERT_EQ(Tag(Fetch(SearchAddress(server.Base(), demo, pc)), "Charged"), "1");
+            creditsLeft = CreditsLeft(server.Base(), demo);
+            std::unique_ptr<KeptConnection> kept;
+            if (keptConnection) {
+                kept = std::make_unique<KeptConnection>(server.Port());
+                ASSERT_TRUE(kept->Answered());
+            }
+            const auto start = std::chrono::steady_clock::now();
+            const int status = server.Kill(SIGTERM);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+            ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        LookupServerProcess again(db);
+        EXPECT_EQ(CreditsLeft(again.Base(), demo), creditsLeft);
+    }
+}
+
+// Two servers on one port would split the requests between their databases: the second one refuses
+// the port. After the first one stops, the port is free for a new server at once, although the
+// connections the first one closed still linger.
+TEST(LookupServerListen, APortInUseIsRefusedAndAStoppedServersPortIsFreeAtOnce) {
+    TempFolder folder;
+    const std::string first = folder.File("first.db"), second = folder.File("second.db");
+    RunLookupServer({"--db", first, "--generate-only"});
+    RunLookupServer({"--db", second, "--generate-only"});
+    auto running = std::make_unique<LookupServerProcess>(first);
+    const std::string port = running->Port();
+    for (const char* bind : {"127.0.0.1", "0.0.0.0"}) {
+        SCOPED_TRACE(bind);
+        const ToolRun refused = RunLookupServerCommand({"--db", second, "--bind", bind, "--port", port});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.out.find("Listening"), std::string::npos) << refused.out;
+        EXPECT_NE(refused.err.find("port " + port + " is already in use"), std::string::npos) << refused.err;
+    }
+    // Each request's connection is closed by the server, and waits out its time on the server's side.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Tag(Fetch(running->Base() + "/AppUpdateDailyTotals.aspx"), "Confirm"), "Yes");
+    running.reset();
+    LookupServerProcess restarted(second, nullptr, port.c_str());
+    EXPECT_EQ(restarted.Port(), port);
+}
+
+TEST(LookupServerCommandLine, AWrongValueIsNamedBeforeTheUsage) {
+    TempFolder folder;
+    const std::string db = folder.File("never.db");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"port above the range", {"--port", "99999"}, "--port needs a number from 0 to 65535, not '99999'"},
+        {"port not a number", {"--port", "abc"}, "--port needs a number from 0 to 65535, not 'abc'"},
+        {"port below zero", {"--port", "-1"}, "--port needs a number from 0 to 65535, not '-1'"},
+        {"port with a sign", {"--port", "+80"}, "--port needs a number from 0 to 65535, not '+80'"},
+        {"port empty", {"--port", ""}, "--port needs a number from 0 to 65535, not ''"},
+        {"port missing", {"--port"}, "--port needs a value"},
+        {"unknown size", {"--size", "huge"}, "--size needs small, medium, large or full, not 'huge'"},
+        {"size in capitals", {"--size", "SMALL"}, "--size needs small, medium, large or full, not 'SMALL'"},
+        {"seed below zero", {"--seed", "-5"}, "--seed needs a whole number (0 or more), not '-5'"},
+        {"seed beyond 64 bits", {"--seed", "18446744073709551616"},
+         "--seed needs a whole number (0 or more), not '18446744073709551616'"},
+        {"no threads", {"--threads", "0"}, "--threads needs a number from 1 to 256, not '0'"},
+        {"too many threads", {"--threads", "257"}, "--threads needs a number from 1 to 256, not '257'"},
+        {"postcode count not a number", {"--list-postcodes", "ten"},
+         "--list-postcodes needs a whole number (0 or more), not 'ten'"},
+        {"misspelt option", {"--prot", "80"}, "unknown option --prot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--db", db};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun run = RunLookupServerCommand(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        const size_t lineEnd = run.err.find('\n');
+        EXPECT_EQ(run.err.substr(0, lineEnd), "lookup-server: " + c.problem);
+        EXPECT_EQ(run.err.find("usage: lookup-server"), lineEnd + 1) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(db));  // refused before anything is done
+    }
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A generated database as an older lookup-server would have left it: its layout number lowered in
+// place. The meta table's row holds the key and the value side by side ("schema3").
+void LowerLayoutNumber(const std::string& path) {
+    std::string bytes = ReadWholeFile(path);
+    std::vector<size_t> found;
+    for (size_t at = bytes.find("schema"); at != std::string::npos; at = bytes.find("schema", at + 1))
+        if (at + 6 < bytes.size() && bytes[at + 6] >= '1' && bytes[at + 6] <= '9') found.push_back(at + 6);
+    ASSERT_EQ(found.size(), 1u);
+    --bytes[found[0]];
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Only a lookup-server database of an older layout is to be removed to generate a new one; any other
+// file the server can't use is named for what it is, and left alone.
+TEST(LookupServerDatabase, AFileItCannotUseIsNamedAndOnlyAnOlderLayoutIsToBeRemoved) {
+    TempFolder folder;
+    const std::string notes = folder.File("notes.txt"), empty = folder.File("empty.db"), older = folder.File("older.db");
+    const std::string noFolder = folder.File("no-such-folder");
+    std::ofstream(notes) << "Milk, eggs, bread\n";
+    std::ofstream(empty).flush();
+    RunLookupServer({"--db", older, "--generate-only"});
+    LowerLayoutNumber(older);
+
+    struct Case {
+        const char* name;
+        std::string db;
+        std::string says;
+        bool removeIt;
+    };
+    const Case cases[] = {
+        {"not an SQLite database", notes, notes + " is not an SQLite database", false},
+        {"an empty file", empty, empty + " is an empty SQLite database, not a lookup-server database", false},
+        {"an older layout", older, older + " is a lookup-server database of an older table layout", true},
+        {"in a folder that does not exist", noFolder + "/lookup.db", "the folder " + noFolder + " does not exist", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = RunLookupServerCommand({"--db", c.db, "--demo-account"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("lookup-server: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("remove it to generate a new one") != std::string::npos, c.removeIt) << run.err;
+    }
+    EXPECT_EQ(ReadWholeFile(notes), "Milk, eggs, bread\n");
+    EXPECT_FALSE(std::filesystem::exists(noFolder));
 }
 
 }  // namespace

@@ -32,13 +32,15 @@ std::string ReadAndRemove(const std::filesystem::path& path) {
 
 }  // namespace
 
-ToolRun RunKestroTool(const std::vector<std::string>& args) {
+ToolRun RunKestroTool(const std::vector<std::string>& args) { return RunNativeProgram(KESTRO_TOOL_PATH, args); }
+
+ToolRun RunNativeProgram(const std::string& path, const std::vector<std::string>& args) {
     static int calls = 0;
     const std::filesystem::path dir = ::testing::TempDir();
     const std::string stem = "kestro_tool_" + std::to_string(getpid()) + "_" + std::to_string(++calls);
     const auto outPath = dir / (stem + ".out");
     const auto errPath = dir / (stem + ".err");
-    std::string command = ShellQuoted(KESTRO_TOOL_PATH);
+    std::string command = ShellQuoted(path);
     for (const auto& a : args) command += " " + ShellQuoted(a);
     command += " >" + ShellQuoted(outPath.string()) + " 2>" + ShellQuoted(errPath.string()) + " </dev/null";
     ToolRun run;

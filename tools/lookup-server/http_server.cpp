@@ -3,6 +3,10 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "search_text.h"
@@ -29,7 +33,7 @@ void Send(httplib::Response& res, ServiceReply reply) {
 
 bool Serve(LookupService& service, const ListenOptions& options, const std::function<void(const std::string&)>& ready) {
     // SIGINT and SIGTERM are taken by a thread of their own, which stops the server; blocked here
-    // before any other thread starts, so that every thread inherits the mask.
+    // before the server's threads start, so that every one of them inherits the mask.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -49,6 +53,14 @@ bool Serve(LookupService& service, const ListenOptions& options, const std::func
     // Small replies go out at once; otherwise Nagle's algorithm holds each one until the client's
     // delayed acknowledgement, some 40 ms per request on a kept-alive connection.
     server.set_tcp_nodelay(true);
+    // The library's default options set SO_REUSEPORT, with which a second server binds a port another
+    // one already listens on and the kernel splits the connections between the two. SO_REUSEADDR
+    // alone still lets a restarted server bind at once (while the last one's connections linger in
+    // TIME_WAIT), and a port that is listened on stays refused.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     std::string base = options.basePath;
     while (!base.empty() && base.back() == '/') base.pop_back();
@@ -86,14 +98,34 @@ bool Serve(LookupService& service, const ListenOptions& options, const std::func
         return false;
     }
 
+    std::mutex endMutex;
+    std::condition_variable endWake;
+    bool ended = false;
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        std::unique_lock<std::mutex> lock(endMutex);
+        // A signal can come between "Listening" and the start of the accept loop, when stop() does
+        // nothing and the server would run on: wait until it runs (or has ended for another reason).
+        while (!server.is_running() && !ended) endWake.wait_for(lock, std::chrono::milliseconds(1));
+        if (ended) return;
         server.stop();
+        // The server ends when its connections are done, and a client that keeps its connection open
+        // between requests holds one for up to the keep-alive timeout. After a moment the service
+        // writes what it holds and the process ends without waiting for them.
+        if (endWake.wait_for(lock, std::chrono::seconds(1), [&] { return ended; })) return;
+        lock.unlock();
+        service.Stop();
+        std::_Exit(0);
     });
     const std::string host = options.bind.find(':') != std::string::npos ? "[" + options.bind + "]" : options.bind;
     ready("http://" + host + ":" + std::to_string(port) + base);
     server.listen_after_bind();
+    {
+        std::lock_guard<std::mutex> lock(endMutex);
+        ended = true;
+    }
+    endWake.notify_all();
     // Wake the stopper when the server ended for another reason.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();

@@ -16,7 +16,8 @@ struct ListenOptions {
 };
 
 // Serves until a SIGINT or SIGTERM arrives. ready is called with the address served (port resolved)
-// once the server is listening. Returns false when the address can't be bound.
+// once the server is listening. Returns false when the address can't be bound (a port another
+// program listens on included; see WhyCannotListen).
 bool Serve(LookupService& service, const ListenOptions& options, const std::function<void(const std::string&)>& ready);
 
 }  // namespace kestro::lookup

@@ -1,20 +1,21 @@
 #pragma once
 // Every page of the lookup server, independent of the HTTP library: a request is the page name and
 // its decoded query values, a reply is a status, a content type and the body the client reads.
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "address_store.h"
+#include "checkpointer.h"
 #include "connection_pool.h"
 #include "credit_ledger.h"
 
 namespace kestro::lookup {
+
+class Query;
 
 struct ServiceRequest {
     std::string page;  // the path below the base path, in lower case: "/appquerydata.aspx"
@@ -33,18 +34,22 @@ public:
     LookupService(const std::string& databasePath, std::string definitionsXml);
     // Word searches read the tables instead of the word index (see Search).
     void ScanForWords() { wordIndex_ = false; }
-    ~LookupService();
     LookupService(const LookupService&) = delete;
     LookupService& operator=(const LookupService&) = delete;
 
     // Never throws: a request that can't be served gets a well-formed error reply.
     ServiceReply Handle(const ServiceRequest& request);
 
+    // Writes what the service still holds (the charges) and ends its background work, for a process
+    // that ends without destroying it. Charges taken after it are not written.
+    void Stop() { checkpointer_.Stop(); }
+
     // The reply of a request that never reached a page (too long, unreadable): an XML refusal.
     static ServiceReply ErrorReply(int status, const std::string& message);
 
 private:
-    class Query;
+    // The pages, by what they serve: searches and records (search_handlers.cpp), accounts
+    // (account_handlers.cpp), interface definitions (definition_handlers.cpp).
     ServiceReply QueryData(const Query& q, const ServiceRequest& r);
     ServiceReply GetRecord(const Query& q);
     ServiceReply GetDefinitions(const Query& q);
@@ -78,14 +83,8 @@ private:
     LookupLists lists_;
     std::string lookupListVersion_;
 
-    // Moves the write-ahead log into the database file now and then, on a thread of its own, so that
-    // no request waits for a checkpoint (and its flush to disk).
-    void CheckpointLoop(std::string databasePath);
-    static void Checkpoint(Connection& db);
-    std::mutex checkpointMutex_;
-    std::condition_variable checkpointWake_;
-    bool stopping_ = false;
-    std::thread checkpointer_;
+    // Writes the ledger's charges and checkpoints; last, so that it stops before the rest goes.
+    Checkpointer checkpointer_;
 };
 
 }  // namespace kestro::lookup

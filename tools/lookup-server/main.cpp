@@ -2,15 +2,16 @@
 // sample data.
 #include <malloc.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "command_line.h"
+#include "database_check.h"
 #include "definitions_data.h"
 #include "http_server.h"
+#include "listen_problem.h"
 #include "lookup_service.h"
 #include "sample_data.h"
 #include "schema.h"
@@ -18,24 +19,6 @@
 namespace {
 
 using namespace kestro::lookup;
-
-int Usage(std::ostream& out, int code) {
-    out << "usage: lookup-server [--bind ADDRESS] [--port N] [--base-path PATH] [--db FILE]\n"
-           "                     [--size small|medium|large|full] [--seed N] [--definitions FILE] [--threads N]\n"
-           "       lookup-server [--db FILE] --demo-account      print the demo account (COID= and Password=)\n"
-           "       lookup-server [--db FILE] --list-postcodes N  print N postcodes of the database\n"
-           "       lookup-server [--db FILE] --generate-only     create the database and exit\n"
-           "--scan-words looks for words by reading all addresses instead of the word index (slow; to compare).\n"
-           "Without the database file, a new one is generated with sample data of the given size and seed.\n"
-           "--port 0 listens on any free port; the address served is printed as \"Listening on URL\".\n";
-    return code;
-}
-
-bool ReadNumber(const char* text, long long& out) {
-    char* end = nullptr;
-    out = std::strtoll(text, &end, 10);
-    return end && *end == '\0' && end != text;
-}
 
 void PrintDemoAccount(Connection& db) {
     auto& s = db.Prepare("SELECT coid, password FROM accounts WHERE coid = ?1");
@@ -65,81 +48,38 @@ void ListPostcodes(Connection& db, long long n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ListenOptions listen;
-    SampleDataOptions sample;
-    std::string dbPath = "kestro-lookup.db";
-    std::string definitionsFile;
-    bool demoAccount = false, generateOnly = false, scanWords = false;
-    long long listCount = -1;
-
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                std::cerr << "lookup-server: " << arg << " needs a value\n";
-                std::exit(Usage(std::cerr, 2));
-            }
-            return argv[++i];
-        };
-        long long n = 0;
-        if (arg == "--bind") {
-            listen.bind = value();
-        } else if (arg == "--port") {
-            if (!ReadNumber(value(), n) || n < 0 || n > 65535) return Usage(std::cerr, 2);
-            listen.port = static_cast<int>(n);
-        } else if (arg == "--base-path") {
-            listen.basePath = value();
-        } else if (arg == "--db") {
-            dbPath = value();
-        } else if (arg == "--size") {
-            sample.size = value();
-            if (PostcodeCountForSize(sample.size) == 0) return Usage(std::cerr, 2);
-        } else if (arg == "--seed") {
-            if (!ReadNumber(value(), n) || n < 0) return Usage(std::cerr, 2);
-            sample.seed = static_cast<std::uint64_t>(n);
-        } else if (arg == "--definitions") {
-            definitionsFile = value();
-        } else if (arg == "--scan-words") {
-            scanWords = true;
-        } else if (arg == "--threads") {
-            if (!ReadNumber(value(), n) || n < 1 || n > 256) return Usage(std::cerr, 2);
-            listen.threads = static_cast<int>(n);
-        } else if (arg == "--demo-account") {
-            demoAccount = true;
-        } else if (arg == "--list-postcodes") {
-            if (!ReadNumber(value(), n) || n < 0) return Usage(std::cerr, 2);
-            listCount = n;
-        } else if (arg == "--generate-only") {
-            generateOnly = true;
-        } else if (arg == "--help" || arg == "-h") {
-            return Usage(std::cout, 0);
-        } else {
-            std::cerr << "lookup-server: unknown option " << arg << "\n";
-            return Usage(std::cerr, 2);
-        }
+    CommandLine options;
+    std::string problem;
+    if (!ReadCommandLine(argc, argv, options, problem)) {
+        std::cerr << "lookup-server: " << problem << "\n";
+        PrintUsage(std::cerr);
+        return 2;
     }
+    if (options.help) {
+        PrintUsage(std::cout);
+        return 0;
+    }
+    const std::string& dbPath = options.dbPath;
+    const ListenOptions& listen = options.listen;
 
     try {
-        if (!std::filesystem::exists(dbPath)) {
-            std::cerr << "lookup-server: generating " << sample.size << " sample data into " << dbPath << "\n";
-            CreateSampleDatabase(dbPath, sample, &std::cerr);
+        if (DatabaseToGenerate(dbPath)) {
+            std::cerr << "lookup-server: generating " << options.sample.size << " sample data into " << dbPath << "\n";
+            CreateSampleDatabase(dbPath, options.sample, &std::cerr);
         }
-        {
+        CheckDatabase(dbPath);
+        if (options.demoAccount || options.listCount >= 0 || options.generateOnly) {
             Connection db(dbPath, false);
-            CheckSchema(db);
-        }
-        if (demoAccount || listCount >= 0 || generateOnly) {
-            Connection db(dbPath, false);
-            if (demoAccount) PrintDemoAccount(db);
-            if (listCount >= 0) ListPostcodes(db, listCount);
+            if (options.demoAccount) PrintDemoAccount(db);
+            if (options.listCount >= 0) ListPostcodes(db, options.listCount);
             return 0;
         }
 
         std::string definitions = kEmbeddedDefinitions;
-        if (!definitionsFile.empty()) {
-            std::ifstream in(definitionsFile, std::ios::binary);
+        if (!options.definitionsFile.empty()) {
+            std::ifstream in(options.definitionsFile, std::ios::binary);
             if (!in) {
-                std::cerr << "lookup-server: cannot read " << definitionsFile << "\n";
+                std::cerr << "lookup-server: cannot read " << options.definitionsFile << "\n";
                 return 1;
             }
             std::ostringstream text;
@@ -149,6 +89,8 @@ int main(int argc, char** argv) {
         {
             // Switch the file to the write-ahead log once, before the workers open it.
             Connection db(dbPath, false);
+            if (sqlite3_db_readonly(db.Handle(), "main") == 1)
+                throw DbError(dbPath + " can't be written; the server writes accounts and charges into it");
             ConfigureServingConnection(db);
         }
         // The worker threads' heaps keep their free memory: by default each request's replies and rows
@@ -157,12 +99,13 @@ int main(int argc, char** argv) {
         mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
         mallopt(M_TOP_PAD, 1024 * 1024);
         LookupService service(dbPath, definitions);
-        if (scanWords) service.ScanForWords();
+        if (options.scanWords) service.ScanForWords();
         const bool served = Serve(service, listen, [](const std::string& url) {
             std::cout << "Listening on " << url << std::endl;
         });
         if (!served) {
-            std::cerr << "lookup-server: cannot listen on " << listen.bind << " port " << listen.port << "\n";
+            std::cerr << "lookup-server: cannot listen on " << listen.bind << " port " << listen.port << ": "
+                      << WhyCannotListen(listen.bind, listen.port) << "\n";
             return 1;
         }
         return 0;

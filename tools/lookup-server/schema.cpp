@@ -82,24 +82,11 @@ CREATE TABLE submitted_definitions(
 )SQL");
 }
 
-
-void CheckSchema(Connection& db) {
-    std::string version;
-    try {
-        version = MetaValue(db, kMetaSchema);
-    } catch (const DbError&) {
-        // No meta table: not a database of this server at all.
-    }
-    if (version != kSchemaVersion)
-        throw DbError("the database was made by another version of lookup-server (layout \"" + version +
-                      "\", this one reads \"" + kSchemaVersion + "\"); remove it to generate a new one");
-}
-
 void ConfigureServingConnection(Connection& db) {
     db.Exec("PRAGMA journal_mode=WAL");
     db.Exec("PRAGMA synchronous=NORMAL");
     db.Exec("PRAGMA cache_size=-8000");  // 8 MB per connection
-    // Checkpoints are the service's own background work (LookupService), not a request's.
+    // Checkpoints are the service's own background work (Checkpointer), not a request's.
     db.Exec("PRAGMA wal_autocheckpoint=0");
 }
 

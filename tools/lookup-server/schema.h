@@ -24,10 +24,8 @@ inline constexpr const char* kMetaSize = "size";
 inline constexpr const char* kMetaSeed = "seed";
 inline constexpr const char* kMetaSchema = "schema";
 
-// The layout of the tables this program reads and writes; a database of another layout is refused.
+// The layout of the tables this program reads and writes, a number that grows with each change; a
+// database of another layout is refused (see CheckDatabase).
 inline constexpr const char* kSchemaVersion = "3";
-
-// Throws DbError when the database was not made for this layout.
-void CheckSchema(Connection& db);
 
 }  // namespace kestro::lookup

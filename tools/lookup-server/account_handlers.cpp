@@ -1,0 +1,163 @@
+// The account pages: opening an account, reading it back, changing its e-mail address and password,
+// the account's web pages; and the account check every charged page makes.
+#include <string>
+
+#include "lookup_service.h"
+#include "query.h"
+#include "refusal.h"
+#include "reply_writer.h"
+#include "server/scramble.h"
+
+namespace kestro::lookup {
+
+namespace {
+
+// Credits a new account starts with.
+constexpr std::int64_t kTrialCredits = 20;
+
+std::string HtmlEscape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void CheckPassword(const Account& account, const std::string& password) {
+    if (account.password != password)
+        throw Refusal(200, "Incorrect Password for account " + std::to_string(account.coid) + ". Please try again.");
+}
+
+// Account values come from users; they must be readable back by tag and scramble-able.
+std::string AccountValue(const std::string& value, const char* what) {
+    if (value.size() > 200) throw Refusal(200, std::string("The ") + what + " is too long.");
+    if (value.find_first_of("<>") != std::string::npos)
+        throw Refusal(200, std::string("The ") + what + " may not hold < or >.");
+    if (!EncodeString(value).ok) throw Refusal(200, std::string("The ") + what + " holds characters that are not allowed.");
+    return value;
+}
+
+}  // namespace
+
+std::shared_ptr<const Account> LookupService::CheckedAccount(Connection& db, std::int64_t coid,
+                                                            const std::string& password) {
+    std::shared_ptr<const Account> account;
+    {
+        // A miss reads the database under the lock, so that a change of the account committed
+        // meanwhile (which forgets it afterwards) can't leave the old values kept.
+        std::lock_guard<std::mutex> lock(accountsMutex_);
+        const auto it = accounts_.find(coid);
+        if (it != accounts_.end()) {
+            account = it->second;
+        } else {
+            if (auto found = FindAccount(db, coid)) {
+                account = std::make_shared<const Account>(std::move(*found));
+                accounts_.emplace(coid, account);
+            }
+        }
+    }
+    if (!account) throw Refusal(200, "Account " + std::to_string(coid) + " not found. Please check your account number.");
+    CheckPassword(*account, password);
+    return account;
+}
+
+void LookupService::ForgetAccount(std::int64_t coid) {
+    std::lock_guard<std::mutex> lock(accountsMutex_);
+    accounts_.erase(coid);
+}
+
+ServiceReply LookupService::ChangeAddress(const Query& q) {
+    const std::int64_t coid = q.Number("COID");
+    const std::string email = AccountValue(q.Plain("Ps"), "e-mail address");
+    if (email.find('@') == std::string::npos) throw Refusal(200, "Please enter a valid e-mail address.");
+    auto db = pool_.Acquire();
+    std::lock_guard<std::mutex> write(writeMutex_);
+    if (!SetEmail(*db, coid, email)) throw Refusal(200, "Account " + std::to_string(coid) + " not found.");
+    ForgetAccount(coid);
+    return Xml().Add("Confirm", "Yes").Add("ErrorMessage", "").Reply();
+}
+
+ServiceReply LookupService::ChangePassword(const Query& q) {
+    const std::int64_t coid = q.Number("COID");
+    const std::string oldPassword = q.Plain("Ps");
+    const std::string newPassword = AccountValue(q.Plain("Nw"), "new password");
+    if (newPassword.empty()) throw Refusal(200, "Please enter a new password.");
+    auto db = pool_.Acquire();
+    CheckedAccount(*db, coid, oldPassword);
+    std::lock_guard<std::mutex> write(writeMutex_);
+    SetPassword(*db, coid, newPassword);
+    ForgetAccount(coid);
+    return Xml().Add("Confirm", "Yes").Add("ErrorMessage", "").Reply();
+}
+
+ServiceReply LookupService::GetExistingAccount(const Query& q) {
+    const std::int64_t coid = q.PlainNumber("COID");
+    const std::string password = q.Plain("Ps");
+    auto db = pool_.Acquire();
+    const auto checked = CheckedAccount(*db, coid, password);
+    const Account& a = *checked;
+    Xml xml;
+    xml.Add("Confirm", "Yes").Add("ErrorMessage", "").Add("COID", a.coid);
+    xml.Add("CO_COMPANY", Scrambled(a.company)).Add("CO_CustomerChargeOption", a.chargeOption);
+    xml.Add("CO_COUNTY", a.county).Add("CO_COUNTRY", a.country).Add("CO_Domain_ID", a.domain);
+    xml.Add("CO_e_mail_address", a.email).Add("CO_LINE1", a.line1).Add("CO_LINE2", a.line2);
+    xml.Add("CO_LINE3", a.line3).Add("CO_TOWN", a.town).Add("CO_Contact_Name", a.contact);
+    xml.Add("CO_POSTCODE", a.postcode).Add("CO_Source_ID", a.source).Add("CO_REID", a.dealer);
+    return xml.Reply();
+}
+
+ServiceReply LookupService::CreateAccount(const Query& q) {
+    Account a;
+    a.source = q.NumberOr("SID", 0);
+    a.domain = q.NumberOr("DID", 1);
+    if (a.domain != 1 && a.domain != 2) throw Refusal(200, "Please choose UK postcodes or US ZIP codes.");
+    a.email = AccountValue(q.Plain("em"), "e-mail address");
+    a.contact = AccountValue(q.Plain("ct"), "contact name");
+    a.password = AccountValue(q.Plain("p"), "password");
+    a.company = AccountValue(q.Plain("cp"), "company name");
+    a.line1 = AccountValue(q.Plain("l1"), "address");
+    a.line2 = AccountValue(q.Plain("l2"), "address");
+    a.line3 = AccountValue(q.Plain("l3"), "address");
+    a.town = AccountValue(q.Plain("t"), "town");
+    a.county = AccountValue(q.Plain("co"), "county");
+    a.postcode = AccountValue(q.Plain("zp"), "postcode");
+    a.country = AccountValue(q.Plain("la"), "country");
+    a.chargeOption = q.NumberOr("ch", 0);
+    if (a.email.find('@') == std::string::npos) throw Refusal(200, "Please enter a valid e-mail address.");
+    if (a.password.empty()) throw Refusal(200, "Please choose a password.");
+    if (a.country.empty()) a.country = a.domain == 2 ? "US" : "UK";
+    a.credits = kTrialCredits;
+    auto db = pool_.Acquire();
+    std::int64_t coid = 0;
+    {
+        std::lock_guard<std::mutex> write(writeMutex_);
+        coid = InsertAccount(*db, a);
+    }
+    Xml xml;
+    xml.Add("Confirm", "Yes");
+    xml.Add("ErrorMessage", "Your account " + std::to_string(coid) + " is open, with " + std::to_string(kTrialCredits) +
+                                " free lookup credits.");
+    xml.Add("COID", coid);
+    return xml.Reply();
+}
+
+ServiceReply LookupService::AccountPage(const std::string& title, const Query& q) {
+    // The account's web pages need a login of their own; this server shows what each page is for.
+    std::string account = q.Text("ID");
+    if (account.empty()) account = q.Text("id");
+    ServiceReply r;
+    r.contentType = "text/html; charset=utf-8";
+    r.body = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
+             "</title></head>\n<body><h1>" + HtmlEscape(title) + "</h1>\n<p>Kestro reference lookup server.</p>\n" +
+             (account.empty() ? std::string() : "<p>Account reference: " + HtmlEscape(account) + "</p>\n") +
+             "</body></html>\n";
+    return r;
+}
+
+}  // namespace kestro::lookup

@@ -1,0 +1,108 @@
+#include "command_line.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace kestro::lookup {
+
+namespace {
+
+// A whole number of digits only (no sign, no blanks) that fits the type.
+bool ReadNumber(const std::string& text, unsigned long long& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    out = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+}  // namespace
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: lookup-server [--bind ADDRESS] [--port N] [--base-path PATH] [--db FILE]\n"
+           "                     [--size small|medium|large|full] [--seed N] [--definitions FILE] [--threads N]\n"
+           "       lookup-server [--db FILE] --demo-account      print the demo account (COID= and Password=)\n"
+           "       lookup-server [--db FILE] --list-postcodes N  print N postcodes of the database\n"
+           "       lookup-server [--db FILE] --generate-only     create the database and exit\n"
+           "--db defaults to "
+        << kDefaultDatabase
+        << " in the current folder.\n"
+           "--scan-words looks for words by reading all addresses instead of the word index (slow; to compare).\n"
+           "Without the database file, a new one is generated with sample data of the given size and seed.\n"
+           "--port 0 listens on any free port; the address served is printed as \"Listening on URL\".\n";
+}
+
+bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& problem) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string value;
+        auto takeValue = [&] {
+            if (i + 1 >= argc) {
+                problem = arg + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        // The option's value as a number from low to high.
+        unsigned long long n = 0;
+        auto takeNumber = [&](unsigned long long low, unsigned long long high, const char* range) {
+            if (!takeValue()) return false;
+            if (ReadNumber(value, n) && n >= low && n <= high) return true;
+            problem = arg + " needs " + range + ", not '" + value + "'";
+            return false;
+        };
+        const unsigned long long any = ~0ULL;
+        if (arg == "--bind") {
+            if (!takeValue()) return false;
+            out.listen.bind = value;
+        } else if (arg == "--port") {
+            if (!takeNumber(0, 65535, "a number from 0 to 65535")) return false;
+            out.listen.port = static_cast<int>(n);
+        } else if (arg == "--base-path") {
+            if (!takeValue()) return false;
+            out.listen.basePath = value;
+        } else if (arg == "--db") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                problem = "--db needs a file name";
+                return false;
+            }
+            out.dbPath = value;
+        } else if (arg == "--size") {
+            if (!takeValue()) return false;
+            if (PostcodeCountForSize(value) == 0) {
+                problem = "--size needs small, medium, large or full, not '" + value + "'";
+                return false;
+            }
+            out.sample.size = value;
+        } else if (arg == "--seed") {
+            if (!takeNumber(0, any, "a whole number (0 or more)")) return false;
+            out.sample.seed = n;
+        } else if (arg == "--definitions") {
+            if (!takeValue()) return false;
+            out.definitionsFile = value;
+        } else if (arg == "--scan-words") {
+            out.scanWords = true;
+        } else if (arg == "--threads") {
+            if (!takeNumber(1, 256, "a number from 1 to 256")) return false;
+            out.listen.threads = static_cast<int>(n);
+        } else if (arg == "--demo-account") {
+            out.demoAccount = true;
+        } else if (arg == "--list-postcodes") {
+            if (!takeNumber(0, LLONG_MAX, "a whole number (0 or more)")) return false;
+            out.listCount = static_cast<long long>(n);
+        } else if (arg == "--generate-only") {
+            out.generateOnly = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+            return true;
+        } else {
+            problem = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace kestro::lookup

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of lookup-server: its options, read into what the server runs with.
+#include <ostream>
+#include <string>
+
+#include "http_server.h"
+#include "sample_data.h"
+
+namespace kestro::lookup {
+
+// The database file without --db: in the current folder.
+inline constexpr const char* kDefaultDatabase = "kestro-lookup.db";
+
+struct CommandLine {
+    ListenOptions listen;
+    SampleDataOptions sample;
+    std::string dbPath = kDefaultDatabase;
+    std::string definitionsFile;  // "": the built-in definitions
+    bool scanWords = false;
+    bool help = false;
+    // The one-shot commands.
+    bool demoAccount = false;
+    bool generateOnly = false;
+    long long listCount = -1;  // --list-postcodes N; -1 when not asked for
+};
+
+// Reads the arguments. False when one is wrong; problem then says what ("--port needs a number
+// from 0 to 65535, not 'abc'").
+bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& problem);
+
+void PrintUsage(std::ostream& out);
+
+}  // namespace kestro::lookup

@@ -1,0 +1,54 @@
+// The interface definition pages: the served definitions file, and the definitions users send in.
+#include <string>
+
+#include "lookup_service.h"
+#include "query.h"
+#include "refusal.h"
+#include "reply_writer.h"
+
+namespace kestro::lookup {
+
+ServiceReply LookupService::GetDefinitions(const Query&) {
+    if (definitionsXml_.empty()) throw Refusal(503, "No definitions are available.");
+    // The reply is stored as the client's definitions file as it is, so it is the file itself plus the
+    // confirmation the client's request step looks for.
+    ServiceReply r;
+    r.body = definitionsXml_ + "<Confirm>Yes</Confirm>\r\n";
+    return r;
+}
+
+ServiceReply LookupService::SendDefinition(const Query& q) {
+    const std::int64_t coid = q.Number("CO");
+    auto db = pool_.Acquire();
+    if (!FindAccount(*db, coid)) throw Refusal(200, "Account " + std::to_string(coid) + " not found.");
+    const std::string description = q.Plain("D");
+    std::lock_guard<std::mutex> write(writeMutex_);
+    if (description.size() > 1000) throw Refusal(200, "The definition is too long.");
+    if (!q.Text("De").empty()) {
+        // The second request: the definition string of the description sent before.
+        const std::string definition = q.Plain("De");
+        if (definition.size() > 4000) throw Refusal(200, "The definition is too long.");
+        auto& u = db->Prepare(
+            "UPDATE submitted_definitions SET definition = ?3 WHERE id = (SELECT max(id) FROM submitted_definitions "
+            "WHERE coid = ?1 AND description = ?2)");
+        u.Bind(1, coid).Bind(2, description).Bind(3, definition).Run();
+        if (db->Changes() == 0)
+            db->Prepare("INSERT INTO submitted_definitions(coid, description, definition) VALUES(?1, ?2, ?3)")
+                .Bind(1, coid)
+                .Bind(2, description)
+                .Bind(3, definition)
+                .Run();
+    } else {
+        const std::string windowDef = q.Plain("W"), title = q.Plain("Ti"), windowText = q.Plain("Wt");
+        if (windowDef.size() > 4000 || title.size() > 4000 || windowText.size() > 4000)
+            throw Refusal(200, "The definition is too long.");
+        auto& s = db->Prepare(
+            "INSERT INTO submitted_definitions(coid, domain, description, window_def, title, window_text) "
+            "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+        s.Bind(1, coid).Bind(2, q.NumberOr("DOID", 0)).Bind(3, description).Bind(4, windowDef);
+        s.Bind(5, title).Bind(6, windowText).Run();
+    }
+    return Xml().Add("Confirm", "Yes").Add("ErrorMessage", "").Reply();
+}
+
+}  // namespace kestro::lookup

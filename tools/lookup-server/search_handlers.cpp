@@ -1,0 +1,193 @@
+// The search pages: searches by postcode, ZIP or words, the full record of a listed address, the
+// lookup lists and the advanced search. The searches that list addresses are charged.
+#include <algorithm>
+#include <string>
+
+#include "common/numbers.h"
+#include "common/program_state.h"
+#include "common/version.h"
+#include "extra_fields.h"
+#include "lookup_service.h"
+#include "query.h"
+#include "refusal.h"
+#include "reply_writer.h"
+#include "search_text.h"
+
+namespace kestro::lookup {
+
+namespace {
+
+// The newest program version the server announces: the version this tree builds, as the client
+// writes it (3.1.0 gives 3.0100, sent as "3.01").
+const std::string kNewestProgramVersion = ShortestDecimal(ProgramVersionNumber(ProgramVersion{}));
+
+}  // namespace
+
+ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
+    const std::int64_t coid = q.Number("co");
+    const std::string password = q.Plain("ps");
+    // The country value: "UK" or "US", then "T" for the thoroughfare form, then "FZ" for the extras.
+    std::string cu = UpperAscii(q.Text("cu"));
+    bool extras = false, thoroughfare = false;
+    if (cu.size() >= 2 && cu.compare(cu.size() - 2, 2, "FZ") == 0) {
+        extras = true;
+        cu.resize(cu.size() - 2);
+    }
+    if (cu.size() == 3 && cu.back() == 'T') {
+        thoroughfare = true;
+        cu.pop_back();
+    }
+
+    auto db = pool_.Acquire();
+    const auto checked = CheckedAccount(*db, coid, password);
+    const Account& account = *checked;
+
+    // The search text is the postcode box; the other criteria add words when it holds no code.
+    SearchText search = ClassifySearch(q.Text("Postcode"));
+    if (search.kind == SearchKind::Empty || search.kind == SearchKind::Words) {
+        std::string all = q.Text("Postcode");
+        for (const char* key : {"Building", "Organisation", "Street", "Town", "County"}) all += " " + q.Text(key);
+        search = ClassifySearch(all);
+        if (search.kind != SearchKind::Words && search.kind != SearchKind::Empty) {
+            search.words = SplitWords(UpperAscii(all));
+            search.kind = SearchKind::Words;
+        }
+    }
+
+    std::vector<Address> rows;
+    bool thoroughfareRow = false;
+    std::int64_t credits = ledger_.Credits(coid, account.credits);
+    if (credits > 0) {
+        if (thoroughfare && search.kind == SearchKind::UkPostcode) {
+            if (auto t = Thoroughfare(*db, search.code)) {
+                rows.push_back(*t);
+                thoroughfareRow = true;
+            }
+        } else {
+            rows = Search(*db, search, account.domain == 2 || cu == "US", wordIndex_);
+        }
+    }
+    int charged = 0;
+    if (!rows.empty()) {
+        if (ledger_.Charge(coid, account.credits, credits))
+            charged = 1;
+        else
+            rows.clear();  // spent by a request that ran at the same time
+    }
+
+    Xml data(rows.size() * (extras ? 900 : 120));
+    for (const auto& a : rows) {
+        // A thoroughfare result is one line of "|"-separated fields that the client spreads over its
+        // address boxes: line 1 to 3, town, county, postcode and country.
+        const std::string line = thoroughfareRow ? a.line1 + "|" + a.line2 + "|" + a.line3 + "|" + a.town + "|" +
+                                                       a.county + "|" + a.postcode + "|" + a.country
+                                                 : DisplayLine(a);
+        data.Raw("<record>").Add("id", a.id).Add("Line", line);
+        if (extras && !a.us) AddExtras(data, a);
+        data.Raw("</record>\r\n");
+    }
+
+    const std::string buyUrl =
+        account.buyCreditsUrl.empty() ? r.serverAddress + "/BuyCredits.aspx?ID=" + std::to_string(coid) : account.buyCreditsUrl;
+    Xml xml(1400 + data.Text().size());
+    xml.Add("Confirm", "Yes").Add("ErrorMessage", "").Add("LookupListVersion", lookupListVersion_);
+    xml.Add("COID", coid).Add("CompanyName", Scrambled(account.company)).Add("CreditsLeft", credits);
+    xml.Add("CurrentProgVersionNo", kNewestProgramVersion).Add("CurrentDefVersionNo", definitionsVersion_);
+    xml.Add("ref3", Scrambled("")).Add("Charged", charged).Add("DaysToExpire", 365).Add("CreditsToExpire", 0);
+    xml.Add("CO_COUNTRY", account.country).Add("CO_Domain_ID", account.domain);
+    xml.Add("CO_CustomerChargeOption", account.chargeOption);
+    xml.Add("Credits_Display_Text", credits > 0 ? "Lookup Credits: " + std::to_string(credits)
+                                                : std::string("No lookup credits left"));
+    xml.Add("Credits_Display_Color", credits < 20 ? 1 : 0).Add("Credits_Display_Size", 10);
+    xml.Add("Credits_Display_Bold", credits < 20 ? 1 : 0).Add("Credits_Display_ShowButton", credits < 100 ? 1 : 0);
+    xml.Add("Pop_Message", "").Add("SmallMessageLine", "").Add("SmallMessageLineLink", "");
+    xml.Add("CountryLicienceDescription", "").Add("CountryLicienceOptions", "").Add("Desc1", "").Add("Desc2", "");
+    xml.Add("BuyMoreCredits", buyUrl);
+    xml.Raw("<AddressData>\r\n").Raw(data.Text()).Raw("</AddressData>\r\n");
+    return xml.Reply();
+}
+
+ServiceReply LookupService::GetRecord(const Query& q) {
+    const std::int64_t coid = q.PlainNumber("co");
+    const std::string password = q.Plain("ps");
+    const bool extras = UpperAscii(q.Text("ex")) == "PZ";
+    auto db = pool_.Acquire();
+    CheckedAccount(*db, coid, password);
+    const auto a = FindAddress(*db, q.Text("id"));
+    if (!a) throw Refusal(200, "The address record was not found. Please search again.");
+    Xml record;
+    record.Add("id", a->id).Add("organisation", a->organisation);
+    record.Add("line1", a->line1).Add("line2", a->line2).Add("line3", a->line3);
+    if (a->us) {
+        // US records carry town, state and ZIP+4 as attributes.
+        record.Raw("<zip city=\"" + Clean(a->town) + "\" state=\"" + Clean(a->county) + "\" zip4=\"" +
+                   Clean(a->postcode) + "\"></zip>\r\n");
+    } else {
+        record.Add("town", a->town).Add("county", a->county).Add("postcode", a->postcode);
+    }
+    record.Add("country", a->country);
+    if (extras && !a->us) AddExtras(record, *a);
+    Xml xml;
+    xml.Add("Confirm", "Yes").Add("ErrorMessage", "");
+    xml.Raw("<record>\r\n" + record.Text() + "</record>\r\n");
+    return xml.Reply();
+}
+
+ServiceReply LookupService::GetLookups() {
+    LookupLists lists;
+    {
+        std::lock_guard<std::mutex> lock(listsMutex_);
+        if (!listsRead_) {
+            auto db = pool_.Acquire();
+            lists_ = ReadLookupLists(*db);
+            listsRead_ = true;
+        }
+        lists = lists_;
+    }
+    Xml xml;
+    xml.Add("Confirm", "Yes").Add("LookupListVersion", lookupListVersion_);
+    xml.Add("A", lists.areas).Add("T", lists.towns).Add("O", lists.counties);
+    return xml.Reply();
+}
+
+ServiceReply LookupService::AdvancedSearchPage(const Query& q) {
+    // This request carries the password unscrambled: that is how the client sends it.
+    const std::int64_t coid = q.Number("coid");
+    const std::string password = q.Text("ps");
+    AdvancedCriteria c{q.Text("company"), q.Text("house"), q.Text("street"),
+                       q.Text("town"),    q.Text("county"), q.Text("postcodearea")};
+    auto db = pool_.Acquire();
+    const auto checked = CheckedAccount(*db, coid, password);
+    const Account& account = *checked;
+    auto stars = [](const std::string& s) {
+        return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char ch) { return ch != '*' && ch != ' '; }));
+    };
+    if (stars(c.company) + stars(c.house) + stars(c.street) == 0)
+        throw Refusal(200, "Enter some criteria!");
+    if (c.town.empty() && c.county.empty() && c.postcodeArea.empty())
+        throw Refusal(200, "Select a town, county or postcode area!");
+    int count = 0;
+    std::vector<AdvancedItem> items;
+    std::int64_t credits = ledger_.Credits(coid, account.credits);
+    if (credits > 0) items = AdvancedSearch(*db, c, count);
+    if (count > 0 && !ledger_.Charge(coid, account.credits, credits)) {
+        items.clear();
+        count = 0;
+    }
+    std::string records;
+    for (const auto& item : items) {
+        if (item.heading)
+            records += "<h>" + Clean(item.text) + "</h>";
+        else
+            records += "<l>" + Clean(item.text) + "</l><id>" + Clean(item.id) + "</id>";
+    }
+    Xml xml;
+    xml.Add("confirm", "Yes").Add("pop_message", "").Add("lookuplistversion", lookupListVersion_);
+    xml.Add("credits_display_text", credits > 0 ? "Lookup Credits: " + std::to_string(credits)
+                                                       : std::string("No lookup credits left"));
+    xml.Add("errormessage", "").Add("recordcount", count);
+    xml.Raw("<records>" + records + "</records>\r\n");
+    return xml.Reply();
+}
+
+}  // namespace kestro::lookup
