@@ -22,24 +22,6 @@
 #include "shell/startup_sequence.h"
 #include "startup_windows.h"
 
-namespace {
-
-std::string ExecutableFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const auto slash = path.find_last_of(L"\\/");
-    return kestro::win32::ToUtf8(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
-}
-
-}  // namespace
-
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     using namespace kestro;
     ProgramState state;

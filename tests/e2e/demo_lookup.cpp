@@ -12,24 +12,6 @@
 
 namespace {
 
-void Keys(const std::vector<WORD>& keys) {
-    std::vector<INPUT> inputs;
-    for (WORD k : keys) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = k;
-        inputs.push_back(in);
-    }
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = *it;
-        in.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(in);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 void Type(const std::wstring& text) {
     std::vector<INPUT> inputs;
     for (wchar_t c : text) {
@@ -68,7 +50,7 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     std::wprintf(L"Notepad in front; pressing Ctrl+F12\n");
-    Keys({VK_CONTROL, VK_F12});
+    PressKeys({VK_CONTROL, VK_F12});
     const ULONGLONG deadline = GetTickCount64() + 10000;
     while (!(IsWindowVisible(main) && GetForegroundWindow() == main) && GetTickCount64() < deadline) PumpMessages(20);
     if (!IsWindowVisible(main)) {
@@ -78,7 +60,7 @@ int wmain(int argc, wchar_t** argv) {
     std::wprintf(L"Lookup window: \"%ls\"\n", WindowText(main).c_str());
     PumpMessages(300);
     Type(search);
-    Keys({VK_RETURN});
+    PressKeys({VK_RETURN});
     PumpMessages(500);
     HWND list = GetDlgItem(main, IDC_LSTITEMS);
     const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);

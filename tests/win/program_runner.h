@@ -45,6 +45,9 @@ void PumpMessages(DWORD milliseconds);
 // window; ask, then look again until it is or ten seconds have passed.
 bool BringToFront(HWND window);
 
+// Presses the keys in order and releases them in reverse, as one batch of input from the user.
+void PressKeys(const std::vector<WORD>& keys);
+
 // One argument quoted for CreateProcess the way the C runtime splits it again.
 std::wstring QuotedArgument(const std::wstring& arg);
 

@@ -33,7 +33,7 @@ bool Win32ProcessHost::RunAndWait(const std::string& program) {
     return kestro::RunAndWait("\"" + program + "\"", SW_SHOWNORMAL);
 }
 
-std::string Win32ProcessHost::ExecutableName() {
+std::string ExecutablePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -43,11 +43,22 @@ std::string Win32ProcessHost::ExecutableName() {
         }
         path.resize(path.size() * 2);
     }
-    const auto slash = path.find_last_of(L"\\/");
-    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    const auto dot = name.find_last_of(L'.');
-    if (dot != std::wstring::npos) name.resize(dot);
-    return win32::ToUtf8(name);
+    return win32::ToUtf8(path);
+}
+
+std::string ExecutableFolder() {
+    const std::string path = ExecutablePath();
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string Win32ProcessHost::ExecutableName() {
+    const std::string path = ExecutablePath();
+    const auto slash = path.find_last_of("\\/");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return name;
 }
 
 }  // namespace kestro

@@ -1,8 +1,15 @@
 #pragma once
 // This process and the machine as start-up sees them, from Windows.
+#include <string>
+
 #include "platform/process_host.h"
 
 namespace kestro {
+
+// The full path of the running executable.
+std::string ExecutablePath();
+// Its folder, without a trailing separator.
+std::string ExecutableFolder();
 
 class Win32ProcessHost : public ProcessHost {
 public:
