@@ -166,6 +166,16 @@ void SetUp(HWND window, WindowData& d) {
     d.underlined = CreateFontIndirectW(&font);
     d.tooltips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
                                  window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // The address boxes name themselves while empty (grey cue text), as there is no room for labels.
+    const struct {
+        int id;
+        const wchar_t* cue;
+    } boxes[] = {{IDC_TXTCOMPANY, L"Company"}, {IDC_TXTLINE1, L"Line 1"},   {IDC_TXTLINE2, L"Line 2"},
+                 {IDC_TXTLINE3, L"Line 3"},    {IDC_TXTTOWN, L"Town"},      {IDC_TXTCOUNTY, L"County"},
+                 {IDC_TXTPOSTCODE, L"Postcode"}, {IDC_TXTCOUNTRY, L"Country"}};
+    for (const auto& box : boxes) {
+        SendDlgItemMessageW(window, box.id, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(box.cue));
+    }
 }
 
 void ApplySetup(HWND window, WindowData& d) {

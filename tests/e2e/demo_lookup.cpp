@@ -52,7 +52,10 @@ int wmain(int argc, wchar_t** argv) {
     std::wprintf(L"Notepad in front; pressing Ctrl+F12\n");
     PressKeys({VK_CONTROL, VK_F12});
     const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (!(IsWindowVisible(main) && GetForegroundWindow() == main) && GetTickCount64() < deadline) PumpMessages(20);
+    while (!(IsWindowVisible(main) && GetForegroundWindow() == main && WindowText(main) != L"Startup") &&
+           GetTickCount64() < deadline) {
+        PumpMessages(20);
+    }
     if (!IsWindowVisible(main)) {
         std::fprintf(stderr, "demo_lookup: the hot key did not bring the lookup window up\n");
         return 1;
