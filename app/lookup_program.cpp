@@ -1,12 +1,13 @@
 #include "lookup_program.h"
 
+#include "common/numbers.h"
 #include "common/settings.h"
 #include "control_ids.h"
 #include "hot_key_window.h"
 #include "lookup/find.h"
 #include "platform/win32/shell_utils.h"
 #include "platform/win32/top_message.h"
-#include "common/numbers.h"
+#include "shell/tips.h"
 
 namespace kestro::app {
 
@@ -82,11 +83,12 @@ void LookupProgram::OnCommand(int id) {
         break;
     }
     case IDC_SETUP:
+    case IDC_HELPLABEL:
     case IDM_SETUPHELP:
-        session_.talk.GotoStaticPage("mnuSearch", false);
+        session_.talk.GotoStaticPage("mnuApplication", false);
         break;
     case IDM_TROUBLESHOOTING:
-        session_.talk.GotoStaticPage("RemoteSupport", false);
+        session_.talk.GotoStaticPage("mnuTroubleShooting", false);
         break;
     case IDM_VIDEO:
         session_.talk.GotoStaticPage("DesktopVideo", false);
@@ -97,9 +99,9 @@ void LookupProgram::OnCommand(int id) {
         session_.talk.DisplayBuyMoreCredits(false);
         break;
     case IDC_TIPS:
-        // A tip is a way into the help: the window goes away and the search help opens.
+        // A tip is a way into the help: the window goes away and the page it speaks of opens.
         activation_->HideMeNow(true);
-        session_.talk.GotoStaticPage("mnuSearch", true);
+        session_.talk.GotoStaticPage(TipHelpPage(activationState_.Tips), true);
         break;
     default:
         break;

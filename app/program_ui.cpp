@@ -58,4 +58,6 @@ void ProgramUi::EndProgram() {
 
 void ProgramUi::PutOnClipboard(const std::string& text) { clipboard_.SetText(text); }
 
+void ProgramUi::Beep() { MessageBeep(MB_OK); }
+
 }  // namespace kestro::app

@@ -25,6 +25,7 @@ public:
     void ClearReturnedData() override;
     void EndProgram() override;
     void PutOnClipboard(const std::string& text) override;
+    void Beep() override;
 
 private:
     const ProgramState& state_;

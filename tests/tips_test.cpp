@@ -92,5 +92,19 @@ TEST(FakeWindowTimers, FireTicksARunningTimerAtOnce) {
     EXPECT_EQ(ticks, 1);
 }
 
+TEST(Tips, AClickOpensThePageTheTipSpeaksOf) {
+    const struct {
+        int index;
+        const char* page;
+    } cases[] = {{0, "OnLineManual"},       {3, "OnLineManual"},  {7, "Firewall"},
+                 {8, "mnuInstOnAnother"},   {9, "mnuInstallOnLaptop"}, {10, "mnuTroubleShooting"},
+                 {11, "mnuSupportQ"},       {12, "mnuSugestApp"}, {13, "WebOnLineManual"}};
+    for (const auto& c : cases) {
+        TipList tips;
+        tips.Index = c.index;
+        EXPECT_EQ(TipHelpPage(tips), c.page) << c.index;
+    }
+}
+
 }  // namespace
 }  // namespace kestro

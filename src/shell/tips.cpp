@@ -42,4 +42,25 @@ void NextTip(TipList& tips, LookupWindowState& window) {
     }
 }
 
+std::string TipHelpPage(const TipList& tips) {
+    switch (tips.Index) {
+    case 7:
+        return "Firewall";
+    case 8:
+        return "mnuInstOnAnother";
+    case 9:
+        return "mnuInstallOnLaptop";
+    case 10:
+        return "mnuTroubleShooting";
+    case 11:
+        return "mnuSupportQ";
+    case 12:
+        return "mnuSugestApp";
+    case 13:
+        return "WebOnLineManual";
+    default:
+        return "OnLineManual";
+    }
+}
+
 }  // namespace kestro

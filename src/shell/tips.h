@@ -32,4 +32,8 @@ void EndTips(WindowTimers& timers);
 // The tip timer's tick: the next slot that holds a tip, after the last one in use the first.
 void NextTip(TipList& tips, LookupWindowState& window);
 
+// The help page (a static-page key of the server requests) that a click on the shown tip opens: the
+// page the tip speaks of, else the online manual.
+std::string TipHelpPage(const TipList& tips);
+
 }  // namespace kestro
