@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "common/settings.h"
+#include "change_password_dialog.h"
 #include "control_ids.h"
 #include "hot_key_window.h"
 #include "lookup/find.h"
@@ -48,7 +49,10 @@ void LookupProgram::Resident(const MainWindowSetup& setup) {
 void LookupProgram::Render() { RenderMainWindow(main_); }
 
 void LookupProgram::OnFind() {
-    Find(window_, false);
+    ChangePasswordDialog changePassword(instance_, session_, ui_);
+    FindServices find{session_, changePassword, *timers_, activationState_, thoroughfareChecked_};
+    find.selectAddress = [this](int row) { OnRowChosen(row); };
+    Command6_Click(window_, find);
     Render();
 }
 

@@ -13,6 +13,7 @@
 #include "fixtures/fake_services.h"
 #include "platform/fake/fake_window_timers.h"
 #include "platform/fake/fake_window_tree.h"
+#include "lookup/find.h"
 #include "shell/activation.h"
 #include "shell/shell_timers.h"
 
@@ -55,6 +56,21 @@ public:
 private:
     FakeWindowTree& desktop_;
     WindowId& focused_;
+};
+
+// No server is reached from these tests: every fetch fails at once.
+class NoNetwork : public HttpClient {
+public:
+    HttpResult Get(const HttpGet&, const std::function<bool()>&) override {
+        HttpResult result;
+        result.outcome = HttpOutcome::Failed;
+        return result;
+    }
+};
+
+class NoPasswordChange : public ChangePasswordStep {
+public:
+    bool ChangePassword() override { return false; }
 };
 
 class Activation : public ::testing::Test, protected FakeServices {
@@ -103,6 +119,11 @@ protected:
     ActivationState activation;
     LookupWindowState lookup;
     LookupActivation shell{activationServices, activation, lookup};
+    NoNetwork http;
+    Session session{state, {files, registry, clock, system, http, ui}};
+    NoPasswordChange passwordChange;
+    FindServices find{session, passwordChange, timers, activation};
+    bool findInUse = (shell.UseFind(&find), true);
 };
 
 const char kLedgerDef[] = "Sales Ledger,,20,,,,,,,,,,1,LINE1,{enter},,1,TOWN,{enter},,";

@@ -1,16 +1,19 @@
 #include "lookup/find.h"
 
 #include "common/text_utils.h"
+#include "lookup/local_search.h"
+#include "lookup/server_search.h"
+#include "lookup/stop_button.h"
 #include "lookup/test_data.h"
 
 namespace kestro {
 
 namespace {
 
-const char kNothingFound[] = "Nothing found!   Please try again...";
-
 void ShowTestData(LookupWindowState& w) {
     w.lstItems = TestSearchRows();
+    w.RecordIds.Clear();
+    w.ResultCount = static_cast<int>(w.lstItems.size());
     w.Label9 = "Lookup Credits:" + std::to_string(kTestDataCredits);
     w.Label9Red = false;
     w.Label9Visible = true;
@@ -20,35 +23,67 @@ void ShowTestData(LookupWindowState& w) {
     w.Focus = FocusTarget::ResultsList;
 }
 
+void ClearList(LookupWindowState& w) {
+    w.lstItems.clear();
+    w.RecordIds.Clear();
+    w.SelectedRow = -1;
+    w.ResultCount = 0;
+}
+
 // The end of every search: the row buttons follow the list, the Find button is idle again.
-void EndSearch(LookupWindowState& w) {
-    w.RowActionsEnabled = !w.lstItems.empty();
-    w.FindButtonCaption = "Find";
+void EndSearch(LookupWindowState& w, FindServices& s) {
+    w.RowActionsEnabled = w.ResultCount > 0;
+    w.Hourglass = false;
+    s.session.link.ui.RestoreMousePointer();
+    STOP_Button_Stop(w, s.timers);
 }
 
 }  // namespace
+
+QueryOptions SearchOptions(const ActivationState& activation, bool thoroughfareChecked) {
+    QueryOptions options;
+    options.Thoroughfare = thoroughfareChecked || activation.CommandFlagT;
+    options.ExtraDataFlag = activation.ExtraDataFlag;
+    options.HostTag = activation.HostTag;
+    return options;
+}
 
 bool IsTestSearch(const std::string& searchText) {
     return searchText.size() >= 4 && EqualsAsciiNoCase(std::string_view(searchText).substr(0, 4), "ZZ99");
 }
 
-void Find(LookupWindowState& w, bool force) {
+void Find(LookupWindowState& w, bool force, FindServices& s) {
     w.Label10Visible = false;
     if (IsTestSearch(w.txtFind)) {
         ShowTestData(w);
-        EndSearch(w);
+        EndSearch(w, s);
         return;
     }
-    w.lstItems.clear();
-    w.SelectedRow = -1;
-    if (w.txtFind.empty() && !force) {
-        EndSearch(w);
+    if (s.session.state.LocalDataMode && s.localData) {
+        ClearList(w);
+        LocalSearch(w, *s.localData, s);
+        EndSearch(w, s);
         return;
     }
-    // Searching the lookup server comes with the server conversation; until then nothing is found.
-    w.Caption = kNothingFound;
-    w.Focus = FocusTarget::SearchBox;
-    EndSearch(w);
+    if (w.FindButtonCaption == "STOP") {
+        // Pressed during a search: the search's own call ends it.
+        StopRunningSearch(w, s);
+        return;
+    }
+    ClearList(w);
+    if (!w.txtFind.empty() || force) ServerSearch(w, s);
+    EndSearch(w, s);
 }
+
+void Command6_Click(LookupWindowState& w, FindServices& s) {
+    if (w.ListHasFocus) {
+        if (s.selectAddress) s.selectAddress(w.SelectedRow);
+        return;
+    }
+    Find(w, false, s);
+}
+
+void lstItems_GotFocus(LookupWindowState& w) { w.ListHasFocus = true; }
+void lstItems_LostFocus(LookupWindowState& w) { w.ListHasFocus = false; }
 
 }  // namespace kestro

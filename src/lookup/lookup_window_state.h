@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "lookup/address_record.h"
+
 namespace kestro {
 
-enum class FocusTarget { None, SearchBox, ResultsList };
+// ThoroughfareEntry: Text1 of the address frame, where the building name or number is typed.
+enum class FocusTarget { None, SearchBox, ResultsList, ThoroughfareEntry };
 
 // Text colours of the labels; the window maps them to its own.
 enum class LabelColour {
@@ -53,6 +56,30 @@ struct LookupWindowState {
     // Menu entries the activation hides.
     bool UpdateListMenuVisible = true;
     bool DemoVideoMenuVisible = true;
+
+    // The search.
+    RecordIdTable RecordIds;       // the record id of every listed row, by row
+    int ResultCount = 0;           // rows listed by the last search
+    bool ListHasFocus = false;     // lstItems has the focus: the Find button selects the row
+    bool StopRequested = false;    // the STOP button was pressed during a search
+    bool FindButtonDefault = true; // Command6 is the default button (not while a search runs)
+    bool Hourglass = false;        // the hourglass mouse pointer
+    // The credit status line (Label9) beyond its text and colour.
+    int Label9FontSize = 0;  // 0: as the window has it
+    bool Label9Bold = false;
+    // The page the tips label opens when clicked; empty when the label is no link. A link is drawn
+    // blue (RGB 0, 0, 255) and underlined, whatever TipsColour says.
+    std::string TipsLink;
+    bool UpgradeMenuVisible = false;  // mnuUpgrade: the server offers a newer program
+    // What the address frame of a thoroughfare result hides while it shows.
+    bool ResultsListVisible = true;  // lstItems
+    bool Label1Visible = true;
+    bool SearchBoxVisible = true;    // txtFind
+    bool FindButtonVisible = true;   // Command6
+    bool Command9Visible = true;
+    // The address boxes (company, lines, town, county, postcode, country) and the frame's entry box.
+    AddressRecord AddressBoxes;
+    std::string Text1;
 };
 
 }  // namespace kestro

@@ -7,6 +7,7 @@
 #include "interfacing/send_keys.h"
 #include "interfacing/text_case.h"
 #include "lookup/find.h"
+#include "lookup/thoroughfare_frame.h"
 #include "shell/play_command.h"
 #include "shell/shell_timers.h"
 
@@ -103,10 +104,11 @@ void LookupActivation::Reset() {
     window_.UpdateListMenuVisible = false;
     s_.otherWindows.UnloadFirstRunSplash();
     window_.DemoVideoMenuVisible = false;
-    window_.ThoroughfareFrameVisible = false;
+    DisplayThoroughfareReset(window_);
     window_.InfoLabelVisible = false;
     window_.TipsColour = LabelColour::ButtonFace;
     window_.TipsUnderline = false;
+    window_.TipsLink.clear();
     window_.txtFind.clear();
     window_.lstItems.clear();
     window_.SelectedRow = -1;
@@ -269,7 +271,7 @@ void LookupActivation::FocusGrab() {
 void LookupActivation::FollowUpSearch() {
     s_.timers.Stop(kFollowUpSearchTimer);
     window_.txtFind = state_.FollowUpSearch;
-    Find(window_, false);
+    if (find_) Find(window_, false, *find_);
 }
 
 }  // namespace kestro

@@ -9,6 +9,7 @@
 #include "common/services.h"
 #include "interfacing/interface_defs.h"
 #include "interfacing/window_inspection.h"
+#include "lookup/find_services.h"
 #include "lookup/lookup_window_state.h"
 #include "platform/clipboard.h"
 #include "platform/keyboard_input.h"
@@ -96,6 +97,10 @@ public:
     void StartTips();
     void EndTips();
 
+    // What the follow-up search of a command searches with; without it the follow-up search only
+    // puts the commanded text into the search box.
+    void UseFind(FindServices* find) { find_ = find; }
+
 private:
     void Reset();
     void ApplyPlayCommand(const std::string& command);
@@ -108,6 +113,7 @@ private:
     ActivationServices s_;
     ActivationState& state_;
     LookupWindowState& window_;
+    FindServices* find_ = nullptr;
 };
 
 }  // namespace kestro
