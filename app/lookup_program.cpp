@@ -5,7 +5,10 @@
 #include "change_password_dialog.h"
 #include "control_ids.h"
 #include "hot_key_window.h"
+#include "lookup/credit_status.h"
 #include "lookup/find.h"
+#include "lookup/stop_button.h"
+#include "platform/win32/message_pump.h"
 #include "platform/win32/shell_utils.h"
 #include "platform/win32/top_message.h"
 #include "shell/tips.h"
@@ -37,6 +40,12 @@ bool LookupProgram::CreateWindows() {
                                 ui_,
                                 *this};
     activation_ = std::make_unique<LookupActivation>(services, activationState_, window_);
+    changePassword_ = std::make_unique<ChangePasswordDialog>(instance_, session_, ui_);
+    find_ = std::make_unique<FindServices>(FindServices{session_, *changePassword_, *timers_, activationState_});
+    find_->selectAddress = [this](int row) { OnRowChosen(row); };
+    find_->processEvents = [] { win32::ProcessPendingMessages(); };
+    // The search a command asks for runs as the Find button's does.
+    activation_->UseFind(find_.get());
     return true;
 }
 
@@ -49,10 +58,17 @@ void LookupProgram::Resident(const MainWindowSetup& setup) {
 void LookupProgram::Render() { RenderMainWindow(main_); }
 
 void LookupProgram::OnFind() {
-    ChangePasswordDialog changePassword(instance_, session_, ui_);
-    FindServices find{session_, changePassword, *timers_, activationState_, thoroughfareChecked_};
-    find.selectAddress = [this](int row) { OnRowChosen(row); };
-    Command6_Click(window_, find);
+    find_->thoroughfareChecked = thoroughfareChecked_;
+    Command6_Click(window_, *find_);
+    Render();
+}
+
+void LookupProgram::OnListFocus(bool hasFocus) {
+    if (hasFocus) {
+        lstItems_GotFocus(window_);
+    } else {
+        lstItems_LostFocus(window_);
+    }
     Render();
 }
 
@@ -103,6 +119,10 @@ void LookupProgram::OnCommand(int id) {
         session_.talk.DisplayBuyMoreCredits(false);
         break;
     case IDC_TIPS:
+        if (!window_.TipsLink.empty()) {
+            Tips_Click(window_, *find_);  // the server's notice and its page
+            break;
+        }
         // A tip is a way into the help: the window goes away and the page it speaks of opens.
         activation_->HideMeNow(true);
         session_.talk.GotoStaticPage(TipHelpPage(activationState_.Tips), true);
@@ -120,7 +140,7 @@ void LookupProgram::OnHotKey(int id) {
 }
 
 void LookupProgram::OnTimer(int id) {
-    activation_->TimerTick(id);
+    if (!StopButtonTimerTick(id, window_, *find_)) activation_->TimerTick(id);
     Render();
 }
 

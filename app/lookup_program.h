@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "change_password_dialog.h"
+#include "lookup/find_services.h"
 #include "lookup/lookup_window_state.h"
 #include "main_window.h"
 #include "platform/clipboard.h"
@@ -43,6 +45,7 @@ public:
     void OnCommand(int id) override;
     void OnHotKey(int id) override;
     void OnTimer(int id) override;
+    void OnListFocus(bool hasFocus) override;
     void OnClose() override;
     void OnDestroy() override;
 
@@ -73,6 +76,8 @@ private:
     std::unique_ptr<ActivationHotKeys> activationHotKeys_;
     std::unique_ptr<zHotKey> userHotKey_;
     std::unique_ptr<LookupActivation> activation_;
+    std::unique_ptr<ChangePasswordDialog> changePassword_;
+    std::unique_ptr<FindServices> find_;
 };
 
 }  // namespace kestro::app

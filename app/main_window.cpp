@@ -18,6 +18,9 @@ struct WindowData {
     MainWindowSetup setup;
     MainWindowHandler& handler;
     HFONT underlined = nullptr;
+    HFONT label9 = nullptr;  // the credit line's own size and weight, when the server asks for them
+    int label9Size = 0;
+    bool label9Bold = false;
     HWND tooltips = nullptr;
     std::string menuKey;  // which menu entries the current menu leaves out
 };
@@ -67,6 +70,26 @@ void AddTip(HWND tooltips, HWND window, int id, const std::string& text) {
     SendMessageW(tooltips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+// The credit line's font: the window's own, or one of the size (points) and weight the server asked for.
+HFONT Label9Font(HWND window, WindowData& d) {
+    const HFONT base = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    if (d.state.Label9FontSize <= 0 && !d.state.Label9Bold) return base;
+    if (d.label9 && d.label9Size == d.state.Label9FontSize && d.label9Bold == d.state.Label9Bold) return d.label9;
+    LOGFONTW font{};
+    GetObjectW(base, sizeof font, &font);
+    if (d.state.Label9FontSize > 0) {
+        HDC dc = GetDC(window);
+        font.lfHeight = -MulDiv(d.state.Label9FontSize, GetDeviceCaps(dc, LOGPIXELSY), 72);
+        ReleaseDC(window, dc);
+    }
+    font.lfWeight = d.state.Label9Bold ? FW_BOLD : FW_NORMAL;
+    if (d.label9) DeleteObject(d.label9);
+    d.label9 = CreateFontIndirectW(&font);
+    d.label9Size = d.state.Label9FontSize;
+    d.label9Bold = d.state.Label9Bold;
+    return d.label9;
+}
+
 // Win32 menus have no hidden entries: the menu is loaded afresh without the entries the state hides
 // whenever that set changes.
 void RenderMenu(HWND window, WindowData& d) {
@@ -79,7 +102,7 @@ void RenderMenu(HWND window, WindowData& d) {
     const Entry entries[] = {
         {IDM_UPDATELISTS, u.updateListMenuHidden || !s.UpdateListMenuVisible},
         {IDM_VIDEO, u.videoMenuHidden || !s.DemoVideoMenuVisible},
-        {IDM_UPGRADE, u.upgradeMenuHidden},
+        {IDM_UPGRADE, !s.UpgradeMenuVisible},
         {IDM_BUYCREDITS, u.creditMenusHidden},
     };
     std::string key;
@@ -116,13 +139,25 @@ void Render(HWND window, WindowData& d) {
 
     // The thoroughfare frame takes the place of the list and the search row.
     const bool frame = s.ThoroughfareFrameVisible;
-    for (int id : {IDC_LABEL1, IDC_TXTFIND, IDC_COMMAND6}) Show(window, id, !frame);
+    Show(window, IDC_LABEL1, s.Label1Visible && !frame);
+    Show(window, IDC_TXTFIND, s.SearchBoxVisible && !frame);
+    Show(window, IDC_COMMAND6, s.FindButtonVisible && !frame);
     Show(window, IDC_RESULTS, s.ResultsFrameVisible && !frame);
-    Show(window, IDC_LSTITEMS, s.ResultsFrameVisible && !frame);
+    Show(window, IDC_LSTITEMS, s.ResultsFrameVisible && s.ResultsListVisible && !frame);
     for (int id : {IDC_FRAME3, IDC_LABEL_BUILDING, IDC_TEXT1_4, IDC_LABEL_NUMBER, IDC_TEXT1_7, IDC_LABEL_STREET,
                    IDC_TEXT1_8}) {
         Show(window, id, frame);
     }
+    SetText(GetDlgItem(window, IDC_TEXT1_7), s.Text1);
+    SetText(GetDlgItem(window, IDC_TEXT1_8), s.AddressBoxes.line1);
+    const AddressRecord& a = s.AddressBoxes;
+    const std::pair<int, const std::string*> boxes[] = {
+        {IDC_TXTCOMPANY, &a.organisation}, {IDC_TXTLINE1, &a.line1},       {IDC_TXTLINE2, &a.line2},
+        {IDC_TXTLINE3, &a.line3},          {IDC_TXTTOWN, &a.town},         {IDC_TXTCOUNTY, &a.county},
+        {IDC_TXTPOSTCODE, &a.postcode},    {IDC_TXTCOUNTRY, &a.country}};
+    for (const auto& box : boxes) SetText(GetDlgItem(window, box.first), *box.second);
+    SendMessageW(window, DM_SETDEFID, s.FindButtonDefault ? IDC_COMMAND6 : 0, 0);
+    SetCursor(LoadCursorW(nullptr, s.Hourglass ? IDC_WAIT : IDC_ARROW));
 
     SetText(GetDlgItem(window, IDC_LABEL9), s.Label9);
     Show(window, IDC_LABEL9, s.Label9Visible);
@@ -143,15 +178,17 @@ void Render(HWND window, WindowData& d) {
     Show(window, IDC_HELPLABEL, s.HelpLabelVisible);
     Show(window, IDC_SETUP, s.SetUpButtonVisible);
     SetText(GetDlgItem(window, IDC_TIPS), s.TipsText);
+    const bool underline = s.TipsUnderline || !s.TipsLink.empty();  // a link is underlined
     SendDlgItemMessageW(window, IDC_TIPS, WM_SETFONT,
-                        reinterpret_cast<WPARAM>(s.TipsUnderline ? d.underlined
-                                                                  : reinterpret_cast<HFONT>(SendMessageW(
-                                                                        window, WM_GETFONT, 0, 0))),
+                        reinterpret_cast<WPARAM>(underline ? d.underlined
+                                                           : reinterpret_cast<HFONT>(SendMessageW(
+                                                                 window, WM_GETFONT, 0, 0))),
                         TRUE);
+    SendDlgItemMessageW(window, IDC_LABEL9, WM_SETFONT, reinterpret_cast<WPARAM>(Label9Font(window, d)), TRUE);
     for (int id : {IDC_LABEL9, IDC_HELPLABEL, IDC_TIPS}) InvalidateRect(GetDlgItem(window, id), nullptr, TRUE);
 
     RenderMenu(window, d);
-    Show(window, IDC_COMMAND9, false);  // advanced search: not in this version yet
+    Show(window, IDC_COMMAND9, false);  // advanced search: not in this version yet (Command9Visible)
 
     if (IsWindowVisible(window)) {
         if (s.Focus == FocusTarget::ResultsList) SetFocus(list);
@@ -206,6 +243,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
         const int id = LOWORD(wParam);
         const int code = HIWORD(wParam);
         if (id == IDC_LSTITEMS) {
+            if (code == LBN_SETFOCUS || code == LBN_KILLFOCUS) d->handler.OnListFocus(code == LBN_SETFOCUS);
             if (code == LBN_DBLCLK) {
                 ReadMainWindow(window);
                 d->handler.OnRowChosen(1);
@@ -247,7 +285,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
         if (id == IDC_HELPLABEL || id == IDC_TIPS || id == IDC_LABEL9) {
             const LookupWindowState& s = d->state;
             const COLORREF colour = id == IDC_HELPLABEL ? ColourOf(s.HelpLabelColour)
-                                    : id == IDC_TIPS    ? ColourOf(s.TipsColour)
+                                    : id == IDC_TIPS    ? (s.TipsLink.empty() ? ColourOf(s.TipsColour) : RGB(0, 0, 255))
                                                         : (s.Label9Red ? RGB(255, 0, 0) : RGB(0, 0, 0));
             SetTextColor(dc, colour);
             SetBkMode(dc, TRANSPARENT);
@@ -263,6 +301,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_NCDESTROY:
         if (d->underlined) DeleteObject(d->underlined);
+        if (d->label9) DeleteObject(d->label9);
         SetWindowLongPtrW(window, DWLP_USER, 0);
         delete d;
         return FALSE;
@@ -290,7 +329,7 @@ HWND CreateMainWindow(HINSTANCE instance, LookupWindowState& state, const MainWi
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = KESTRO_MAIN_WINDOW_CLASS;
     RegisterClassExW(&wc);
-    auto* data = new WindowData{state, setup, handler, nullptr, nullptr, {}};
+    auto* data = new WindowData{state, setup, handler, nullptr, nullptr, 0, false, nullptr, {}};
     HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, DialogProc,
                                      reinterpret_cast<LPARAM>(data));
     if (!window) delete data;

@@ -21,6 +21,8 @@ public:
     virtual void OnCommand(int id) = 0;
     virtual void OnHotKey(int id) = 0;
     virtual void OnTimer(int id) = 0;
+    // The results list got or lost the keyboard focus.
+    virtual void OnListFocus(bool hasFocus) = 0;
     // The close box: the window only hides.
     virtual void OnClose() = 0;
     // The window is going away: the program ends.
