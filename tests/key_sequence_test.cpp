@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interfacing/key_sequence.h"
+#include "interfacing/key_strings.h"
 #include "interfacing/playback.h"
 #include "interfacing/send_keys.h"
 #include "platform/fake/fake_keyboard_layout.h"

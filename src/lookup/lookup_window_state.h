@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "lookup/address_record.h"
+
 namespace kestro {
 
 enum class FocusTarget { None, SearchBox, ResultsList };
@@ -53,6 +55,24 @@ struct LookupWindowState {
     // Menu entries the activation hides.
     bool UpdateListMenuVisible = true;
     bool DemoVideoMenuVisible = true;
+
+    // The caption of the search box's label (Label1(0)): holding "POST" it asks for a UK postcode,
+    // otherwise for a ZIP code.
+    std::string InputLabel = "Postcode";
+    // The record id of every listed row, by row.
+    RecordIdTable RecordIds;
+    // The address boxes: the chosen address as the delivery routes read it.
+    AddressRecord Address;
+    // The boxes of the thoroughfare frame: building (Text1(4)), house number (Text1(7)) and street
+    // (Text1(8)), and the "|"-separated thoroughfare result the frame shows.
+    std::string ThoroughfareBuilding;
+    std::string ThoroughfareNumber;
+    std::string ThoroughfareStreet;
+    std::string PendingThoroughfareLine;
+    // The row last delivered: -2 after a Find, -1 after an activation; selecting it again does nothing.
+    int LastDeliveredRow = -1;
+    // The hourglass pointer while a record is fetched.
+    bool BusyPointer = false;
 };
 
 }  // namespace kestro
