@@ -441,6 +441,37 @@ TEST_F(SelectAddressTest, AFailedFetchDeliversNothingAndKeepsTheList) {
     EXPECT_EQ(window.Address.line1, "1 High St");
 }
 
+TEST_F(SelectAddressTest, LocalDataReadsTheComponentOrSaysWhyNot) {
+    struct Local : LocalRecordSource {
+        LocalRecord record;
+        std::vector<int> rows;
+        LocalRecord GetFullAddressRecord(int row) override {
+            rows.push_back(row);
+            return record;
+        }
+    } local;
+    s.local = &local;
+    state.LocalDataMode = true;
+    window.SelectedRow = 1;
+
+    local.record = {true, {"Acme", "1 Mill Rd", "", "", "Ely", "Cambs", "CB7 4AA", "England", "", {}}, "", ""};
+    options.Country_US = "NO";
+    EXPECT_EQ(Select(), SelectionResult::Delivered);
+    EXPECT_THAT(local.rows, ElementsAre(1));
+    EXPECT_EQ(window.Address.line1, "1 Mill Rd");
+    EXPECT_EQ(window.Address.country, "UK");
+    EXPECT_TRUE(fetcher.addresses.empty());
+    EXPECT_THAT(calls.log, Not(::testing::Contains("upload 7")));  // no upload from a local-data installation
+
+    calls = Calls();
+    window.LastDeliveredRow = -1;
+    local.record = {false, {}, "No credits left", "Data file missing"};
+    EXPECT_EQ(Select(), SelectionResult::NoRecord);
+    EXPECT_THAT(calls.messages, ElementsAre("No credits left\r\nData file missing"));
+    EXPECT_EQ(window.Address.line1, "");
+    EXPECT_EQ(calls.log, std::vector<std::string>{"message"});
+}
+
 TEST_F(SelectAddressTest, ServerValuesAreTypedLiterally) {
     definitions.SaveDefinitions(0, "Notes", "+NOTES", "Notes,,20,,,,,B,,,,,1,TOWN,{enter},");
     ASSERT_TRUE(definitions.ProcessWindowInformation("MY NOTES", "", "", ""));

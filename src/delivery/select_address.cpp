@@ -104,6 +104,25 @@ bool FetchFromServer(SelectionServices& s, LookupWindowState& window, const std:
     return true;
 }
 
+// The record from the local component into the address boxes; false (boxes emptied) when it has none.
+bool FetchFromLocalData(SelectionServices& s, LookupWindowState& window) {
+    WriteDebugLog(s.services, "SelectAddress:step20");
+    LocalRecord record;
+    if (s.local) record = s.local->GetFullAddressRecord(window.SelectedRow);
+    if (!record.found) {
+        ClearAddressBoxes(window.Address);
+        s.ui.ShowTopMessage(record.creditsText + "\r\n" + record.errorMessage, "Kestro Postcode Lookup");
+        return false;
+    }
+    WriteDebugLog(s.services, "SelectAddress:step21");
+    const std::string id = window.Address.id;
+    window.Address = record.address;
+    window.Address.id = id;
+    if (s.options.Country_US != "YES") window.Address.country = s.options.Country_UK;
+    for (std::string& extra : window.Address.extras) extra.clear();
+    return true;
+}
+
 void HandOverToCommand(SelectionServices& s, LookupWindowState& window, std::string recordText) {
     if (!window.PendingThoroughfareLine.empty()) {
         recordText = window.PendingThoroughfareLine;
@@ -249,7 +268,9 @@ SelectionResult SelectAddress(SelectionServices& s, LookupWindowState& window, i
         WriteDebugLog(services, "SelectAddress:step11", s.definitions.AppDescription);
         const std::string id =
             calledWithId ? recordId : std::string(window.RecordIds.At(static_cast<std::size_t>(window.SelectedRow)));
-        if (!FetchFromServer(s, window, id, us, recordText)) {
+        const bool fetched = state.LocalDataMode ? FetchFromLocalData(s, window)
+                                                 : FetchFromServer(s, window, id, us, recordText);
+        if (!fetched) {
             // The window stays up with its list, so that the user can choose the row again.
             window.BusyPointer = false;
             window.Caption = oldCaption;

@@ -8,6 +8,7 @@
 
 #include "common/services.h"
 #include "delivery/delivery_routes.h"
+#include "delivery/local_record.h"
 #include "delivery/record_fetch.h"
 #include "interfacing/interface_defs.h"
 #include "lookup/lookup_window_state.h"
@@ -33,6 +34,8 @@ struct SelectionServices {
     SelectionUi& ui;
     // The running applications now (RunningAppsText), for the window-switch guard.
     std::function<std::string()> runningApps;
+    // The local address-data component, in a local-data installation.
+    LocalRecordSource* local = nullptr;
 };
 
 enum class SelectionResult {
