@@ -285,8 +285,12 @@ TEST_F(SelectAddressTest, WindowSwitchGuardStopsOnlyKeystrokeTargets) {
 
 TEST_F(SelectAddressTest, TheSameRowTwiceDeliversOnceUnlessCalledWithAnId) {
     EXPECT_EQ(Select(), SelectionResult::Delivered);
+    calls = Calls();
+    window.Caption = "Kestro Postcode: Notes";
     EXPECT_EQ(Select(), SelectionResult::SameRow);
     EXPECT_EQ(fetcher.addresses.size(), 1u);
+    EXPECT_TRUE(calls.log.empty());
+    EXPECT_EQ(window.Caption, "Kestro Postcode: Notes");
     EXPECT_EQ(Select(0, "node-9"), SelectionResult::Delivered);
     EXPECT_THAT(fetcher.addresses.back(), HasSubstr("&id=node-9"));
     window.SelectedRow = 1;

@@ -256,10 +256,10 @@ SelectionResult SelectAddress(SelectionServices& s, LookupWindowState& window, i
                          (pasteButton == 1 ? s.definitions.AppDescription : s.definitions.SecondButtonDescription) +
                          " please wait";
         state.CurrentStep = "SelectAddress : 1 " + RowLine(window);
-        if (window.SelectedRow == window.LastDeliveredRow && !calledWithId) return SelectionResult::SameRow;
-        if (!calledWithId && window.SelectedRow < 0) {
+        // A row already delivered (or no row at all) leaves everything as it was.
+        if (!calledWithId && (window.SelectedRow == window.LastDeliveredRow || window.SelectedRow < 0)) {
             window.Caption = oldCaption;
-            return SelectionResult::NoRecord;
+            return window.SelectedRow < 0 ? SelectionResult::NoRecord : SelectionResult::SameRow;
         }
         const int lastDelivered = window.LastDeliveredRow;
         window.LastDeliveredRow = window.SelectedRow;
