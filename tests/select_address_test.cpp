@@ -325,6 +325,24 @@ TEST_F(SelectAddressTest, TheRequestCarriesItsKeysInOrderEveryValueEncoded) {
     EXPECT_THAT(fetcher.addresses[1], HasSubstr("&ho=crm%201&ex=PZ&id="));
 }
 
+TEST_F(SelectAddressTest, DebugAndTimingLinesFollowTheSteps) {
+    state.DebugLogOn = true;
+    state.StopwatchOn = true;
+    Select(1, "rec-5");
+    const std::string log = DebugLog();
+    std::size_t at = 0;
+    for (const char* step : {"step1\trec-5", "step2", "step3", "step4", "step5", "step10\tNotes", "step11\tNotes",
+                             "step12 get from server", "step13 reply", "step14", "step30", "step32", "step32 Paste",
+                             "step33 Paste"}) {
+        const std::size_t found = log.find(std::string("SelectAddress:") + step, at);
+        ASSERT_NE(found, std::string::npos) << step;
+        at = found + 1;
+    }
+    const std::string timing = files.Get("C:\\Kestro\\StopWatch1.log");
+    EXPECT_THAT(timing, HasSubstr("Select Address\t"));
+    EXPECT_THAT(timing, HasSubstr("Select Address and pasted"));
+}
+
 TEST_F(SelectAddressTest, ZipModeReadsTheUsAttributesAndStillAsksForUk) {
     window.InputLabel = "ZIP Code";
     window.txtFind = "10001";
