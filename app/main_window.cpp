@@ -148,8 +148,10 @@ void Render(HWND window, WindowData& d) {
                    IDC_TEXT1_8}) {
         Show(window, id, frame);
     }
-    SetText(GetDlgItem(window, IDC_TEXT1_7), s.Text1);
-    SetText(GetDlgItem(window, IDC_TEXT1_8), s.AddressBoxes.line1);
+    SetText(GetDlgItem(window, IDC_TEXT1_4), s.ThoroughfareBuilding);
+    SetText(GetDlgItem(window, IDC_TEXT1_7), s.ThoroughfareNumber);
+    SetText(GetDlgItem(window, IDC_TEXT1_8), s.ThoroughfareStreet);
+    SetText(GetDlgItem(window, IDC_LABEL1), s.InputLabel == "Postcode" ? "&Postcode:" : s.InputLabel + ":");
     const AddressRecord& a = s.AddressBoxes;
     const std::pair<int, const std::string*> boxes[] = {
         {IDC_TXTCOMPANY, &a.organisation}, {IDC_TXTLINE1, &a.line1},       {IDC_TXTLINE2, &a.line2},
@@ -360,6 +362,9 @@ void ReadMainWindow(HWND window) {
     if (!d) return;
     LookupWindowState& s = d->state;
     s.txtFind = TextOf(GetDlgItem(window, IDC_TXTFIND));
+    s.ThoroughfareBuilding = TextOf(GetDlgItem(window, IDC_TEXT1_4));
+    s.ThoroughfareNumber = TextOf(GetDlgItem(window, IDC_TEXT1_7));
+    s.ThoroughfareStreet = TextOf(GetDlgItem(window, IDC_TEXT1_8));
     const auto selected = SendDlgItemMessageW(window, IDC_LSTITEMS, LB_GETCURSEL, 0, 0);
     s.SelectedRow = selected == LB_ERR ? -1 : static_cast<int>(selected);
     HWND focus = GetFocus();

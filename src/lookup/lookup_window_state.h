@@ -77,9 +77,20 @@ struct LookupWindowState {
     bool SearchBoxVisible = true;    // txtFind
     bool FindButtonVisible = true;   // Command6
     bool Command9Visible = true;
-    // The address boxes (company, lines, town, county, postcode, country) and the frame's entry box.
+    // The address boxes (company, lines, town, county, postcode, country): the chosen address as the
+    // delivery routes read it.
     AddressRecord AddressBoxes;
-    std::string Text1;
+    // The caption of the search box's label (Label1(0)): holding "POST" it asks for a UK postcode,
+    // otherwise for a ZIP code.
+    std::string InputLabel = "Postcode";
+    // The boxes of the thoroughfare frame: building (Text1(4)), house number (Text1(7), where the focus
+    // goes) and street (Text1(8)), and the "|"-separated thoroughfare result the frame shows.
+    std::string ThoroughfareBuilding;
+    std::string ThoroughfareNumber;
+    std::string ThoroughfareStreet;
+    std::string PendingThoroughfareLine;
+    // The row last delivered: -2 after a Find, -1 after an activation; selecting it again does nothing.
+    int LastDeliveredRow = -1;
 };
 
 }  // namespace kestro

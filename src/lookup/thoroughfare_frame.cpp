@@ -40,7 +40,7 @@ void DisplayThoroughfareData(LookupWindowState& w, const std::string& id, const 
     a.county = field(4);
     a.postcode = field(5);
     a.country = f.size() > 6 ? f[6] : countryName;
-    w.Text1.clear();
+    w.ThoroughfareNumber.clear();
     w.Focus = FocusTarget::ThoroughfareEntry;
 }
 

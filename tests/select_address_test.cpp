@@ -1,0 +1,515 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/settings.h"
+#include "delivery/returned_data.h"
+#include "delivery/select_address.h"
+#include "interfacing/key_strings.h"
+#include "interfacing/playback_recorder.h"
+#include "interfacing/text_case.h"
+#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_clock.h"
+#include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_system_info.h"
+#include "server/request_address.h"
+
+namespace kestro {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class ScriptedFetcher : public RecordFetcher {
+public:
+    std::optional<std::string> Fetch(const std::string& address) override {
+        addresses.push_back(address);
+        return reply;
+    }
+    std::optional<std::string> reply;  // nothing: no reply came
+    std::vector<std::string> addresses;
+};
+
+// Every route and window call as one line, in order.
+struct Calls : CrmLink, AddressPlayback, SelectionUi {
+    std::vector<std::string> log;
+    PlaybackOutcome outcome;
+    AddressRecord delivered;
+    std::vector<CopyWindowState> copyWindows;
+    std::vector<ClipboardNotice> notices;
+    std::vector<std::string> messages;
+
+    void SendToMaximiser(const AddressRecord& a, int b) override { Crm("maximiser", a, b); }
+    void SendToGoldmine(const AddressRecord& a, int b) override { Crm("goldmine", a, b); }
+    void SendToACT(const AddressRecord& a, int b) override { Crm("act", a, b); }
+    PlaybackOutcome Play(int pasteButton, const AddressRecord& a, bool us) override {
+        delivered = a;
+        log.push_back("play " + std::to_string(pasteButton) + (us ? " us" : ""));
+        return outcome;
+    }
+    void SendToServerIfNeedBe(long id) override { log.push_back("upload " + std::to_string(id)); }
+    void HideMeNow(bool keepText) override { log.push_back(keepText ? "hide keeping text" : "hide"); }
+    void EndTips() override { log.push_back("end tips"); }
+    void ShowTopMessage(const std::string& text, const std::string&) override {
+        messages.push_back(text);
+        log.push_back("message");
+    }
+    void ShowCopyWindow(const CopyWindowState& w) override {
+        copyWindows.push_back(w);
+        log.push_back("copy window");
+    }
+    void ShowClipboardNotice(const ClipboardNotice& n) override {
+        notices.push_back(n);
+        log.push_back("notice");
+    }
+    void HideMainWindow() override { log.push_back("hide main"); }
+    void ResetAdvancedSearch() override { log.push_back("reset advanced"); }
+
+    void Crm(const std::string& name, const AddressRecord& a, int button) {
+        delivered = a;
+        log.push_back(name + " " + std::to_string(button));
+    }
+};
+
+constexpr const char* kUkReply =
+    "<Confirm>Yes</Confirm><record><organisation>Acme Ltd</organisation><line1>1 High St</line1>"
+    "<line2>Northgate</line2><line3></line3><town>Marshby</town><county>Cambs</county>"
+    "<postcode>CB1 2AB</postcode><country>England</country><PZ_mailsort>12345</PZ_mailsort>"
+    "<PZ_GeoDistanceToHomePostcode>7.5</PZ_GeoDistanceToHomePostcode></record>";
+
+class SelectAddressTest : public ::testing::Test {
+protected:
+    SelectAddressTest() {
+        state.InstallPath = "C:\\Kestro";
+        addresses.UseOnly("http://server/kestro");
+        identity.COID = 4711;
+        identity.CO_Password = "secret";
+        options.Country_UK = "UK";
+        options.Country_US = "YES";
+        definitions.CurrentDefinition = "Notes,,20,,,,,,,,,,1,TOWN,{enter},";
+        definitions.AppDescription = "Notes";
+        definitions.SecondButtonDescription = "Notes 2";
+        definitions.CurrentDefID = 7;
+        activation.RunningAppsAtActivation = "NOTES|MAIL";
+        activation.ClipboardAtActivation = "before";
+        window.txtFind = "CB1 2AB";
+        window.lstItems = {"1 High St Marshby", "2 High St Marshby"};
+        window.RecordIds.Set(0, "id-0");
+        window.RecordIds.Set(1, "id-1");
+        window.SelectedRow = 0;
+        fetcher.reply = kUkReply;
+    }
+
+    SelectionResult Select(int pasteButton = 1, const std::string& recordId = "") {
+        return SelectAddress(s, window, pasteButton, recordId);
+    }
+    std::string DebugLog() const { return files.Get("C:\\Kestro\\debugLog1.log"); }
+
+    ProgramState state;
+    FakeFileSystem files;
+    FakeRegistry registry;
+    FakeClock clock;
+    FakeSystemInfo system;
+    Services services{state, files, registry, clock, system};
+    ProgramIdentityClass options{services};
+    IdentityClass identity{services};
+    InterfaceDefClass definitions{services};
+    ActivationState activation;
+    ServerAddresses addresses;
+    FakeClipboard clipboard;
+    ScriptedFetcher fetcher;
+    Calls calls;
+    std::string runningApps = "notes|mail";
+    SelectionServices s{services, options, identity, definitions, activation, addresses, clipboard,
+                        fetcher,  calls,   calls,    calls,       [this] { return runningApps; }};
+    LookupWindowState window;
+};
+
+TEST_F(SelectAddressTest, EachRouteGetsTheFetchedAddress) {
+    const struct {
+        const char* name;
+        const char* useClipboard;
+        const char* definition;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"clipboard mode whatever the definition", "1", "GOLDMINE_DDE",
+         {"hide", "end tips", "copy window", "reset advanced"}},
+        {"maximiser", "0", "MAXIMISER_DDE", {"hide", "end tips", "maximiser 2", "reset advanced"}},
+        {"goldmine", "0", "GOLDMINE_DDE", {"hide", "end tips", "goldmine 2", "reset advanced"}},
+        {"act", "0", "ACT_DDE", {"hide", "end tips", "act 2", "reset advanced"}},
+        {"keywords are case-sensitive: playback", "0", "act_dde",
+         {"hide", "end tips", "hide main", "play 2", "upload 7", "reset advanced"}},
+        {"command hand-over", "0", "COMOBJECT", {"hide", "end tips", "reset advanced"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = Calls();
+        window.LastDeliveredRow = -1;
+        options.UseClipboard = c.useClipboard;
+        definitions.CurrentDefinition = c.definition;
+        EXPECT_EQ(Select(2), SelectionResult::Delivered);
+        EXPECT_EQ(calls.log, c.calls);
+        EXPECT_EQ(window.AddressBoxes.line1, "1 High St");
+        EXPECT_EQ(window.AddressBoxes.country, "England");
+        if (calls.log[2] != "copy window" && calls.log[2] != "reset advanced") {
+            EXPECT_EQ(calls.delivered.town, "Marshby");
+        }
+    }
+}
+
+TEST_F(SelectAddressTest, ClipboardModeShowsTheTemplateTextAndCopiesIt) {
+    options.UseClipboard = "1";
+    files.Put("C:\\Kestro\\ClipboardTemplate.txt", "<clipformat>[Company], [Postcode]</clipformat>");
+    Select();
+    ASSERT_EQ(calls.copyWindows.size(), 1u);
+    EXPECT_EQ(calls.copyWindows[0].Caption, "Address data to copy to clipboard");
+    EXPECT_EQ(calls.copyWindows[0].Text, "Acme Ltd, CB1 2AB");
+    EXPECT_EQ(clipboard.text, "Acme Ltd, CB1 2AB");
+}
+
+TEST_F(SelectAddressTest, CommandHandOverStoresTwentySevenFields) {
+    definitions.CurrentDefinition = "COMOBJECT";
+    const auto returned = [&] { return GetSetting(registry, "ReturnedData", "ReturnedData", "<none>"); };
+
+    Select();
+    EXPECT_EQ(returned(), "Acme Ltd|1 High St|Northgate||Marshby|Cambs|CB1 2AB|England" + std::string(19, '|'));
+
+    activation.ExtraDataFlag = true;
+    window.LastDeliveredRow = -1;
+    Select();
+    EXPECT_EQ(returned(), "Acme Ltd|1 High St|Northgate||Marshby|Cambs|CB1 2AB|England|12345" +
+                              std::string(18, '|') + "7.5");
+
+    // A thoroughfare result stands in for the record: its extras are empty.
+    window.PendingThoroughfareLine = "High St|Marshby";
+    window.LastDeliveredRow = -1;
+    Select();
+    EXPECT_EQ(returned(), "Acme Ltd|1 High St|Northgate||Marshby|Cambs|CB1 2AB|England" + std::string(19, '|'));
+    EXPECT_EQ(window.PendingThoroughfareLine, "");
+}
+
+TEST_F(SelectAddressTest, PlaybackLeavesTheClipboardAsItsOutcomeAsks) {
+    const struct {
+        const char* name;
+        PlaybackOutcome outcome;
+        const char* clipboard;
+        std::optional<ClipboardNotice> notice;
+    } cases[] = {
+        {"whole address", {false, "Acme\r\n1 High St", "Acme"}, "Acme\r\n1 High St",
+         ClipboardNotice{"Address is on the clipboard:Acme", "Use Ctrl+V to Paste into Address field"}},
+        {"company", {false, "", "Acme"}, "Acme",
+         ClipboardNotice{"Company name is on the clipboard:Acme", "Use Ctrl+V to Paste into Company field"}},
+        {"company without the offer", {true, "", "Acme"}, "Acme", std::nullopt},
+        {"nothing: the clipboard of the activation comes back", {false, "", ""}, "before", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = Calls();
+        calls.outcome = c.outcome;
+        window.LastDeliveredRow = -1;
+        Select();
+        EXPECT_EQ(clipboard.text, c.clipboard);
+        ASSERT_EQ(calls.notices.size(), c.notice ? 1u : 0u);
+        if (c.notice) {
+            EXPECT_EQ(calls.notices[0].Caption, c.notice->Caption);
+            EXPECT_EQ(calls.notices[0].Label, c.notice->Label);
+            EXPECT_EQ(calls.notices[0].CloseAfterMilliseconds, 5000);
+        }
+    }
+    EXPECT_THAT(clock.Sleeps(), Not(::testing::IsEmpty()));
+}
+
+TEST_F(SelectAddressTest, PlaybackOffersTheUploadForUserDefinitionsOnly) {
+    const struct {
+        const char* name;
+        long id;
+        bool upload;
+    } cases[] = {{"user definition", 18, true}, {"downloaded definition", 19, false}};
+    for (const auto& c : cases) {
+        calls = Calls();
+        window.LastDeliveredRow = -1;
+        definitions.CurrentDefID = c.id;
+        Select();
+        const bool uploaded = std::find(calls.log.begin(), calls.log.end(), "upload " + std::to_string(c.id)) !=
+                              calls.log.end();
+        EXPECT_EQ(uploaded, c.upload) << c.name;
+    }
+}
+
+TEST_F(SelectAddressTest, WindowSwitchGuardStopsOnlyKeystrokeTargets) {
+    runningApps = "notes|browser";
+    const struct {
+        const char* name;
+        const char* useClipboard;
+        const char* definition;
+        bool devMachine;
+        bool vista;
+        bool stopped;
+    } cases[] = {
+        {"keystroke target", "0", "Notes,,20", false, false, true},
+        {"maximiser", "0", "MAXIMISER_DDE", false, false, true},
+        {"clipboard mode", "1", "Notes,,20", false, false, false},
+        {"goldmine", "0", "GOLDMINE_DDE", false, false, false},
+        {"command hand-over", "0", "COMOBJECT", false, false, false},
+        {"development machine", "0", "Notes,,20", true, false, false},
+        {"vista", "0", "Notes,,20", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = Calls();
+        fetcher.addresses.clear();
+        window.LastDeliveredRow = -1;
+        options.UseClipboard = c.useClipboard;
+        definitions.CurrentDefinition = c.definition;
+        state.DevMachineFlag = c.devMachine;
+        state.VistaFlag = c.vista;
+        const SelectionResult result = Select();
+        EXPECT_EQ(result, c.stopped ? SelectionResult::WindowSwitched : SelectionResult::Delivered);
+        if (c.stopped) {
+            EXPECT_EQ(calls.log, (std::vector<std::string>{"hide keeping text", "end tips", "message"}));
+            EXPECT_EQ(calls.messages[0], SwitchedWindowsMessage());
+            EXPECT_TRUE(fetcher.addresses.empty());
+        }
+    }
+    EXPECT_THAT(SwitchedWindowsMessage(),
+                HasSubstr("Postcode Lookup window.It is important that you do not do this"));
+    EXPECT_THAT(SwitchedWindowsMessage(),
+                HasSubstr("application.\r\n\r\nNo credits will be used.\r\n\r\nPlease switch to application again"));
+}
+
+TEST_F(SelectAddressTest, TheSameRowTwiceDeliversOnceUnlessCalledWithAnId) {
+    EXPECT_EQ(Select(), SelectionResult::Delivered);
+    calls = Calls();
+    window.Caption = "Kestro Postcode: Notes";
+    EXPECT_EQ(Select(), SelectionResult::SameRow);
+    EXPECT_EQ(fetcher.addresses.size(), 1u);
+    EXPECT_TRUE(calls.log.empty());
+    EXPECT_EQ(window.Caption, "Kestro Postcode: Notes");
+    EXPECT_EQ(Select(0, "node-9"), SelectionResult::Delivered);
+    EXPECT_THAT(fetcher.addresses.back(), HasSubstr("&id=node-9"));
+    window.SelectedRow = 1;
+    EXPECT_EQ(Select(), SelectionResult::Delivered);
+    EXPECT_THAT(fetcher.addresses.back(), HasSubstr("&id=id-1"));
+    EXPECT_EQ(fetcher.addresses.size(), 3u);
+}
+
+TEST_F(SelectAddressTest, TheRequestCarriesItsKeysInOrderEveryValueEncoded) {
+    state.DebugLogOn = true;
+    state.Version = ProgramVersion{2, 7, 2};
+    system.user = "j smith";
+    activation.HostTag = "";
+    window.RecordIds.Set(0, "A&B 1");
+    Select();
+    ASSERT_EQ(fetcher.addresses.size(), 1u);
+    const std::string expected = "http://server/kestro/AppQueryGetRecord.aspx?co=" +
+                                 PercentEncode(ScrambledValue("4711")) + "&ps=" +
+                                 PercentEncode(ScrambledValue("secret")) + "&us=" +
+                                 PercentEncode(ScrambledValue("j smith")) +
+                                 "&ap=7&cu=UK&sv=2.0702&ho=&ex=&id=A%26B%201";
+    EXPECT_EQ(fetcher.addresses[0], expected);
+    EXPECT_THAT(DebugLog(), HasSubstr("SelectAddress:step12 get from server"));
+    EXPECT_THAT(DebugLog(), HasSubstr("&ps=***&"));
+    EXPECT_THAT(DebugLog(), Not(HasSubstr(PercentEncode(ScrambledValue("secret")))));
+    EXPECT_THAT(DebugLog(), HasSubstr("SelectAddress:step13 reply"));
+
+    activation.ExtraDataFlag = true;
+    activation.HostTag = "crm 1";
+    window.LastDeliveredRow = -1;
+    Select();
+    EXPECT_THAT(fetcher.addresses[1], HasSubstr("&ho=crm%201&ex=PZ&id="));
+}
+
+TEST_F(SelectAddressTest, DebugAndTimingLinesFollowTheSteps) {
+    state.DebugLogOn = true;
+    state.StopwatchOn = true;
+    Select(1, "rec-5");
+    const std::string log = DebugLog();
+    std::size_t at = 0;
+    for (const char* step : {"step1\trec-5", "step2", "step3", "step4", "step5", "step10\tNotes", "step11\tNotes",
+                             "step12 get from server", "step13 reply", "step14", "step30", "step32", "step32 Paste",
+                             "step33 Paste"}) {
+        const std::size_t found = log.find(std::string("SelectAddress:") + step, at);
+        ASSERT_NE(found, std::string::npos) << step;
+        at = found + 1;
+    }
+    const std::string timing = files.Get("C:\\Kestro\\StopWatch1.log");
+    EXPECT_THAT(timing, HasSubstr("Select Address\t"));
+    EXPECT_THAT(timing, HasSubstr("Select Address and pasted"));
+}
+
+TEST_F(SelectAddressTest, ZipModeReadsTheUsAttributesAndStillAsksForUk) {
+    window.InputLabel = "ZIP Code";
+    window.txtFind = "10001";
+    fetcher.reply = "<record><line1>5 Main St</line1><zip city=\"New York\" state=\"NY\" zip4=\"10001-0001\"/>"
+                    "<country>USA</country><town>wrong</town></record>";
+    Select();
+    EXPECT_THAT(fetcher.addresses[0], HasSubstr("&cu=UK&"));
+    EXPECT_EQ(window.AddressBoxes.line1, "5 Main St");
+    EXPECT_EQ(window.AddressBoxes.town, "New York");
+    EXPECT_EQ(window.AddressBoxes.county, "NY");
+    EXPECT_EQ(window.AddressBoxes.postcode, "10001-0001");
+    EXPECT_EQ(window.AddressBoxes.country, "USA");
+    EXPECT_THAT(calls.log, ::testing::Contains("play 1 us"));
+
+    options.Country_US = "NO";
+    window.LastDeliveredRow = -1;
+    Select();
+    EXPECT_EQ(window.AddressBoxes.country, "UK");
+}
+
+TEST_F(SelectAddressTest, TestSearchesFillBuiltInRecordsWithoutARequest) {
+    const struct {
+        const char* name;
+        const char* label;
+        const char* find;
+        std::string line;
+        int row;
+        AddressRecord expected;
+    } cases[] = {
+        {"UK row 1", "Postcode", "zz99 4iu", "1 Victoria Rd", 0,
+         {"", "1 Victoria Rd", "The East side", "", "Marshby", "Cambridgeshire", "ZZ99 4IU", "UK", "", {}}},
+        {"UK row 10 names its fields", "Postcode", "ZZ99", "Line 1 Town ZZ99 4IU", 9,
+         {"", "Line 1", "", "", "Town", "", "Postcode", "Country", "", {}}},
+        {"UK row 11 with every field", "Postcode", "ZZ99", "Company Line 1 2 3 Town County", 10,
+         {"CompanyName", "Line 1", "Line 2", "Line 3", "Town", "County", "Postcode", "Country", "", {}}},
+        {"US row 3", "ZIP Code", "99999", "3 5th Avenue", 2,
+         {"", "3 5th Avenue", "The East side", "", "Manhattan", "NY", "99999-9999", "YES", "", {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = Calls();
+        window.AddressBoxes = AddressRecord{"old", "old", "old", "old", "old", "old", "old", "old", "", {}};
+        window.InputLabel = c.label;
+        window.txtFind = c.find;
+        window.lstItems.assign(static_cast<std::size_t>(c.row) + 1, "");
+        window.lstItems.back() = c.line;
+        window.SelectedRow = c.row;
+        window.LastDeliveredRow = c.row;  // test rows are not guarded
+        EXPECT_EQ(Select(), SelectionResult::Delivered);
+        const AddressRecord& a = window.AddressBoxes;
+        EXPECT_EQ((std::vector<std::string>{a.organisation, a.line1, a.line2, a.line3, a.town, a.county, a.postcode,
+                                            a.country}),
+                  (std::vector<std::string>{c.expected.organisation, c.expected.line1, c.expected.line2,
+                                            c.expected.line3, c.expected.town, c.expected.county,
+                                            c.expected.postcode, c.expected.country}));
+        EXPECT_EQ(calls.log, (std::vector<std::string>{"hide main", "play 1" + std::string(c.label[0] == 'Z' ? " us" : ""),
+                                                       "upload 7", "reset advanced"}));
+    }
+    EXPECT_TRUE(fetcher.addresses.empty());
+}
+
+TEST_F(SelectAddressTest, ThoroughfareEntryFillsTheLinesAndSkipsTheFetch) {
+    const struct {
+        const char* name;
+        const char* building, *number, *street;
+        const char* line1, *line2, *line3;
+    } cases[] = {
+        {"number and street", "", "12", "High St", "12 High St", "L2", "L3"},
+        {"nothing typed", "", " ", "", "L1", "L2", "L3"},
+        {"building with street", "Rose Cottage", "", "High St", "Rose Cottage", "High St", "L2"},
+        {"building alone", "Rose Cottage", "", "", "Rose Cottage", "L2", "L3"},
+    };
+    options.CAP1 = "1";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.AddressBoxes = AddressRecord{"", "L1", "L2", "L3", "Marshby", "", "CB1", "", "", {}};
+        window.ThoroughfareFrameVisible = true;
+        window.ThoroughfareBuilding = c.building;
+        window.ThoroughfareNumber = c.number;
+        window.ThoroughfareStreet = c.street;
+        EXPECT_EQ(Select(), SelectionResult::Delivered);
+        EXPECT_EQ(window.AddressBoxes.line1, UpperCaseText(c.line1));
+        EXPECT_EQ(window.AddressBoxes.line2, UpperCaseText(c.line2));
+        EXPECT_EQ(window.AddressBoxes.line3, UpperCaseText(c.line3));
+    }
+    EXPECT_TRUE(fetcher.addresses.empty());
+}
+
+TEST_F(SelectAddressTest, AFailedFetchDeliversNothingAndKeepsTheList) {
+    const struct {
+        const char* name;
+        std::optional<std::string> reply;
+        bool message;  // a time-out or refusal was told by the request itself
+    } cases[] = {
+        {"time-out or refusal", std::nullopt, false},
+        {"reply without a record", std::string("<Confirm>No</Confirm><ErrorMessage>busy</ErrorMessage>"), true},
+        {"record cut short", std::string("<record><line1>1 High St</line1>"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = Calls();
+        window.Caption = "Kestro Postcode: Notes";
+        window.AddressBoxes = AddressRecord{"Old Co", "9 Old Rd", "", "", "Oldtown", "", "OLD 1", "UK", "", {}};
+        fetcher.reply = c.reply;
+        EXPECT_EQ(Select(), SelectionResult::NoRecord);
+        EXPECT_EQ(calls.log, c.message ? std::vector<std::string>{"message"} : std::vector<std::string>{});
+        EXPECT_EQ(window.AddressBoxes.organisation + window.AddressBoxes.line1 + window.AddressBoxes.town + window.AddressBoxes.postcode +
+                      window.AddressBoxes.country,
+                  "");
+        EXPECT_EQ(window.lstItems.size(), 2u);
+        EXPECT_EQ(window.Caption, "Kestro Postcode: Notes");
+        EXPECT_FALSE(window.Hourglass);
+        EXPECT_EQ(clipboard.writes, 0);
+    }
+    // The row may be chosen again once the server answers.
+    fetcher.reply = kUkReply;
+    EXPECT_EQ(Select(), SelectionResult::Delivered);
+    EXPECT_EQ(window.AddressBoxes.line1, "1 High St");
+}
+
+TEST_F(SelectAddressTest, LocalDataReadsTheComponentOrSaysWhyNot) {
+    struct Local : LocalRecordSource {
+        LocalRecord record;
+        std::vector<int> rows;
+        LocalRecord GetFullAddressRecord(int row) override {
+            rows.push_back(row);
+            return record;
+        }
+    } local;
+    s.local = &local;
+    state.LocalDataMode = true;
+    window.SelectedRow = 1;
+
+    local.record = {true, {"Acme", "1 Mill Rd", "", "", "Ely", "Cambs", "CB7 4AA", "England", "", {}}, "", ""};
+    options.Country_US = "NO";
+    EXPECT_EQ(Select(), SelectionResult::Delivered);
+    EXPECT_THAT(local.rows, ElementsAre(1));
+    EXPECT_EQ(window.AddressBoxes.line1, "1 Mill Rd");
+    EXPECT_EQ(window.AddressBoxes.country, "UK");
+    EXPECT_TRUE(fetcher.addresses.empty());
+    EXPECT_THAT(calls.log, Not(::testing::Contains("upload 7")));  // no upload from a local-data installation
+
+    calls = Calls();
+    window.LastDeliveredRow = -1;
+    local.record = {false, {}, "No credits left", "Data file missing"};
+    EXPECT_EQ(Select(), SelectionResult::NoRecord);
+    EXPECT_THAT(calls.messages, ElementsAre("No credits left\r\nData file missing"));
+    EXPECT_EQ(window.AddressBoxes.line1, "");
+    EXPECT_EQ(calls.log, std::vector<std::string>{"message"});
+}
+
+TEST_F(SelectAddressTest, ServerValuesAreTypedLiterally) {
+    definitions.SaveDefinitions(0, "Notes", "+NOTES", "Notes,,20,,,,,B,,,,,1,TOWN,{enter},");
+    ASSERT_TRUE(definitions.ProcessWindowInformation("MY NOTES", "", "", ""));
+    PlaybackRecorder recorder;
+    PlaybackDesktop desktop = recorder.Desktop();
+    const PlaybackWindow playbackWindow;
+    const WindowInformation info;
+    DefinitionPlayback playback(definitions, desktop, playbackWindow, info, nullptr);
+    SelectionServices withPlayback{services, options, identity, definitions, activation, addresses, clipboard,
+                                   fetcher,  calls,   playback, calls,       s.runningApps};
+    const std::string town = "A+B (UK) {Ltd} ~50% ^&amp;";
+    fetcher.reply = "<record><town>" + town + "</town></record>";
+    EXPECT_EQ(SelectAddress(withPlayback, window, 1, ""), SelectionResult::Delivered);
+    EXPECT_EQ(window.AddressBoxes.town, town);
+    EXPECT_THAT(recorder.Actions(), ElementsAre("keys " + EscapeForSendKeys(town), "keys {enter}", "pause 20"));
+}
+
+}  // namespace
+}  // namespace kestro
