@@ -3,7 +3,11 @@
 #include "common/numbers.h"
 #include "common/settings.h"
 #include "change_password_dialog.h"
+#include "common/logs.h"
 #include "control_ids.h"
+#include "copy_window.h"
+#include "interfacing/send_keys.h"
+#include "interfacing/window_inspection.h"
 #include "hot_key_window.h"
 #include "lookup/credit_status.h"
 #include "lookup/find.h"
@@ -42,10 +46,34 @@ bool LookupProgram::CreateWindows() {
     activation_ = std::make_unique<LookupActivation>(services, activationState_, window_);
     changePassword_ = std::make_unique<ChangePasswordDialog>(instance_, session_, ui_);
     find_ = std::make_unique<FindServices>(FindServices{session_, *changePassword_, *timers_, activationState_});
-    find_->selectAddress = [this](int row) { OnRowChosen(row); };
+    // Find while the list has the focus chooses the selected row, as the first paste button does.
+    find_->selectAddress = [this](int) { OnRowChosen(1); };
     find_->processEvents = [] { win32::ProcessPendingMessages(); };
     // The search a command asks for runs as the Find button's does.
     activation_->UseFind(find_.get());
+
+    desktop_ = std::make_unique<PlaybackDesktop>(PlaybackDesktop{
+        clock_, clipboard_, mouse_,
+        [this](const std::string& keys) {
+            std::string error;
+            if (SendKeys(keys, false, keyboardLayout_, keyboard_, &error)) return true;
+            WriteErrorLog(session_.services, "SendKeys: " + error);
+            return false;
+        },
+        [] { win32::ProcessPendingMessages(); }});
+    fetcher_ = std::make_unique<ServerRecordFetcher>(session_.talk);
+    crm_ = std::make_unique<UnavailableCrmLink>(session_.services);
+    playback_ = std::make_unique<DefinitionPlayback>(
+        session_.definitions, *desktop_, playbackWindow_, session_.state.WindowInfo,
+        [this](const std::string& d, const std::string& w, const std::string& de, const std::string& ti,
+               const std::string& wt) {
+            session_.talk.SendDefTOServer(d, w, de, ti, wt);
+            return true;
+        });
+    selection_ = std::make_unique<SelectionServices>(SelectionServices{
+        session_.services, session_.programIdentity, session_.identity, session_.definitions, activationState_,
+        session_.addresses, clipboard_, *fetcher_, *crm_, *playback_, *this,
+        [this] { return RunningAppsText(windowTree_); }});
     return true;
 }
 
@@ -72,15 +100,42 @@ void LookupProgram::OnListFocus(bool hasFocus) {
     Render();
 }
 
-void LookupProgram::OnRowChosen(int) {
-    // Delivery of the chosen address comes with the record fetch; until then a row changes nothing.
+void LookupProgram::OnRowChosen(int pasteButton) {
+    const WindowInformation& info = session_.state.WindowInfo;
+    playbackWindow_ = PlaybackWindow{activationState_.FocusProbeWanted, info.WindowLeft, info.WindowTop,
+                                     info.FocusLeft, info.FocusTop};
+    SelectAddress(*selection_, window_, pasteButton, "");
+    Render();
 }
+
+void UnavailableCrmLink::Report(const std::string& crm) {
+    WriteErrorLog(services_, "The " + crm + " link is not available in this version; the address was not sent");
+}
+
+void LookupProgram::HideMeNow(bool keepText) {
+    activation_->HideMeNow(keepText);
+    Render();
+}
+
+void LookupProgram::EndTips() { activation_->EndTips(); }
+
+void LookupProgram::ShowTopMessage(const std::string& text, const std::string& caption) {
+    kestro::ShowTopMessage(session_.state.ProgramTitle, text, MB_OK | MB_ICONERROR, caption);
+}
+
+void LookupProgram::ShowCopyWindow(const CopyWindowState& window) { ShowCopyWindowDialog(instance_, window); }
+
+void LookupProgram::ShowClipboardNotice(const ClipboardNotice& notice) {
+    ShowClipboardNoticeWindow(instance_, notice);
+}
+
+void LookupProgram::HideMainWindow() { ShowWindow(main_, SW_HIDE); }
 
 void LookupProgram::OnCommand(int id) {
     switch (id) {
     case IDM_CLOSE:
         activation_->HideMeNow(true);
-        if (ShowTopMessage(session_.state.ProgramTitle, "Are you sure you want to close?",
+        if (kestro::ShowTopMessage(session_.state.ProgramTitle, "Are you sure you want to close?",
                            MB_YESNO | MB_ICONQUESTION, "") == IDYES) {
             ending_ = true;
             DestroyWindow(main_);
@@ -152,7 +207,7 @@ void LookupProgram::OnClose() {
 
 void LookupProgram::OnDestroy() {
     if (!ending_) return;
-    ShowTopMessage(session_.state.ProgramTitle, "Close", -99, "");
+    kestro::ShowTopMessage(session_.state.ProgramTitle, "Close", -99, "");
     PostQuitMessage(0);
 }
 

@@ -7,11 +7,16 @@
 #include <string>
 
 #include "change_password_dialog.h"
+#include "delivery/delivery_routes.h"
+#include "delivery/record_fetch.h"
+#include "delivery/select_address.h"
 #include "lookup/find_services.h"
 #include "lookup/lookup_window_state.h"
 #include "main_window.h"
 #include "platform/clipboard.h"
 #include "platform/win32/keyboard.h"
+#include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_mouse.h"
 #include "platform/win32/win32_hot_keys.h"
 #include "platform/win32/win32_own_window.h"
 #include "platform/win32/win32_window_timers.h"
@@ -26,7 +31,23 @@
 
 namespace kestro::app {
 
-class LookupProgram : public MainWindowHandler, public StartUpHotKeys, public ActivationWindows {
+// The CRM links until their DDE conversations exist: the address goes nowhere and the error log says so.
+class UnavailableCrmLink : public CrmLink {
+public:
+    explicit UnavailableCrmLink(Services& services) : services_(services) {}
+    void SendToMaximiser(const AddressRecord&, int) override { Report("Maximizer"); }
+    void SendToGoldmine(const AddressRecord&, int) override { Report("GoldMine"); }
+    void SendToACT(const AddressRecord&, int) override { Report("ACT!"); }
+
+private:
+    void Report(const std::string& crm);
+    Services& services_;
+};
+
+class LookupProgram : public MainWindowHandler,
+                      public StartUpHotKeys,
+                      public ActivationWindows,
+                      public SelectionUi {
 public:
     LookupProgram(HINSTANCE instance, Session& session, ProgramUi& ui, Clipboard& clipboard);
     ~LookupProgram() override;
@@ -48,6 +69,15 @@ public:
     void OnListFocus(bool hasFocus) override;
     void OnClose() override;
     void OnDestroy() override;
+
+    // The selection's windows.
+    void HideMeNow(bool keepText) override;
+    void EndTips() override;
+    void ShowTopMessage(const std::string& text, const std::string& caption) override;
+    void ShowCopyWindow(const CopyWindowState& window) override;
+    void ShowClipboardNotice(const ClipboardNotice& notice) override;
+    void HideMainWindow() override;
+    void ResetAdvancedSearch() override {}
 
     // Start-up's hot keys.
     void LoadAndSetHotKey() override;
@@ -78,6 +108,15 @@ private:
     std::unique_ptr<LookupActivation> activation_;
     std::unique_ptr<ChangePasswordDialog> changePassword_;
     std::unique_ptr<FindServices> find_;
+    // The delivery of a chosen address.
+    Win32Clock clock_;
+    win32::Win32Mouse mouse_;
+    PlaybackWindow playbackWindow_;
+    std::unique_ptr<PlaybackDesktop> desktop_;
+    std::unique_ptr<ServerRecordFetcher> fetcher_;
+    std::unique_ptr<UnavailableCrmLink> crm_;
+    std::unique_ptr<DefinitionPlayback> playback_;
+    std::unique_ptr<SelectionServices> selection_;
 };
 
 }  // namespace kestro::app

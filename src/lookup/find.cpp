@@ -53,6 +53,8 @@ bool IsTestSearch(const std::string& searchText) {
 }
 
 void Find(LookupWindowState& w, bool force, FindServices& s) {
+    // A new list: any row may be delivered again (STOP ends the running search and keeps it).
+    if (w.FindButtonCaption != "STOP") w.LastDeliveredRow = -2;
     w.Label10Visible = false;
     if (IsTestSearch(w.txtFind)) {
         ShowTestData(w);

@@ -101,6 +101,7 @@ void LookupActivation::ShowMeNow(const std::string& command, bool waitForCtrlRel
 
 void LookupActivation::Reset() {
     state_.ClipboardAtActivation.clear();
+    window_.LastDeliveredRow = -1;
     window_.UpdateListMenuVisible = false;
     s_.otherWindows.UnloadFirstRunSplash();
     window_.DemoVideoMenuVisible = false;

@@ -10,24 +10,6 @@
 #include "../../app/control_ids.h"
 #include "../win/program_runner.h"
 
-namespace {
-
-void Type(const std::wstring& text) {
-    std::vector<INPUT> inputs;
-    for (wchar_t c : text) {
-        for (DWORD flags : {DWORD{KEYEVENTF_UNICODE}, DWORD{KEYEVENTF_UNICODE | KEYEVENTF_KEYUP}}) {
-            INPUT in{};
-            in.type = INPUT_KEYBOARD;
-            in.ki.wScan = c;
-            in.ki.dwFlags = flags;
-            inputs.push_back(in);
-        }
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-}  // namespace
-
 int wmain(int argc, wchar_t** argv) {
     using namespace kestro::testing;
     const std::wstring search = argc > 1 ? argv[1] : L"ZZ99";
@@ -62,7 +44,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::wprintf(L"Lookup window: \"%ls\"\n", WindowText(main).c_str());
     PumpMessages(300);
-    Type(search);
+    TypeText(search);
     PressKeys({VK_RETURN});
     PumpMessages(500);
     HWND list = GetDlgItem(main, IDC_LSTITEMS);

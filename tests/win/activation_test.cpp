@@ -129,6 +129,24 @@ TEST_F(ResidentProgram, CtrlF12OverNotepadBringsTheWindowUpForNotepadWithAFreshL
     EXPECT_EQ(WindowText(find), L"");
 }
 
+// The whole road of a lookup by keyboard alone: the hot key over notepad, the test postcode and
+// Enter, then Enter on the first row: the address is typed into notepad, field after field.
+TEST_F(ResidentProgram, TestPostcodeAndEnterTwiceTypeTheAddressIntoNotepad) {
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    HWND list = GetDlgItem(main_, IDC_LSTITEMS);
+    TypeText(L"ZZ99");
+    PressKeys({VK_RETURN});
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (!(SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list) && GetTickCount64() < deadline) {
+        PumpMessages(20);
+    }
+    ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 19);
+    ASSERT_EQ(FocusOf(main_), list) << "the rows are listed but the list has not the focus";
+    PressKeys({VK_RETURN});
+    EXPECT_EQ(notepad_.SettledText(), "1 Victoria Rd\r\nThe East side\r\nMarshby\r\nCambridgeshire\r\nZZ99 4IU\r\n");
+    EXPECT_FALSE(IsWindowVisible(main_));
+}
+
 TEST_F(ResidentProgram, HotKeyDialogChangesTheLiveCombination) {
     PostMessageW(main_, WM_COMMAND, IDM_HOTKEY, 0);
     HWND dialog = FindDialogOf(pid_, L"", 10000);

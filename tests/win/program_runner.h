@@ -48,6 +48,9 @@ bool BringToFront(HWND window);
 // Presses the keys in order and releases them in reverse, as one batch of input from the user.
 void PressKeys(const std::vector<WORD>& keys);
 
+// Types the text as the user's own key presses (Unicode input, one character after the other).
+void TypeText(const std::wstring& text);
+
 // One argument quoted for CreateProcess the way the C runtime splits it again.
 std::wstring QuotedArgument(const std::wstring& arg);
 
