@@ -15,6 +15,7 @@
 #include "platform/win32/message_pump.h"
 #include "platform/win32/shell_utils.h"
 #include "platform/win32/top_message.h"
+#include "shell/shell_timers.h"
 #include "shell/tips.h"
 
 namespace kestro::app {
@@ -129,7 +130,10 @@ void LookupProgram::ShowClipboardNotice(const ClipboardNotice& notice) {
     ShowClipboardNoticeWindow(instance_, notice);
 }
 
-void LookupProgram::HideMainWindow() { ShowWindow(main_, SW_HIDE); }
+void LookupProgram::HideMainWindow() {
+    timers_->Stop(kFocusGrabTimer);  // a pending focus grab must not pull the window back over the target
+    ShowWindow(main_, SW_HIDE);
+}
 
 void LookupProgram::OnCommand(int id) {
     switch (id) {

@@ -62,7 +62,8 @@ add_test(NAME win_tests COMMAND win_tests)
 set_tests_properties(win_tests PROPERTIES TIMEOUT 600)
 
 # One scripted lookup for ./dev run on a virtual display.
-add_executable(demo_lookup ${PROJECT_SOURCE_DIR}/tests/e2e/demo_lookup.cpp ${PROJECT_SOURCE_DIR}/tests/win/program_runner.cpp)
+add_executable(demo_lookup ${PROJECT_SOURCE_DIR}/tests/e2e/demo_lookup.cpp ${PROJECT_SOURCE_DIR}/tests/win/program_runner.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/win32/wide.cpp)
 kestro_warnings(demo_lookup)
 add_dependencies(demo_lookup KestroLookup)
 target_include_directories(demo_lookup PRIVATE ${PROJECT_SOURCE_DIR}/src)

@@ -205,6 +205,20 @@ TEST_F(Activation, TheFocusGrabBringsTheWindowUpAndClicksOnlyWhenTheForegroundIs
     EXPECT_EQ(lookup.Focus, FocusTarget::SearchBox);
 }
 
+TEST_F(Activation, AWindowPutAwayBeforeItsFocusGrabStaysAway) {
+    Define("Sales Ledger", "+SALES LEDGER", kLedgerDef);
+    shell.ShowMeNow("", false);
+    window.Hide();  // an address chosen at once: the window hides before the playback types
+    window.steps.clear();
+    timers.Fire(kFocusGrabTimer, [this](int id) { shell.TimerTick(id); });
+    EXPECT_EQ(window.steps, std::vector<std::string>{});
+    EXPECT_FALSE(window.showing);
+
+    shell.ShowMeNow("", false);
+    shell.HideMeNow(false);
+    EXPECT_FALSE(timers.Running(kFocusGrabTimer));
+}
+
 TEST_F(Activation, CrmKeywordsNameTheirButtonsAndLeaveTheClipboardAlone) {
     struct Case {
         const char* def;

@@ -222,6 +222,7 @@ void LookupActivation::LabelWindow() {
 }
 
 void LookupActivation::HideMeNow(bool keepText) {
+    s_.timers.Stop(kFocusGrabTimer);
     if (!s_.window.IsShowing()) return;
     s_.window.Hide();
     window_.lstItems.clear();
@@ -262,6 +263,9 @@ void LookupActivation::EndTips() { kestro::EndTips(s_.timers); }
 
 void LookupActivation::FocusGrab() {
     s_.timers.Stop(kFocusGrabTimer);
+    // A window put away before its grab came (an address chosen at once) stays away: the grab would
+    // pull it back over the application the address is being typed into.
+    if (!s_.window.IsShowing()) return;
     s_.window.ProcessPendingEvents();
     s_.window.MakeTopMost();
     // A refused foreground (see OwnWindow) is taken with a click into the window.

@@ -58,6 +58,18 @@ int wmain(int argc, wchar_t** argv) {
         std::wprintf(L"  %ls\n", row);
     }
     std::fflush(stdout);
+    if (count == 0) return 1;
+    // Enter on the first row delivers the address into notepad.
+    PressKeys({VK_RETURN});
+    std::string typed;
+    for (int i = 0; i < 100; ++i) {
+        PumpMessages(50);
+        const std::string now = notepad->Text();
+        if (now == typed && !now.empty() && i > 40) break;
+        typed = now;
+    }
+    std::printf("Typed into notepad:\n%s\n", typed.c_str());
+    std::fflush(stdout);
     // The program stays running for the screenshot; ./dev run ends the Wine session afterwards.
-    return count > 0 ? 0 : 1;
+    return typed.empty() ? 1 : 0;
 }

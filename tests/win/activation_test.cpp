@@ -143,7 +143,14 @@ TEST_F(ResidentProgram, TestPostcodeAndEnterTwiceTypeTheAddressIntoNotepad) {
     ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 19);
     ASSERT_EQ(FocusOf(main_), list) << "the rows are listed but the list has not the focus";
     PressKeys({VK_RETURN});
-    EXPECT_EQ(notepad_.SettledText(), "1 Victoria Rd\r\nThe East side\r\nMarshby\r\nCambridgeshire\r\nZZ99 4IU\r\n");
+    // The definition types with pauses between the fields: wait for the whole address.
+    const std::string expected = "1 Victoria Rd\r\nThe East side\r\nMarshby\r\nCambridgeshire\r\nZZ99 4IU\r\n";
+    std::string typed;
+    for (const ULONGLONG end = GetTickCount64() + 15000; typed != expected && GetTickCount64() < end;) {
+        PumpMessages(50);
+        typed = notepad_.Text();
+    }
+    EXPECT_EQ(typed, expected);
     EXPECT_FALSE(IsWindowVisible(main_));
 }
 
