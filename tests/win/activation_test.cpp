@@ -7,6 +7,8 @@
 #include <psapi.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,25 @@
 
 namespace kestro::testing {
 namespace {
+
+// The text of another process's control (GetWindowText reads only captions across processes).
+std::string ControlText(HWND control) {
+    wchar_t buffer[1024] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK, 2000, &copied);
+    return win32::ToUtf8(std::wstring(buffer, copied));
+}
+
+// The address boxes as the Notepad definition types them: each field with a value, then Enter.
+std::string BoxesAsTyped(HWND main) {
+    std::string text;
+    for (int id : {IDC_TXTCOMPANY, IDC_TXTLINE1, IDC_TXTLINE2, IDC_TXTLINE3, IDC_TXTTOWN, IDC_TXTCOUNTY,
+                   IDC_TXTPOSTCODE}) {
+        const std::string value = ControlText(GetDlgItem(main, id));
+        if (!value.empty()) text += value + "\r\n";
+    }
+    return text;
+}
 
 HWND FocusOf(HWND window) {
     GUITHREADINFO info{};
@@ -152,6 +173,39 @@ TEST_F(ResidentProgram, TestPostcodeAndEnterTwiceTypeTheAddressIntoNotepad) {
     }
     EXPECT_EQ(typed, expected);
     EXPECT_FALSE(IsWindowVisible(main_));
+}
+
+// The same against the lookup server ./dev test starts: a postcode it knows, the record fetched for
+// the first row, and notepad holding exactly the fields of the fetched address, one per line.
+TEST_F(ResidentProgram, ServerPostcodeDeliversTheFetchedAddressIntoNotepad) {
+    const char* postcode = std::getenv("KESTRO_E2E_POSTCODE");
+    if (postcode == nullptr || *postcode == '\0') GTEST_SKIP() << "no lookup server (run through ./dev test)";
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    HWND list = GetDlgItem(main_, IDC_LSTITEMS);
+    TypeText(std::wstring(postcode, postcode + std::strlen(postcode)));
+    const auto find = std::chrono::steady_clock::now();
+    PressKeys({VK_RETURN});
+    const ULONGLONG deadline = GetTickCount64() + 15000;
+    while (!(SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list) && GetTickCount64() < deadline) {
+        Sleep(1);
+    }
+    const double findMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - find).count();
+    ASSERT_GT(SendMessageW(list, LB_GETCOUNT, 0, 0), 0) << WindowText(main_);
+    std::printf("[ figure ] Find to the rows listed (lookup server on loopback): %.1f ms\n", findMs);
+    PressKeys({VK_RETURN});
+
+    // The address boxes hold the fetched record once the row is chosen.
+    std::string expected, typed;
+    const ULONGLONG end = GetTickCount64() + 15000;
+    while ((expected.empty() || typed != expected) && GetTickCount64() < end) {
+        PumpMessages(50);
+        if (expected.empty()) expected = BoxesAsTyped(main_);
+        typed = notepad_.Text();
+    }
+    ASSERT_FALSE(expected.empty()) << "the address boxes stayed empty: no record was fetched";
+    EXPECT_NE(expected.find(postcode), std::string::npos) << expected;
+    EXPECT_EQ(typed, expected);
 }
 
 TEST_F(ResidentProgram, HotKeyDialogChangesTheLiveCombination) {
