@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <map>
 #include <vector>
 
 #include "control_ids.h"
@@ -23,6 +24,8 @@ struct WindowData {
     bool label9Bold = false;
     HWND tooltips = nullptr;
     std::string menuKey;  // which menu entries the current menu leaves out
+    // The text each box that the user types in was last given from the state.
+    std::map<int, std::string> rendered;
 };
 
 WindowData* DataOf(HWND window) { return reinterpret_cast<WindowData*>(GetWindowLongPtrW(window, DWLP_USER)); }
@@ -38,6 +41,16 @@ std::string TextOf(HWND w) {
 void SetText(HWND w, const std::string& text) {
     // Only a change is written: writing the same text again would move the caret of a box being typed in.
     if (TextOf(w) != text) SetWindowTextW(w, win32::ToWide(text).c_str());
+}
+
+// A box the user types in is written only when the state's text for it changed since it was last
+// written: the window is drawn again after every call of the core (timer ticks among them, also
+// while a search waits), and writing the state's older text would take back what the user typed.
+void SetBox(HWND window, WindowData& d, int id, const std::string& text) {
+    auto it = d.rendered.find(id);
+    if (it != d.rendered.end() && it->second == text) return;
+    d.rendered[id] = text;
+    SetText(GetDlgItem(window, id), text);
 }
 
 void Show(HWND window, int id, bool visible) { ShowWindow(GetDlgItem(window, id), visible ? SW_SHOW : SW_HIDE); }
@@ -123,7 +136,7 @@ void RenderMenu(HWND window, WindowData& d) {
 void Render(HWND window, WindowData& d) {
     const LookupWindowState& s = d.state;
     SetText(window, s.Caption);
-    SetText(GetDlgItem(window, IDC_TXTFIND), s.txtFind);
+    SetBox(window, d, IDC_TXTFIND, s.txtFind);
     // Alt+F (Alt+S while it reads STOP) presses the button from the keyboard.
     SetText(GetDlgItem(window, IDC_COMMAND6), "&" + s.FindButtonCaption);
 
@@ -148,16 +161,16 @@ void Render(HWND window, WindowData& d) {
                    IDC_TEXT1_8}) {
         Show(window, id, frame);
     }
-    SetText(GetDlgItem(window, IDC_TEXT1_4), s.ThoroughfareBuilding);
-    SetText(GetDlgItem(window, IDC_TEXT1_7), s.ThoroughfareNumber);
-    SetText(GetDlgItem(window, IDC_TEXT1_8), s.ThoroughfareStreet);
+    SetBox(window, d, IDC_TEXT1_4, s.ThoroughfareBuilding);
+    SetBox(window, d, IDC_TEXT1_7, s.ThoroughfareNumber);
+    SetBox(window, d, IDC_TEXT1_8, s.ThoroughfareStreet);
     SetText(GetDlgItem(window, IDC_LABEL1), s.InputLabel == "Postcode" ? "&Postcode:" : s.InputLabel + ":");
     const AddressRecord& a = s.AddressBoxes;
     const std::pair<int, const std::string*> boxes[] = {
         {IDC_TXTCOMPANY, &a.organisation}, {IDC_TXTLINE1, &a.line1},       {IDC_TXTLINE2, &a.line2},
         {IDC_TXTLINE3, &a.line3},          {IDC_TXTTOWN, &a.town},         {IDC_TXTCOUNTY, &a.county},
         {IDC_TXTPOSTCODE, &a.postcode},    {IDC_TXTCOUNTRY, &a.country}};
-    for (const auto& box : boxes) SetText(GetDlgItem(window, box.first), *box.second);
+    for (const auto& box : boxes) SetBox(window, d, box.first, *box.second);
     SendMessageW(window, DM_SETDEFID, s.FindButtonDefault ? IDC_COMMAND6 : 0, 0);
     SetCursor(LoadCursorW(nullptr, s.Hourglass ? IDC_WAIT : IDC_ARROW));
 
@@ -194,7 +207,11 @@ void Render(HWND window, WindowData& d) {
 
     if (IsWindowVisible(window)) {
         if (s.Focus == FocusTarget::ResultsList) SetFocus(list);
-        if (s.Focus == FocusTarget::SearchBox) SetFocus(GetDlgItem(window, IDC_TXTFIND));
+        // While the thoroughfare frame stands in for the search row, its house-number box is where
+        // typing goes (a focus grab asks for the search box, which is hidden then).
+        const bool frameShown = s.ThoroughfareFrameVisible;
+        if (s.Focus == FocusTarget::SearchBox) SetFocus(GetDlgItem(window, frameShown ? IDC_TEXT1_7 : IDC_TXTFIND));
+        if (s.Focus == FocusTarget::ThoroughfareEntry) SetFocus(GetDlgItem(window, IDC_TEXT1_7));
     }
 }
 
@@ -252,6 +269,13 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             return TRUE;
         }
+        if ((id == IDOK || id == IDC_COMMAND6) && GetFocus() == GetDlgItem(window, IDC_TEXT1_7)) {
+            // Enter in the thoroughfare frame's house-number box chooses the address (the dialog
+            // manager sends Enter as a press of the default button, Find, hidden while the frame shows).
+            ReadMainWindow(window);
+            d->handler.OnRowChosen(1);
+            return TRUE;
+        }
         if (id == IDOK || (id == IDC_COMMAND6 && code == BN_CLICKED)) {
             // Enter anywhere presses the default button, Find; the core decides what Enter on a row means.
             ReadMainWindow(window);
@@ -276,6 +300,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
         return FALSE;
     }
     case WM_HOTKEY:
+        ReadMainWindow(window);  // what was typed, so that the activation's reset empties it
         d->handler.OnHotKey(static_cast<int>(wParam));
         return TRUE;
     case WM_TIMER:
@@ -331,7 +356,7 @@ HWND CreateMainWindow(HINSTANCE instance, LookupWindowState& state, const MainWi
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = KESTRO_MAIN_WINDOW_CLASS;
     RegisterClassExW(&wc);
-    auto* data = new WindowData{state, setup, handler, nullptr, nullptr, 0, false, nullptr, {}};
+    auto* data = new WindowData{state, setup, handler, nullptr, nullptr, 0, false, nullptr, {}, {}};
     HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, DialogProc,
                                      reinterpret_cast<LPARAM>(data));
     if (!window) delete data;
@@ -361,10 +386,15 @@ void ReadMainWindow(HWND window) {
     WindowData* d = DataOf(window);
     if (!d) return;
     LookupWindowState& s = d->state;
-    s.txtFind = TextOf(GetDlgItem(window, IDC_TXTFIND));
-    s.ThoroughfareBuilding = TextOf(GetDlgItem(window, IDC_TEXT1_4));
-    s.ThoroughfareNumber = TextOf(GetDlgItem(window, IDC_TEXT1_7));
-    s.ThoroughfareStreet = TextOf(GetDlgItem(window, IDC_TEXT1_8));
+    // The boxes' texts become the state's, and count as drawn.
+    const auto read = [&](int id, std::string& field) {
+        field = TextOf(GetDlgItem(window, id));
+        d->rendered[id] = field;
+    };
+    read(IDC_TXTFIND, s.txtFind);
+    read(IDC_TEXT1_4, s.ThoroughfareBuilding);
+    read(IDC_TEXT1_7, s.ThoroughfareNumber);
+    read(IDC_TEXT1_8, s.ThoroughfareStreet);
     const auto selected = SendDlgItemMessageW(window, IDC_LSTITEMS, LB_GETCURSEL, 0, 0);
     s.SelectedRow = selected == LB_ERR ? -1 : static_cast<int>(selected);
     HWND focus = GetFocus();

@@ -41,6 +41,10 @@ void DisplayThoroughfareData(LookupWindowState& w, const std::string& id, const 
     a.postcode = field(5);
     a.country = f.size() > 6 ? f[6] : countryName;
     w.ThoroughfareNumber.clear();
+    w.ThoroughfareBuilding.clear();
+    // The frame's street box shows the thoroughfare's street, so that the number typed before it
+    // makes the first address line ("12" and "High Street" give "12 High Street").
+    w.ThoroughfareStreet = a.line1;
     w.Focus = FocusTarget::ThoroughfareEntry;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../app/control_ids.h"
+#include "../../app/copy_window_ids.h"
 #include "../../app/hot_key_window_ids.h"
 #include "program_runner.h"
 
@@ -82,10 +83,31 @@ std::wstring InstallFolder() {
     return path;
 }
 
+void WriteInstallFile(const std::wstring& name, const std::string& text) {
+    std::ofstream(std::filesystem::path(InstallFolder() + L"\\" + name), std::ios::binary) << text;
+}
+
+std::string ClipboardText() {
+    std::string text;
+    for (int attempt = 0; attempt < 50 && !OpenClipboard(nullptr); ++attempt) Sleep(20);
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = win32::ToUtf8(chars);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 class ResidentProgram : public ::testing::Test {
 protected:
+    // Files the installation holds for one test, written before the program starts.
+    virtual void PrepareInstallation() {}
+
     void SetUp() override {
         DeleteFileW((InstallFolder() + L"\\HotKey.xml").c_str());
+        PrepareInstallation();
         const auto start = std::chrono::steady_clock::now();
         program_ = std::make_unique<RunningProgram>(L"\"" + LookupProgramPath() + L"\" NOSPLASH");
         ASSERT_TRUE(program_->Started());
@@ -205,6 +227,97 @@ TEST_F(ResidentProgram, ServerPostcodeDeliversTheFetchedAddressIntoNotepad) {
     }
     ASSERT_FALSE(expected.empty()) << "the address boxes stayed empty: no record was fetched";
     EXPECT_NE(expected.find(postcode), std::string::npos) << expected;
+    EXPECT_EQ(typed, expected);
+}
+
+// Clipboard mode: the chosen address goes through the user's template into the copy window and onto
+// the clipboard; nothing is typed into the application.
+class ResidentProgramInClipboardMode : public ResidentProgram {
+protected:
+    void PrepareInstallation() override {
+        WriteInstallFile(L"ProgramIdentity.xml", "<UseClipboard>1</UseClipboard>");
+        WriteInstallFile(L"ClipboardTemplate.txt", "ignored<clipformat>[Line1], [Town]<BR>[Postcode]</clipformat>");
+    }
+    void TearDown() override {
+        DeleteFileW((InstallFolder() + L"\\ProgramIdentity.xml").c_str());
+        DeleteFileW((InstallFolder() + L"\\ClipboardTemplate.txt").c_str());
+        ResidentProgram::TearDown();
+    }
+};
+
+TEST_F(ResidentProgramInClipboardMode, TheTemplatesTextGoesToTheCopyWindowAndTheClipboard) {
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    EXPECT_EQ(ControlText(GetDlgItem(main_, IDC_COMMAND1)), "Copy to Clipboard (Left Dbl Click)");
+    HWND list = GetDlgItem(main_, IDC_LSTITEMS);
+    TypeText(L"ZZ99");
+    PressKeys({VK_RETURN});
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (!(SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list) && GetTickCount64() < deadline) {
+        PumpMessages(20);
+    }
+    PressKeys({VK_RETURN});
+    HWND copy = FindDialogOf(pid_, L"", 10000);
+    ASSERT_NE(copy, nullptr) << "no copy window";
+    EXPECT_EQ(WindowText(copy), L"Address data to copy to clipboard");
+    EXPECT_EQ(ControlText(GetDlgItem(copy, IDC_CP_INPCOPYDATA)), "1 Victoria Rd, Marshby\r\nZZ99 4IU");
+    PostMessageW(copy, WM_COMMAND, MAKEWPARAM(IDC_CP_COMMAND1, BN_CLICKED), 0);
+    std::string clip;
+    const ULONGLONG clipEnd = GetTickCount64() + 5000;
+    while (clip.find("ZZ99 4IU") == std::string::npos && GetTickCount64() < clipEnd) {
+        PumpMessages(50);
+        clip = ClipboardText();
+    }
+    EXPECT_EQ(clip, "1 Victoria Rd, Marshby\r\nZZ99 4IU");
+    EXPECT_EQ(notepad_.Text(), "");  // nothing typed in clipboard mode
+}
+
+// With the thoroughfare option on, a postcode gives one thoroughfare: the frame takes the list's
+// place with the focus in its house-number box, and the number typed there leads the first line.
+class ResidentProgramWithThoroughfares : public ResidentProgram {
+protected:
+    void PrepareInstallation() override { SetThoroughfareOption(L"True"); }
+    void TearDown() override {
+        SetThoroughfareOption(L"False");
+        ResidentProgram::TearDown();
+    }
+    static void SetThoroughfareOption(const wchar_t* value) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quorvel", 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY,
+                            nullptr, &key, nullptr) == ERROR_SUCCESS) {
+            RegSetValueExW(key, L"Throughfare", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                           static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
+            RegCloseKey(key);
+        }
+    }
+};
+
+TEST_F(ResidentProgramWithThoroughfares, TheNumberTypedInTheFrameLeadsTheTypedAddress) {
+    const char* postcode = std::getenv("KESTRO_E2E_POSTCODE");
+    if (postcode == nullptr || *postcode == '\0') GTEST_SKIP() << "no lookup server (run through ./dev test)";
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    TypeText(std::wstring(postcode, postcode + std::strlen(postcode)));
+    PressKeys({VK_RETURN});
+    HWND number = GetDlgItem(main_, IDC_TEXT1_7);
+    const ULONGLONG deadline = GetTickCount64() + 15000;
+    while (!(IsWindowVisible(number) && FocusOf(main_) == number) && GetTickCount64() < deadline) PumpMessages(20);
+    ASSERT_TRUE(IsWindowVisible(number)) << WindowText(main_);
+    ASSERT_EQ(FocusOf(main_), number);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(main_, IDC_LSTITEMS)));
+    const std::string street = ControlText(GetDlgItem(main_, IDC_TEXT1_8));
+    ASSERT_FALSE(street.empty());
+    TypeText(L"12");
+    PumpMessages(200);
+    PressKeys({VK_RETURN});
+    std::string expected, typed;
+    const ULONGLONG end = GetTickCount64() + 15000;
+    while ((expected.empty() || typed != expected) && GetTickCount64() < end) {
+        PumpMessages(50);
+        if (expected.empty() && !IsWindowVisible(main_)) expected = BoxesAsTyped(main_);
+        typed = notepad_.Text();
+    }
+    EXPECT_EQ(typed.rfind("12 " + street + "\r\n", 0), 0u)
+        << typed << " | number box: " << ControlText(number) << " | caption: " << ControlText(main_)
+        << " | shown: " << IsWindowVisible(main_) << " | focus: " << GetDlgCtrlID(FocusOf(main_));
     EXPECT_EQ(typed, expected);
 }
 
