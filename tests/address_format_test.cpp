@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "fixtures/fake_services.h"
+
 #include <optional>
 #include <string>
 
@@ -40,13 +42,8 @@ TEST(GetXlines, TakesTheFirstNonEmptyFieldsAndLooksPastEmptyOnes) {
 }
 
 TEST(SwitchCase, UpperCasesTheBoxesOfEachOptionOnly) {
-    ProgramState state;
-    FakeFileSystem files;
-    FakeRegistry registry;
-    FakeClock clock;
-    FakeSystemInfo system;
-    Services services{state, files, registry, clock, system};
-    ProgramIdentityClass options(services);
+    FakeServices fake;
+    ProgramIdentityClass options(fake.services);
     options.CAP0 = "0";
     options.CAP1 = "1";
     options.CAP3 = "1";

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fixtures/fake_services.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -83,7 +85,7 @@ constexpr const char* kUkReply =
     "<postcode>CB1 2AB</postcode><country>England</country><PZ_mailsort>12345</PZ_mailsort>"
     "<PZ_GeoDistanceToHomePostcode>7.5</PZ_GeoDistanceToHomePostcode></record>";
 
-class SelectAddressTest : public ::testing::Test {
+class SelectAddressTest : public ::testing::Test, protected FakeServices {
 protected:
     SelectAddressTest() {
         state.InstallPath = "C:\\Kestro";
@@ -111,12 +113,6 @@ protected:
     }
     std::string DebugLog() const { return files.Get("C:\\Kestro\\debugLog1.log"); }
 
-    ProgramState state;
-    FakeFileSystem files;
-    FakeRegistry registry;
-    FakeClock clock;
-    FakeSystemInfo system;
-    Services services{state, files, registry, clock, system};
     ProgramIdentityClass options{services};
     IdentityClass identity{services};
     InterfaceDefClass definitions{services};

@@ -100,6 +100,18 @@ std::string ClipboardText() {
     return text;
 }
 
+// Opens the hot-key dialog of the program and ticks Ctrl + Alt + the key (Windows key off).
+HWND ChooseCtrlAltKeyInDialog(HWND main, DWORD pid, const wchar_t* key) {
+    PostMessageW(main, WM_COMMAND, IDM_HOTKEY, 0);
+    HWND dialog = FindDialogOf(pid, L"", 10000);
+    if (!dialog) return nullptr;
+    SendDlgItemMessageW(dialog, IDC_HK_CTRL, BM_SETCHECK, BST_CHECKED, 0);
+    SendDlgItemMessageW(dialog, IDC_HK_ALT, BM_SETCHECK, BST_CHECKED, 0);
+    SendDlgItemMessageW(dialog, IDC_HK_WIN, BM_SETCHECK, BST_UNCHECKED, 0);
+    SendDlgItemMessageW(dialog, IDC_HK_COMBO1, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(key));
+    return dialog;
+}
+
 class ResidentProgram : public ::testing::Test {
 protected:
     // Files the installation holds for one test, written before the program starts.
@@ -322,15 +334,9 @@ TEST_F(ResidentProgramWithThoroughfares, TheNumberTypedInTheFrameLeadsTheTypedAd
 }
 
 TEST_F(ResidentProgram, HotKeyDialogChangesTheLiveCombination) {
-    PostMessageW(main_, WM_COMMAND, IDM_HOTKEY, 0);
-    HWND dialog = FindDialogOf(pid_, L"", 10000);
+    HWND dialog = ChooseCtrlAltKeyInDialog(main_, pid_, L"F10");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(WindowText(dialog), L"Set Hot Keys");
-    SendDlgItemMessageW(dialog, IDC_HK_CTRL, BM_SETCHECK, BST_CHECKED, 0);
-    SendDlgItemMessageW(dialog, IDC_HK_ALT, BM_SETCHECK, BST_CHECKED, 0);
-    SendDlgItemMessageW(dialog, IDC_HK_WIN, BM_SETCHECK, BST_UNCHECKED, 0);
-    SendDlgItemMessageW(dialog, IDC_HK_COMBO1, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                        reinterpret_cast<LPARAM>(L"F10"));
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_HK_COMMAND1, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_HK_COMMAND1)));
 
@@ -348,14 +354,8 @@ TEST_F(ResidentProgram, CombinationHeldByAnotherProgramIsReportedOnce) {
     // This test program holds Ctrl+Alt+F9 first.
     ASSERT_TRUE(RegisterHotKey(nullptr, 77, MOD_CONTROL | MOD_ALT, VK_F9));
     for (int attempt = 0; attempt < 2; ++attempt) {
-        PostMessageW(main_, WM_COMMAND, IDM_HOTKEY, 0);
-        HWND dialog = FindDialogOf(pid_, L"", 10000);
+        HWND dialog = ChooseCtrlAltKeyInDialog(main_, pid_, L"F9");
         ASSERT_NE(dialog, nullptr);
-        SendDlgItemMessageW(dialog, IDC_HK_CTRL, BM_SETCHECK, BST_CHECKED, 0);
-        SendDlgItemMessageW(dialog, IDC_HK_ALT, BM_SETCHECK, BST_CHECKED, 0);
-        SendDlgItemMessageW(dialog, IDC_HK_WIN, BM_SETCHECK, BST_UNCHECKED, 0);
-        SendDlgItemMessageW(dialog, IDC_HK_COMBO1, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                            reinterpret_cast<LPARAM>(L"F9"));
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_HK_COMMAND1, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_HK_COMMAND1)));
         HWND box = FindDialogOf(pid_, L"Set Hot Keys", attempt == 0 ? 10000 : 2000);
