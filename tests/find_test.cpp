@@ -339,7 +339,9 @@ TEST(Find, StopDuringASlowReplyEndsTheSearchAndOffersTheFirewallPage) {
         bool timerWhileWaiting = false;
         int presses = 0;
         rig.transport.ProcessEvents = [&] {
-            if (presses++ > 0) return;
+            // STOP once the server holds the request (pressed earlier, the request may never leave).
+            if (presses > 0 || rig.Requests().empty()) return;
+            ++presses;
             captionWhileWaiting = rig.w.FindButtonCaption;
             timerWhileWaiting = rig.timers.Running(kStopButtonTimer);
             Find(rig.w, false, rig.find);  // the user presses STOP

@@ -19,6 +19,8 @@
 #include "../../app/control_ids.h"
 #include "../../app/copy_window_ids.h"
 #include "../../app/hot_key_window_ids.h"
+#include "interfacing/playback.h"
+#include "interfacing/playback_recorder.h"
 #include "program_runner.h"
 
 namespace kestro::testing {
@@ -112,6 +114,39 @@ HWND ChooseCtrlAltKeyInDialog(HWND main, DWORD pid, const wchar_t* key) {
     return dialog;
 }
 
+void SetClipboardText(const std::wstring& text) {
+    for (int attempt = 0; attempt < 50 && !OpenClipboard(nullptr); ++attempt) Sleep(20);
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (memory) {
+        std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+// The pauses the served Notepad definition makes when it types the first test address.
+double NotepadDefinitionPauses() {
+    std::ifstream file(std::filesystem::path(InstallFolder() + L"\\Definitions.xml"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string all = text.str();
+    const auto start = all.find("<def>Notepad,");
+    if (start == std::string::npos) return 0;
+    const std::string definition = all.substr(start + 5, all.find("</def>", start) - start - 5);
+    PlaybackAddress address;
+    address.line1 = "1 Victoria Rd";
+    address.line2 = "The East side";
+    address.town = "Marshby";
+    address.county = "Cambridgeshire";
+    address.postcode = "ZZ99 4IU";
+    PlaybackRecorder recorder;
+    PlaybackDesktop desktop = recorder.Desktop();
+    PlayDefinition(definition, 1, address, PlaybackWindow{}, desktop);
+    return recorder.PausedSeconds();
+}
+
 class ResidentProgram : public ::testing::Test {
 protected:
     // Files the installation holds for one test, written before the program starts.
@@ -187,6 +222,7 @@ TEST_F(ResidentProgram, CtrlF12OverNotepadBringsTheWindowUpForNotepadWithAFreshL
 // The whole road of a lookup by keyboard alone: the hot key over notepad, the test postcode and
 // Enter, then Enter on the first row: the address is typed into notepad, field after field.
 TEST_F(ResidentProgram, TestPostcodeAndEnterTwiceTypeTheAddressIntoNotepad) {
+    SetClipboardText(L"the user's own clipboard text");
     ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
     HWND list = GetDlgItem(main_, IDC_LSTITEMS);
     TypeText(L"ZZ99");
@@ -197,6 +233,7 @@ TEST_F(ResidentProgram, TestPostcodeAndEnterTwiceTypeTheAddressIntoNotepad) {
     }
     ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 19);
     ASSERT_EQ(FocusOf(main_), list) << "the rows are listed but the list has not the focus";
+    const auto enter = std::chrono::steady_clock::now();
     PressKeys({VK_RETURN});
     // The definition types with pauses between the fields: wait for the whole address.
     const std::string expected = "1 Victoria Rd\r\nThe East side\r\nMarshby\r\nCambridgeshire\r\nZZ99 4IU\r\n";
@@ -206,7 +243,14 @@ TEST_F(ResidentProgram, TestPostcodeAndEnterTwiceTypeTheAddressIntoNotepad) {
         typed = notepad_.Text();
     }
     EXPECT_EQ(typed, expected);
+    const double deliveredMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - enter).count();
+    std::printf("[ figure ] Enter on the row to the address complete in notepad: %.0f ms (the Notepad definition's"
+                " pauses: %.0f ms)\n",
+                deliveredMs, 1000 * NotepadDefinitionPauses());
     EXPECT_FALSE(IsWindowVisible(main_));
+    // The definition left nothing for the clipboard: what the user had there at the activation is back.
+    EXPECT_EQ(ClipboardText(), "the user's own clipboard text");
 }
 
 // The same against the lookup server ./dev test starts: a postcode it knows, the record fetched for
