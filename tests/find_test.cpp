@@ -329,6 +329,15 @@ TEST(Find, OutOfCreditsAsksToBuyUnlessAResellerSellsTheCredits) {
     }
 }
 
+TEST(Find, ATestSearchStartsTheStopWatchAsAServerSearchDoes) {
+    FindRig rig;
+    rig.state.StopwatchOn = true;
+    rig.w.txtFind = "ZZ99";
+    const double before = rig.clock.MonotonicSeconds();
+    Find(rig.w, false, rig.find);
+    EXPECT_GE(rig.state.StopWatchStart, before);
+}
+
 TEST(Find, StopDuringASlowReplyEndsTheSearchAndOffersTheFirewallPage) {
     for (const bool answer : {false, true}) {
         SCOPED_TRACE(answer ? "yes" : "no");

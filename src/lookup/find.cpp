@@ -1,5 +1,6 @@
 #include "lookup/find.h"
 
+#include "common/stopwatch.h"
 #include "common/text_utils.h"
 #include "lookup/local_search.h"
 #include "lookup/server_search.h"
@@ -57,6 +58,9 @@ void Find(LookupWindowState& w, bool force, FindServices& s) {
     if (w.FindButtonCaption != "STOP") w.LastDeliveredRow = -2;
     w.Label10Visible = false;
     if (IsTestSearch(w.txtFind)) {
+        // The selection's timing lines count from the search; a test search starts the stop-watch as a
+        // server search does (left unstarted, they counted from the machine's start).
+        if (s.session.state.StopwatchOn) StartStopWatch(s.session.services);
         ShowTestData(w);
         EndSearch(w, s);
         return;
