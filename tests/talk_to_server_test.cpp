@@ -315,5 +315,21 @@ TEST(InternetAccessTestWindow, FailurePutsTheReplyOnTheClipboard) {
     EXPECT_TRUE(CancelInternetAccessTest(window, rig.link));
 }
 
+TEST(UnescapeAmpersands, ReplacesEachEntityOnceInOnePass) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {{"Smith &amp; Co", "Smith & Co"},
+                 {"&amp;amp;", "&amp;"},
+                 {"&amp", "&amp"},
+                 {"a&amp;&amp;b&", "a&&b&"},
+                 {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(UnescapeAmpersands(c.text), c.expected) << c.text;
+    // Sized so that work growing with the square of the text would run into the test's time-out.
+    std::string many;
+    for (int i = 0; i < 800000; ++i) many += "&amp;";
+    EXPECT_EQ(UnescapeAmpersands(many), std::string(800000, '&'));
+}
+
 }  // namespace
 }  // namespace kestro

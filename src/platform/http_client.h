@@ -1,16 +1,28 @@
 #pragma once
 // One HTTP GET of a full address, as the lookup server's requests need it: an optional named proxy,
 // a time-out, and a poll that the caller uses to keep its user interface alive and to give up.
+#include <cstddef>
 #include <functional>
 #include <string>
 
 namespace kestro {
 
+// The largest reply a client takes: far above the biggest the lookup server sends (2,500 rows with
+// their extra fields stay under 2 MB), far below what would freeze the program or exhaust its memory.
+// A longer reply fails as a broken transfer does.
+inline constexpr std::size_t kMaxReplyBytes = 8u * 1024 * 1024;
+
 struct HttpGet {
     std::string url;               // the full address, already encoded; sent as it is
     std::string proxy;             // "host:port" (or "host", port 80); empty: no proxy
     double timeoutSeconds = 30.0;  // for connecting and for each wait for data
+    std::size_t maxBytes = kMaxReplyBytes;
 };
+
+// The error text of a reply over the limit.
+inline std::string ReplyTooLargeError(std::size_t maxBytes) {
+    return "the reply is larger than " + std::to_string(maxBytes) + " bytes";
+}
 
 enum class HttpOutcome {
     Complete,  // the whole body arrived (whatever the HTTP status)

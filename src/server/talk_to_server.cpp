@@ -23,11 +23,19 @@ std::string Tag(std::string_view reply, const char* name) {
 }  // namespace
 
 std::string UnescapeAmpersands(std::string text) {
-    std::size_t pos = 0;
-    while ((pos = text.find("&amp;", pos)) != std::string::npos) {
-        text.replace(pos, 5, "&");
-        ++pos;
+    // One pass that copies forward (replacing in place moved the rest of the text at every entity,
+    // which took seconds for a few megabytes of them). The result of a replacement is not looked at
+    // again: "&amp;amp;" gives "&amp;".
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < text.size();) {
+        if (text.compare(in, 5, "&amp;") == 0) {
+            text[out++] = '&';
+            in += 5;
+        } else {
+            text[out++] = text[in++];
+        }
     }
+    text.resize(out);
     return text;
 }
 

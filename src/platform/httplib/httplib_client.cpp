@@ -37,7 +37,17 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     if (ParseProxy(request.proxy, proxyHost, proxyPort)) client.set_proxy(proxyHost, proxyPort);
 
     const auto started = std::chrono::steady_clock::now();
-    auto response = client.Get(path, [&](std::uint64_t, std::uint64_t) { return !abandoned.load(); });
+    bool tooLarge = false;
+    auto response = client.Get(path, [&](std::uint64_t received, std::uint64_t) {
+        // Given up as soon as the body passes the limit, so that no more of it is kept.
+        if (received > request.maxBytes) tooLarge = true;
+        return !tooLarge && !abandoned.load();
+    });
+    if (tooLarge) {
+        result.outcome = HttpOutcome::Failed;
+        result.error = ReplyTooLargeError(request.maxBytes);
+        return result;
+    }
     if (response) {
         result.outcome = HttpOutcome::Complete;
         result.status = response->status;

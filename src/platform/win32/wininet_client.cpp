@@ -78,6 +78,11 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
             return result;
         }
         if (read == 0) break;
+        if (body.size() + read > request.maxBytes) {
+            result.outcome = HttpOutcome::Failed;
+            result.error = ReplyTooLargeError(request.maxBytes);
+            return result;
+        }
         body.append(buffer, read);
     }
     result.outcome = HttpOutcome::Complete;
