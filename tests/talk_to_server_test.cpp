@@ -284,6 +284,34 @@ TEST(BuyCredits, NeedsTheAddressOfASearchReply) {
     EXPECT_EQ(rig.ui.steps, (std::vector<std::string>{"hide", "hide", "clear ReturnedData"}));
 }
 
+// Only web pages are opened from what the server sends: a page address, the buy-credits address and a
+// tip's link could otherwise start a program or open a network share.
+TEST(StaticPages, OnlyWebAddressesAreOpened) {
+    const struct {
+        const char* address;
+        bool opened;
+    } cases[] = {{"https://buy.example/?id=1", true},
+                 {"HTTP://EXAMPLE.COM/", true},
+                 {"C:\\Windows\\System32\\calc.exe", false},
+                 {"\\\\server\\share\\run.exe", false},
+                 {"file:///C:/Windows/System32/calc.exe", false},
+                 {"javascript:alert(1)", false},
+                 {"https://example.com/\r\nC:\\x.exe", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(IsWebAddress(c.address), c.opened);
+        AccountRig tip;
+        tip.talk.GotoStaticPage(c.address, true);  // a tip's link is looked up as a page key
+        AccountRig buy;
+        buy.identity.BuyMoreCreditsURL = c.address;
+        buy.talk.DisplayBuyMoreCredits(true);
+        for (AccountRig* rig : {&tip, &buy}) {
+            EXPECT_EQ(rig->ui.opened.size(), c.opened ? 1u : 0u);
+            EXPECT_EQ(rig->ErrorLog().find("not a web page") != std::string::npos, !c.opened);
+        }
+    }
+}
+
 TEST(InternetAccessTestWindow, PassesOnAConfirmedReply) {
     AccountRig rig;
     InternetAccessTest window = OpenInternetAccessTest("Kestro");

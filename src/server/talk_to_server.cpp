@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/stopwatch.h"
 #include "common/tags.h"
+#include "common/text_utils.h"
 #include "server/program_identity.h"
 #include "server/request_address.h"
 #include "server/scramble.h"
@@ -309,15 +310,31 @@ bool TalkToServerClass::AskToLeave(const std::string& firstLine) {
     return link_.ui.AskYesNo(question, link_.services.state.ProgramTitle);
 }
 
+bool IsWebAddress(const std::string& address) {
+    for (char c : address) {
+        if (static_cast<unsigned char>(c) < 32) return false;
+    }
+    const std::string start = UpperAscii(address.substr(0, 8));
+    return start.rfind("HTTP://", 0) == 0 || start.rfind("HTTPS://", 0) == 0;
+}
+
+void TalkToServerClass::OpenWebPage(const std::string& address) {
+    if (IsWebAddress(address)) {
+        link_.ui.OpenPage(address);
+        return;
+    }
+    WriteErrorLog(link_.services, "Refused to open an address that is not a web page", MaskPasswords(address));
+}
+
 void TalkToServerClass::GotoStaticPage(const std::string& key, bool noConfirm) {
     const StaticPage page = LookUpStaticPage(key);
     if (noConfirm) {
         link_.ui.ClearReturnedData();
-        link_.ui.OpenPage(page.address);
+        OpenWebPage(page.address);
         return;
     }
     if (AskToLeave("This option will take you to our web site and display a page on '" + page.title + "'")) {
-        link_.ui.OpenPage(page.address);
+        OpenWebPage(page.address);
     } else {
         link_.ui.ShowLookupWindow();
     }
@@ -331,7 +348,7 @@ void TalkToServerClass::DisplayBuyMoreCredits(bool noConfirm) {
     }
     if (!identity_.BuyMoreCreditsURL.empty()) {
         link_.ui.ClearReturnedData();
-        link_.ui.OpenPage(identity_.BuyMoreCreditsURL);
+        OpenWebPage(identity_.BuyMoreCreditsURL);
     } else {
         link_.ui.ShowMessage("Please perform a search before trying to buy credits", MessageIcon::Information,
                              link_.services.state.ProgramTitle);

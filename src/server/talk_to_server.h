@@ -67,6 +67,9 @@ public:
 
 private:
     bool AskToLeave(const std::string& firstLine);
+    // Opens the address in the browser when it is a web address; anything else (a program, a
+    // network share, a file) is refused with a line in the error log.
+    void OpenWebPage(const std::string& address);
     ServerLink& link_;
     IdentityClass& identity_;
     DefinitionStore* definitions_;
@@ -89,6 +92,10 @@ void RunInternetAccessTest(InternetAccessTest& window, TalkToServerClass& talk, 
                            std::int32_t coid, const std::string& programVersion);
 // The cancel button's question; true when the user confirms (the result is then 0 and the window closes).
 bool CancelInternetAccessTest(InternetAccessTest& window, ServerLink& link);
+
+// True for an http:// or https:// address (any case) without control characters: the only addresses
+// the program opens from what the server sends (a page address, the buy-credits address, a tip's link).
+bool IsWebAddress(const std::string& address);
 
 // "&amp;" replaced by "&" everywhere.
 std::string UnescapeAmpersands(std::string text);
