@@ -159,6 +159,25 @@ TEST_F(SelectAddressTest, EachRouteGetsTheFetchedAddress) {
     }
 }
 
+TEST_F(SelectAddressTest, ControlCharactersFromTheServerReachNoRouteAsKeys) {
+    fetcher.reply = std::string("<Confirm>Yes</Confirm><record><organisation>A\x01\x18\rLtd</organisation>"
+                                "<line1>1 High St\n</line1><line2>\tNorth</line2><town>Marshby\x7f</town>"
+                                "<postcode>CB1 2AB</postcode></record>");
+    for (const char* useClipboard : {"0", "1"}) {
+        SCOPED_TRACE(useClipboard);
+        calls = Calls();
+        window.LastDeliveredRow = -1;
+        options.UseClipboard = useClipboard;
+        EXPECT_EQ(Select(1), SelectionResult::Delivered);
+        EXPECT_EQ(window.AddressBoxes.organisation, "A   Ltd");
+        EXPECT_EQ(window.AddressBoxes.line1, "1 High St ");
+        EXPECT_EQ(window.AddressBoxes.line2, " North");
+        EXPECT_EQ(window.AddressBoxes.town, "Marshby ");
+        // The playback gets the blanked values; clipboard mode plays nothing.
+        EXPECT_EQ(calls.delivered.organisation, std::string(useClipboard) == "0" ? "A   Ltd" : "");
+    }
+}
+
 TEST_F(SelectAddressTest, ClipboardModeShowsTheTemplateTextAndCopiesIt) {
     options.UseClipboard = "1";
     files.Put("C:\\Kestro\\ClipboardTemplate.txt", "<clipformat>[Company], [Postcode]</clipformat>");

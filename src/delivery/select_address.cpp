@@ -164,9 +164,22 @@ void PlayBack(SelectionServices& s, LookupWindowState& window, int pasteButton, 
     }
 }
 
+// A control character in a value from the server or the local data would be pressed as a key
+// (Ctrl+A, Ctrl+X, Enter) in the user's application, or break a line of the clipboard text: every
+// route gets it as a blank.
+void BlankControlCharacters(AddressRecord& a) {
+    for (std::string* field : {&a.organisation, &a.line1, &a.line2, &a.line3, &a.town, &a.county, &a.postcode,
+                               &a.country}) {
+        for (char& c : *field) {
+            if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+        }
+    }
+}
+
 void Deliver(SelectionServices& s, LookupWindowState& window, int pasteButton, bool us,
              const std::string& recordText) {
     Services& services = s.services;
+    BlankControlCharacters(window.AddressBoxes);
     if (s.options.UseClipboard == "1") {
         WriteDebugLog(services, "SelectAddress:step31 user clipboard");
         const CopyWindowState copy = ShowCopyWindow(services.files, services.state.InstallPath, window.AddressBoxes);
