@@ -256,6 +256,24 @@ TEST(QuerydataReply, AccountChangesAreStored) {
     EXPECT_DOUBLE_EQ(rig.definitions.version, 1.6);
 }
 
+TEST(QuerydataReply, AChargeOptionBeyondSixteenBitsChangesNothing) {
+    for (const char* option : {"65538", "-32769", "99999999999"}) {
+        SCOPED_TRACE(option);
+        SearchRig rig;
+        std::string reply = kGoodReply;
+        const std::string from = "<CO_CustomerChargeOption>2</CO_CustomerChargeOption>";
+        reply.replace(reply.find(from), from.size(),
+                      std::string("<CO_CustomerChargeOption>") + option + "</CO_CustomerChargeOption>");
+        rig.identity.CustomerChargeOption = 1;
+        rig.Reply(reply);
+        Querydata q;
+        q.Postcode = "RG1";
+        rig.Search(q);
+        EXPECT_TRUE(rig.succeeded);
+        EXPECT_EQ(rig.identity.CustomerChargeOption, 1);
+    }
+}
+
 TEST(QuerydataReply, ReplyWithoutAccountFieldsChangesNoAccount) {
     SearchRig rig;
     rig.Reply("<Confirm>Yes</Confirm><AddressData></AddressData>");

@@ -245,7 +245,9 @@ void Querydata::Run(QueryServices& s, const std::string& userName, std::string& 
                 s.programIdentity.PostcodeCaption = CO_COUNTRY == "UK" ? "Postcode" : "Zip Code";
                 identity.Save();
             }
-            if (const auto option = WholeNumber32(r.Text("CO_CustomerChargeOption"))) {
+            // The option is kept in 16 bits: a wider number is no charge option (read as 32 bits and
+            // cut, 65538 became 2 and hid the credit purchase), so it changes nothing.
+            if (const auto option = WholeNumber16(r.Text("CO_CustomerChargeOption"))) {
                 if (*option != identity.CustomerChargeOption) s.talk.ChangePaymentStatus(*option);
             }
             succeeded = true;
