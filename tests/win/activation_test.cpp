@@ -193,6 +193,23 @@ protected:
         return -1;
     }
 
+    // Types the search into the lookup window and presses Enter; the milliseconds until the rows are
+    // listed with the focus on the list (-1 when they were not within fifteen seconds).
+    double SearchAndWaitForRows(const std::string& search) {
+        HWND list = GetDlgItem(main_, IDC_LSTITEMS);
+        TypeText(std::wstring(search.begin(), search.end()));
+        const auto start = std::chrono::steady_clock::now();
+        PressKeys({VK_RETURN});
+        const ULONGLONG deadline = GetTickCount64() + 15000;
+        while (GetTickCount64() < deadline) {
+            if (SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list) {
+                return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            }
+            Sleep(1);
+        }
+        return -1;
+    }
+
     std::unique_ptr<RunningProgram> program_;
     DWORD pid_ = 0;
     HWND main_ = nullptr;
@@ -224,15 +241,8 @@ TEST_F(ResidentProgram, CtrlF12OverNotepadBringsTheWindowUpForNotepadWithAFreshL
 TEST_F(ResidentProgram, TestPostcodeAndEnterTwiceTypeTheAddressIntoNotepad) {
     SetClipboardText(L"the user's own clipboard text");
     ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
-    HWND list = GetDlgItem(main_, IDC_LSTITEMS);
-    TypeText(L"ZZ99");
-    PressKeys({VK_RETURN});
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (!(SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list) && GetTickCount64() < deadline) {
-        PumpMessages(20);
-    }
-    ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 19);
-    ASSERT_EQ(FocusOf(main_), list) << "the rows are listed but the list has not the focus";
+    ASSERT_GE(SearchAndWaitForRows("ZZ99"), 0) << "no rows with the focus on the list";
+    ASSERT_EQ(SendMessageW(GetDlgItem(main_, IDC_LSTITEMS), LB_GETCOUNT, 0, 0), 19);
     const auto enter = std::chrono::steady_clock::now();
     PressKeys({VK_RETURN});
     // The definition types with pauses between the fields: wait for the whole address.
@@ -259,17 +269,8 @@ TEST_F(ResidentProgram, ServerPostcodeDeliversTheFetchedAddressIntoNotepad) {
     const char* postcode = std::getenv("KESTRO_E2E_POSTCODE");
     if (postcode == nullptr || *postcode == '\0') GTEST_SKIP() << "no lookup server (run through ./dev test)";
     ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
-    HWND list = GetDlgItem(main_, IDC_LSTITEMS);
-    TypeText(std::wstring(postcode, postcode + std::strlen(postcode)));
-    const auto find = std::chrono::steady_clock::now();
-    PressKeys({VK_RETURN});
-    const ULONGLONG deadline = GetTickCount64() + 15000;
-    while (!(SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list) && GetTickCount64() < deadline) {
-        Sleep(1);
-    }
-    const double findMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - find).count();
-    ASSERT_GT(SendMessageW(list, LB_GETCOUNT, 0, 0), 0) << WindowText(main_);
+    const double findMs = SearchAndWaitForRows(postcode);
+    ASSERT_GE(findMs, 0) << WindowText(main_);
     std::printf("[ figure ] Find to the rows listed (lookup server on loopback): %.1f ms\n", findMs);
     PressKeys({VK_RETURN});
 
@@ -304,13 +305,7 @@ protected:
 TEST_F(ResidentProgramInClipboardMode, TheTemplatesTextGoesToTheCopyWindowAndTheClipboard) {
     ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
     EXPECT_EQ(ControlText(GetDlgItem(main_, IDC_COMMAND1)), "Copy to Clipboard (Left Dbl Click)");
-    HWND list = GetDlgItem(main_, IDC_LSTITEMS);
-    TypeText(L"ZZ99");
-    PressKeys({VK_RETURN});
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (!(SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list) && GetTickCount64() < deadline) {
-        PumpMessages(20);
-    }
+    ASSERT_GE(SearchAndWaitForRows("ZZ99"), 0) << "no rows with the focus on the list";
     PressKeys({VK_RETURN});
     HWND copy = FindDialogOf(pid_, L"", 10000);
     ASSERT_NE(copy, nullptr) << "no copy window";
