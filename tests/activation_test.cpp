@@ -359,6 +359,9 @@ TEST_F(Activation, APlayCommandNamesTheApplicationAndSearchesWithoutLookingAtThe
     EXPECT_EQ(lookup.txtFind, "ZZ99");
     EXPECT_FALSE(lookup.lstItems.empty());  // the test rows
     EXPECT_FALSE(timers.Running(kFollowUpSearchTimer));
+    // The focus grab due at the same time leaves the focus on the rows.
+    EXPECT_FALSE(timers.Running(kFocusGrabTimer));
+    EXPECT_EQ(lookup.Focus, FocusTarget::ResultsList);
 
     // What the command asked for does not outlive its lookup.
     desktop.SetForeground(target);

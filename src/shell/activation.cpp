@@ -270,7 +270,10 @@ void LookupActivation::FocusGrab() {
     s_.window.MakeTopMost();
     // A refused foreground (see OwnWindow) is taken with a click into the window.
     if (!s_.window.TakeForeground()) s_.window.ClickPictureArea();
-    window_.Focus = FocusTarget::SearchBox;
+    // A command's search and this grab are both due 100 ms after the activation, in either order.
+    // When the search came first its rows keep the focus it gave them, so that Enter chooses a row
+    // instead of searching again.
+    if (window_.lstItems.empty()) window_.Focus = FocusTarget::SearchBox;
 }
 
 void LookupActivation::FollowUpSearch() {
