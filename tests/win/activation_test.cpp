@@ -22,85 +22,10 @@
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
 #include "program_runner.h"
+#include "resident_program.h"
 
 namespace kestro::testing {
 namespace {
-
-// The text of another process's control (GetWindowText reads only captions across processes).
-std::string ControlText(HWND control) {
-    wchar_t buffer[1024] = {};
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK, 2000, &copied);
-    return win32::ToUtf8(std::wstring(buffer, copied));
-}
-
-// The address boxes as the Notepad definition types them: each field with a value, then Enter.
-std::string BoxesAsTyped(HWND main) {
-    std::string text;
-    for (int id : {IDC_TXTCOMPANY, IDC_TXTLINE1, IDC_TXTLINE2, IDC_TXTLINE3, IDC_TXTTOWN, IDC_TXTCOUNTY,
-                   IDC_TXTPOSTCODE}) {
-        const std::string value = ControlText(GetDlgItem(main, id));
-        if (!value.empty()) text += value + "\r\n";
-    }
-    return text;
-}
-
-HWND FocusOf(HWND window) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-    return info.hwndFocus;
-}
-
-// The program's own dialog windows (message boxes and dialogs) other than the one named.
-HWND FindDialogOf(DWORD pid, const std::wstring& notCaption, DWORD milliseconds) {
-    const ULONGLONG deadline = GetTickCount64() + milliseconds;
-    while (GetTickCount64() < deadline) {
-        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
-             w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w) && WindowText(w) != notCaption) return w;
-        }
-        PumpMessages(50);
-    }
-    return nullptr;
-}
-
-std::wstring AllText(HWND dialog) {
-    std::wstring text;
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) text += WindowText(c) + L"\n";
-    return text;
-}
-
-std::wstring InstallFolder() {
-    // The program's folder as ./dev prepared it: PATH in the 32-bit view of SOFTWARE\Quorvel.
-    HKEY key = nullptr;
-    wchar_t path[MAX_PATH] = {};
-    DWORD size = sizeof path - sizeof(wchar_t);
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quorvel", 0, KEY_READ | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
-        RegQueryValueExW(key, L"PATH", nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size);
-        RegCloseKey(key);
-    }
-    return path;
-}
-
-void WriteInstallFile(const std::wstring& name, const std::string& text) {
-    std::ofstream(std::filesystem::path(InstallFolder() + L"\\" + name), std::ios::binary) << text;
-}
-
-std::string ClipboardText() {
-    std::string text;
-    for (int attempt = 0; attempt < 50 && !OpenClipboard(nullptr); ++attempt) Sleep(20);
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = win32::ToUtf8(chars);
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
 
 // Opens the hot-key dialog of the program and ticks Ctrl + Alt + the key (Windows key off).
 HWND ChooseCtrlAltKeyInDialog(HWND main, DWORD pid, const wchar_t* key) {
@@ -112,18 +37,6 @@ HWND ChooseCtrlAltKeyInDialog(HWND main, DWORD pid, const wchar_t* key) {
     SendDlgItemMessageW(dialog, IDC_HK_WIN, BM_SETCHECK, BST_UNCHECKED, 0);
     SendDlgItemMessageW(dialog, IDC_HK_COMBO1, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(key));
     return dialog;
-}
-
-void SetClipboardText(const std::wstring& text) {
-    for (int attempt = 0; attempt < 50 && !OpenClipboard(nullptr); ++attempt) Sleep(20);
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    if (memory) {
-        std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-        GlobalUnlock(memory);
-        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-    }
-    CloseClipboard();
 }
 
 // The pauses the served Notepad definition makes when it types the first test address.
@@ -146,75 +59,6 @@ double NotepadDefinitionPauses() {
     PlayDefinition(definition, 1, address, PlaybackWindow{}, desktop);
     return recorder.PausedSeconds();
 }
-
-class ResidentProgram : public ::testing::Test {
-protected:
-    // Files the installation holds for one test, written before the program starts.
-    virtual void PrepareInstallation() {}
-
-    void SetUp() override {
-        DeleteFileW((InstallFolder() + L"\\HotKey.xml").c_str());
-        PrepareInstallation();
-        const auto start = std::chrono::steady_clock::now();
-        program_ = std::make_unique<RunningProgram>(L"\"" + LookupProgramPath() + L"\" NOSPLASH");
-        ASSERT_TRUE(program_->Started());
-        pid_ = GetProcessId(program_->Process());
-        // Resident: start-up has ended and the window's message loop waits for the user.
-        WaitForInputIdle(program_->Process(), 20000);
-        const double startMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        main_ = WaitForWindow(KESTRO_MAIN_WINDOW_CLASS, pid_, 20000);
-        ASSERT_NE(main_, nullptr);
-        ASSERT_NE(WaitForControl(main_, IDC_TIPS, 20000), nullptr);
-        PROCESS_MEMORY_COUNTERS memory{};
-        K32GetProcessMemoryInfo(program_->Process(), &memory, sizeof memory);
-        std::printf("[ figure ] start-up to resident (NOSPLASH, account present): %.0f ms; working set %.1f MB\n",
-                    startMs, static_cast<double>(memory.WorkingSetSize) / (1024.0 * 1024.0));
-        ASSERT_TRUE(notepad_.Ready());
-    }
-    void TearDown() override { DeleteFileW((InstallFolder() + L"\\HotKey.xml").c_str()); }
-
-    // Notepad to the front, the keys pressed, and the time until the lookup window shows with the
-    // focus in its search box and its caption set (-1 when it did not within ten seconds).
-    double ActivateOverNotepad(const std::vector<WORD>& keys) {
-        if (IsWindowVisible(main_)) SendMessageW(main_, WM_CLOSE, 0, 0);
-        if (!BringToFront(notepad_.Frame())) return -1;
-        const auto start = std::chrono::steady_clock::now();
-        PressKeys(keys);
-        HWND find = GetDlgItem(main_, IDC_TXTFIND);
-        const ULONGLONG deadline = GetTickCount64() + 10000;
-        while (GetTickCount64() < deadline) {
-            // Shown, captioned for the application and with the caret in the search box.
-            if (IsWindowVisible(main_) && FocusOf(main_) == find && WindowText(main_) != L"Startup") {
-                return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            }
-            Sleep(1);
-        }
-        return -1;
-    }
-
-    // Types the search into the lookup window and presses Enter; the milliseconds until the rows are
-    // listed with the focus on the list (-1 when they were not within fifteen seconds).
-    double SearchAndWaitForRows(const std::string& search) {
-        HWND list = GetDlgItem(main_, IDC_LSTITEMS);
-        TypeText(std::wstring(search.begin(), search.end()));
-        const auto start = std::chrono::steady_clock::now();
-        PressKeys({VK_RETURN});
-        const ULONGLONG deadline = GetTickCount64() + 15000;
-        while (GetTickCount64() < deadline) {
-            if (SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list) {
-                return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            }
-            Sleep(1);
-        }
-        return -1;
-    }
-
-    std::unique_ptr<RunningProgram> program_;
-    DWORD pid_ = 0;
-    HWND main_ = nullptr;
-    Notepad notepad_;
-};
 
 TEST_F(ResidentProgram, CtrlF12OverNotepadBringsTheWindowUpForNotepadWithAFreshList) {
     EXPECT_FALSE(IsWindowVisible(main_));

@@ -1,0 +1,63 @@
+#pragma once
+// The resident program for end-to-end tests: started from beside the tests with the installation
+// ./dev test prepared, over Wine's notepad, and the helpers that look into its windows from outside.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace kestro::testing {
+
+// The text of another process's control (GetWindowText reads only captions across processes).
+std::string ControlText(HWND control);
+
+// The address boxes as the Notepad definition types them: each field with a value, then Enter.
+std::string BoxesAsTyped(HWND main);
+
+// The window that has the keyboard focus in the thread of that window.
+HWND FocusOf(HWND window);
+
+// The program's own dialog windows (message boxes and dialogs) other than the one named.
+HWND FindDialogOf(DWORD pid, const std::wstring& notCaption, DWORD milliseconds);
+
+// The texts of a dialog's controls, a line each.
+std::wstring AllText(HWND dialog);
+
+// The program's folder as ./dev prepared it.
+std::wstring InstallFolder();
+
+// Writes a file of that name into the program's folder.
+void WriteInstallFile(const std::wstring& name, const std::string& text);
+
+// The clipboard's text, and setting it.
+std::string ClipboardText();
+
+void SetClipboardText(const std::wstring& text);
+
+class ResidentProgram : public ::testing::Test {
+protected:
+    // Files the installation holds for one test, written before the program starts.
+    virtual void PrepareInstallation() {}
+
+    void SetUp() override;
+    void TearDown() override { DeleteFileW((InstallFolder() + L"\\HotKey.xml").c_str()); }
+
+    // Notepad to the front, the keys pressed, and the time until the lookup window shows with the
+    // focus in its search box and its caption set (-1 when it did not within ten seconds).
+    double ActivateOverNotepad(const std::vector<WORD>& keys);
+
+    // Types the search into the lookup window and presses Enter; the milliseconds until the rows are
+    // listed with the focus on the list (-1 when they were not within fifteen seconds).
+    double SearchAndWaitForRows(const std::string& search);
+
+    std::unique_ptr<RunningProgram> program_;
+    DWORD pid_ = 0;
+    HWND main_ = nullptr;
+    Notepad notepad_;
+};
+
+}  // namespace kestro::testing
