@@ -49,5 +49,9 @@
 #define IDM_BUYCREDITS 2014
 #define IDM_TROUBLESHOOTING 2015
 
+// Posted to the window by its DDE source: a client opened a conversation; a command waits.
+#define WM_KESTRO_LINKOPEN (WM_APP + 1)
+#define WM_KESTRO_LINKEXECUTE (WM_APP + 2)
+
 #define KESTRO_MAIN_WINDOW_CLASS L"KestroLookupMain"
 #define KESTRO_MAIN_WINDOW_CLASS_RC "KestroLookupMain"

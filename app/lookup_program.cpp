@@ -15,13 +15,15 @@
 #include "platform/win32/message_pump.h"
 #include "platform/win32/shell_utils.h"
 #include "platform/win32/top_message.h"
+#include "shell/command_channel.h"
 #include "shell/shell_timers.h"
 #include "shell/tips.h"
 
 namespace kestro::app {
 
-LookupProgram::LookupProgram(HINSTANCE instance, Session& session, ProgramUi& ui, Clipboard& clipboard)
-    : instance_(instance), session_(session), ui_(ui), clipboard_(clipboard) {}
+LookupProgram::LookupProgram(HINSTANCE instance, Session& session, ProgramUi& ui, Clipboard& clipboard,
+                             MailSlot& mailSlot)
+    : instance_(instance), session_(session), ui_(ui), clipboard_(clipboard), mailSlot_(mailSlot) {}
 
 LookupProgram::~LookupProgram() = default;
 
@@ -31,6 +33,8 @@ bool LookupProgram::CreateWindows() {
     ui_.SetMainWindow(main_);
     hotKeys_ = std::make_unique<win32::Win32HotKeys>(main_);
     timers_ = std::make_unique<win32::Win32WindowTimers>(main_);
+    // The command poll runs for the program's whole life; the slot it reads exists from start-up on.
+    timers_->Start(kMailSlotPollTimer, kMailSlotPollMs);
     ownWindow_ = std::make_unique<win32::Win32OwnWindow>(main_, GetDlgItem(main_, IDC_ADDRESS));
     ActivationServices services{session_.services,
                                 session_.definitions,
@@ -80,6 +84,11 @@ bool LookupProgram::CreateWindows() {
 
 void LookupProgram::Resident(const MainWindowSetup& setup) {
     thoroughfareChecked_ = setup.thoroughfareChecked;
+    // Companion programs may also send their commands as DDE executes, once the program is resident.
+    dde_ = std::make_unique<win32::Win32DdeSource>(main_, WM_KESTRO_LINKOPEN, WM_KESTRO_LINKEXECUTE);
+    if (!dde_->Start(kDdeApplication, kDdeTopic)) {
+        WriteErrorLog(session_.services, "The DDE command link could not be started", kDdeApplication, kDdeTopic);
+    }
     ApplyMainWindowSetup(main_, setup);
     Render();
 }
@@ -199,8 +208,33 @@ void LookupProgram::OnHotKey(int id) {
 }
 
 void LookupProgram::OnTimer(int id) {
-    if (!StopButtonTimerTick(id, window_, *find_)) activation_->TimerTick(id);
+    if (id == kMailSlotPollTimer) {
+        ScanForCommand(session_.services, mailSlot_, [this](const std::string& c) { ActivateWithCommand(c); });
+    } else if (!StopButtonTimerTick(id, window_, *find_)) {
+        activation_->TimerTick(id);
+    }
     Render();
+}
+
+void LookupProgram::ActivateWithCommand(const std::string& command) {
+    activation_->ShowMeNow(command, false);
+    Render();
+}
+
+void LookupProgram::OnLinkOpen() {
+    // The conversation's commands wait until the user has closed the box; they are run then.
+    linkOpenShowing_ = true;
+    kestro::ShowTopMessage(session_.state.ProgramTitle, "Open", MB_OK, "");
+    linkOpenShowing_ = false;
+    OnLinkExecute();
+}
+
+void LookupProgram::OnLinkExecute() {
+    if (linkOpenShowing_ || !dde_) return;
+    std::string command;
+    while (dde_->NextCommand(command)) {
+        ExecuteCommand(session_.services, command, [this](const std::string& c) { ActivateWithCommand(c); });
+    }
 }
 
 void LookupProgram::OnClose() {
@@ -210,6 +244,9 @@ void LookupProgram::OnClose() {
 }
 
 void LookupProgram::OnDestroy() {
+    timers_->Stop(kMailSlotPollTimer);
+    mailSlot_.Close();
+    if (dde_) dde_->Stop();
     if (!ending_) return;
     kestro::ShowTopMessage(session_.state.ProgramTitle, "Close", -99, "");
     PostQuitMessage(0);

@@ -14,8 +14,10 @@
 #include "lookup/lookup_window_state.h"
 #include "main_window.h"
 #include "platform/clipboard.h"
+#include "platform/mail_slot.h"
 #include "platform/win32/keyboard.h"
 #include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_dde_source.h"
 #include "platform/win32/win32_mouse.h"
 #include "platform/win32/win32_hot_keys.h"
 #include "platform/win32/win32_own_window.h"
@@ -49,7 +51,7 @@ class LookupProgram : public MainWindowHandler,
                       public ActivationWindows,
                       public SelectionUi {
 public:
-    LookupProgram(HINSTANCE instance, Session& session, ProgramUi& ui, Clipboard& clipboard);
+    LookupProgram(HINSTANCE instance, Session& session, ProgramUi& ui, Clipboard& clipboard, MailSlot& mailSlot);
     ~LookupProgram() override;
     LookupProgram(const LookupProgram&) = delete;
     LookupProgram& operator=(const LookupProgram&) = delete;
@@ -66,6 +68,8 @@ public:
     void OnCommand(int id) override;
     void OnHotKey(int id) override;
     void OnTimer(int id) override;
+    void OnLinkOpen() override;
+    void OnLinkExecute() override;
     void OnListFocus(bool hasFocus) override;
     void OnClose() override;
     void OnDestroy() override;
@@ -86,11 +90,14 @@ public:
 
 private:
     void Render();
+    // A command from another program: the window comes up as the hot key brings it, with the command.
+    void ActivateWithCommand(const std::string& command);
 
     HINSTANCE instance_;
     Session& session_;
     ProgramUi& ui_;
     Clipboard& clipboard_;
+    MailSlot& mailSlot_;
     HWND main_ = nullptr;
     bool ending_ = false;
     bool thoroughfareChecked_ = false;
@@ -102,6 +109,8 @@ private:
     win32::Win32KeyboardInput keyboard_;
     std::unique_ptr<win32::Win32HotKeys> hotKeys_;
     std::unique_ptr<win32::Win32WindowTimers> timers_;
+    std::unique_ptr<win32::Win32DdeSource> dde_;
+    bool linkOpenShowing_ = false;  // the "Open" box of a DDE conversation is up
     std::unique_ptr<win32::Win32OwnWindow> ownWindow_;
     std::unique_ptr<ActivationHotKeys> activationHotKeys_;
     std::unique_ptr<zHotKey> userHotKey_;

@@ -39,7 +39,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     Win32ProcessHost process;
     Win32MailSlot mailSlot;
     Win32LocalData localData;
-    app::LookupProgram program(instance, session, ui, clipboard);
+    app::LookupProgram program(instance, session, ui, clipboard, mailSlot);
     // The lookup window exists (hidden) before start-up: its hot keys and timers belong to it.
     if (!program.CreateWindows()) return 1;
     app::StartUpWindows windows(instance, session, ui);

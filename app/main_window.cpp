@@ -306,6 +306,13 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         d->handler.OnTimer(static_cast<int>(wParam));
         return TRUE;
+    case WM_KESTRO_LINKOPEN:
+        d->handler.OnLinkOpen();
+        return TRUE;
+    case WM_KESTRO_LINKEXECUTE:
+        ReadMainWindow(window);
+        d->handler.OnLinkExecute();
+        return TRUE;
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wParam);
         const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));

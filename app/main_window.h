@@ -21,6 +21,9 @@ public:
     virtual void OnCommand(int id) = 0;
     virtual void OnHotKey(int id) = 0;
     virtual void OnTimer(int id) = 0;
+    // A DDE client opened a conversation with the window; a command it executed waits.
+    virtual void OnLinkOpen() = 0;
+    virtual void OnLinkExecute() = 0;
     // The results list got or lost the keyboard focus.
     virtual void OnListFocus(bool hasFocus) = 0;
     // The close box: the window only hides.

@@ -10,6 +10,7 @@
 #include "common/settings.h"
 #include "fixtures/server_rig.h"
 #include "platform/fake/fake_clock.h"
+#include "platform/fake/fake_mail_slot.h"
 #include "shell/startup_sequence.h"
 
 namespace kestro {
@@ -69,18 +70,6 @@ public:
     std::string ExecutableName() override { return "KestroLookup30100"; }
 };
 
-class FakeMailSlots : public MailSlot {
-public:
-    std::set<std::string> taken;
-    std::string open;
-    bool Create(const std::string& name) override {
-        if (taken.count(name)) return false;
-        open = name;
-        return true;
-    }
-    void Close() override { open.clear(); }
-};
-
 class FakeLocalData : public LocalData {
 public:
     bool installed = true;
@@ -101,7 +90,7 @@ struct StartUpRig {
     ScriptedStartUpUi ui;
     FakeHotKeys hotKeys;
     FakeProcess process;
-    FakeMailSlots slots;
+    FakeMailSlot slots;
     FakeLocalData localData;
     StartUpContext context{session, ui, messages, hotKeys, process, slots, localData, "C:\\Exe"};
     MainWindowSetup window;

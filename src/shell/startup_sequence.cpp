@@ -4,6 +4,7 @@
 #include "common/logs.h"
 #include "common/settings.h"
 #include "common/version.h"
+#include "shell/command_channel.h"
 #include "shell/startup.h"
 
 namespace kestro {
@@ -236,7 +237,7 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
         WriteErrorLog(services, "No free mail slot name", MailSlotName(kMailSlotAttempts));
     } else {
         Step(s, "main (Initialising) : 52 Saving mail slot name for the client program of bespoke links");
-        SaveSetting(registry, kInstalledSection, "Mail", slotName);
+        SaveSetting(registry, kMailSlotSettingSection, kMailSlotSettingKey, slotName);
     }
 
     // 18. The first-run tip.

@@ -27,6 +27,8 @@ const std::vector<Command>& Commands() {
 #ifdef _WIN32
         {"send", Send, "[--delay-ms N] SEQUENCE", "types a key sequence into the focused window"},
         {"window-info", WindowInfo, "[--delay-ms N]", "the window information of the foreground window"},
+        {"command", SendCommand, "[--dde] [--wait SECONDS] TEXT",
+         "sends a command to the running lookup program (its mail slot, or DDE); --wait prints the address it hands back"},
 #endif
     };
     return commands;

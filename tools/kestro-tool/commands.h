@@ -18,6 +18,7 @@ int Play(const Args& args, std::ostream& out, std::ostream& err);
 int Find(const Args& args, std::ostream& out, std::ostream& err);
 #ifdef _WIN32
 int Send(const Args& args, std::ostream& out, std::ostream& err);
+int SendCommand(const Args& args, std::ostream& out, std::ostream& err);
 int WindowInfo(const Args& args, std::ostream& out, std::ostream& err);
 #endif
 

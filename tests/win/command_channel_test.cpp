@@ -1,0 +1,266 @@
+// Other programs driving the lookup window: commands written to the program's mail slot or sent
+// as DDE executes call the window up as the hot key does, and the chosen address comes back
+// through ReturnedData, here read by kestro-tool command --wait as a companion program would.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../app/control_ids.h"
+#include "common/program_state.h"
+#include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_mail_slot.h"
+#include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_system_info.h"
+#include "program_runner.h"
+#include "resident_program.h"
+#include "shell/command_channel.h"
+
+namespace kestro::testing {
+namespace {
+
+std::string PublishedSlot() {
+    HKEY key = nullptr;
+    wchar_t value[512] = {};
+    DWORD size = sizeof value - sizeof(wchar_t);
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\VB and VBA Program Settings\\KestroLookup\\Installed", 0,
+                      KEY_READ, &key) == ERROR_SUCCESS) {
+        RegQueryValueExW(key, L"Mail", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+        RegCloseKey(key);
+    }
+    return win32::ToUtf8(value);
+}
+
+std::string InstallFileText(const std::wstring& name) {
+    std::ifstream file(std::filesystem::path(InstallFolder() + L"\\" + name), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool WriteToProgram(const std::string& bytes) {
+    std::string error;
+    const bool ok = WriteMailSlotMessage(PublishedSlot(), bytes, error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+}
+
+// The program's message box that shows this text, once it is up.
+HWND WaitForMessageBox(DWORD pid, const std::wstring& text, DWORD milliseconds) {
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    while (GetTickCount64() < deadline) {
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+             w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w) && AllText(w).find(text) != std::wstring::npos) return w;
+        }
+        PumpMessages(20);
+    }
+    return nullptr;
+}
+
+// The lines of the program's debug log that tell of a command taken, in order.
+std::vector<std::string> CommandsLogged() {
+    std::vector<std::string> lines;
+    std::istringstream log(InstallFileText(L"debugLog1.log"));
+    for (std::string line; std::getline(log, line);) {
+        if (line.find("Command (") != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+}
+
+class CommandedProgram : public ResidentProgram {
+protected:
+    void PrepareInstallation() override {
+        // The debug log tells which commands the program took, and in which order.
+        WriteInstallFile(L"debugLog.flg", "1");
+        DeleteFileW((InstallFolder() + L"\\debugLog1.log").c_str());
+    }
+    void TearDown() override {
+        DeleteFileW((InstallFolder() + L"\\debugLog.flg").c_str());
+        ResidentProgram::TearDown();
+    }
+
+    // kestro-tool command with these arguments, run beside the test, while the test drives the window.
+    std::future<ToolRun> StartCommand(const std::wstring& arguments) {
+        return std::async(std::launch::async, [arguments] { return RunKestroTool(L"command " + arguments); });
+    }
+
+    // The first row chosen with Enter once the follow-up search has listed the rows.
+    void ChooseFirstRowWhenListed() {
+        HWND list = GetDlgItem(main_, IDC_LSTITEMS);
+        const ULONGLONG deadline = GetTickCount64() + 20000;
+        while (GetTickCount64() < deadline &&
+               !(IsWindowVisible(main_) && SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list)) {
+            Sleep(10);
+        }
+        ASSERT_GT(SendMessageW(list, LB_GETCOUNT, 0, 0), 0) << "the command's search listed nothing";
+        ASSERT_TRUE(BringToFront(main_));
+        PressKeys({VK_RETURN});
+        HWND line1 = GetDlgItem(main_, IDC_TXTLINE1);
+        for (const ULONGLONG end = GetTickCount64() + 5000; ControlText(line1).empty() && GetTickCount64() < end;) {
+            Sleep(10);
+        }
+        EXPECT_FALSE(ControlText(line1).empty()) << "focus " << GetDlgCtrlID(FocusOf(main_)) << " foreground "
+                                                 << (GetForegroundWindow() == main_) << " rows "
+                                                 << SendMessageW(list, LB_GETCOUNT, 0, 0) << " selected "
+                                                 << SendMessageW(list, LB_GETCURSEL, 0, 0);
+    }
+};
+
+// The hand-over of the first test record: company, lines 1 to 3, town, county, postcode, country and
+// the 19 extra fields, joined by "|".
+bool IsFirstTestRecordHandOver(const std::string& text) {
+    return text.rfind("|1 Victoria Rd|The East side||Marshby|Cambridgeshire|ZZ99 4IU|", 0) == 0 &&
+           std::count(text.begin(), text.end(), '|') == 26;
+}
+
+TEST_F(CommandedProgram, MailSlotPlayCommandHandsTheChosenAddressBackToTheCaller) {
+    const auto start = std::chrono::steady_clock::now();
+    auto tool = StartCommand(L"--wait 30 \"/play:|ZZ99|Caller|\"");
+    ChooseFirstRowWhenListed();
+    const ToolRun run = tool.get();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run.status, 0u) << run.out;
+    EXPECT_TRUE(IsFirstTestRecordHandOver(run.Text())) << run.out;
+    std::printf("[ figure ] command --wait through the mail slot, search and Enter included: %.0f ms\n", ms);
+    // The caller's application is named on the paste button.
+    EXPECT_NE(WindowText(GetDlgItem(main_, IDC_COMMAND1)).find(L"Caller"), std::wstring::npos)
+        << win32::ToUtf8(WindowText(GetDlgItem(main_, IDC_COMMAND1)));
+    // Nothing is typed anywhere: the window stays up with the chosen address in its boxes.
+    EXPECT_EQ(ControlText(GetDlgItem(main_, IDC_TXTLINE1)), "1 Victoria Rd");
+    EXPECT_EQ(notepad_.Text(), "");
+}
+
+TEST_F(CommandedProgram, DdeExecuteOfTheSameCommandHasTheSameEffect) {
+    auto tool = StartCommand(L"--dde --wait 30 \"/play:|ZZ99|Caller|\"");
+    // The window tells of the opened conversation first; the command runs once the box is closed.
+    HWND open = WaitForMessageBox(pid_, L"Open", 15000);
+    ASSERT_NE(open, nullptr) << "no \"Open\" box";
+    EXPECT_FALSE(IsWindowVisible(main_));
+    PostMessageW(open, WM_COMMAND, IDOK, 0);
+    ChooseFirstRowWhenListed();
+    const ToolRun run = tool.get();
+    EXPECT_EQ(run.status, 0u) << run.out;
+    EXPECT_TRUE(IsFirstTestRecordHandOver(run.Text())) << run.out;
+}
+
+TEST_F(CommandedProgram, MessagesWrittenAtOnceAreTakenOnePerTickInOrderAndAByteZeroIsNothing) {
+    ASSERT_TRUE(WriteToProgram(std::string(1, '\0')));
+    for (const char* caller : {"First", "Second", "Third"}) {
+        ASSERT_TRUE(WriteToProgram(std::string("/play:||") + caller + "|"));
+    }
+    std::vector<std::string> taken;
+    for (const ULONGLONG end = GetTickCount64() + 10000; taken.size() < 3 && GetTickCount64() < end;) {
+        PumpMessages(50);
+        taken = CommandsLogged();
+    }
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_NE(taken[0].find("/play:||First|"), std::string::npos) << taken[0];
+    EXPECT_NE(taken[1].find("/play:||Second|"), std::string::npos) << taken[1];
+    EXPECT_NE(taken[2].find("/play:||Third|"), std::string::npos) << taken[2];
+    PumpMessages(500);
+    EXPECT_NE(WindowText(GetDlgItem(main_, IDC_COMMAND1)).find(L"Third"), std::wstring::npos);
+}
+
+TEST_F(CommandedProgram, OversizedAndBinaryMessagesAreLoggedAndChangeNothing) {
+    ASSERT_TRUE(WriteToProgram(std::string(64 * 1024, 'A')));
+    std::string garbage;
+    for (int i = 0; i < 300; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
+    ASSERT_TRUE(WriteToProgram(garbage));
+    std::string errors;
+    for (const ULONGLONG end = GetTickCount64() + 10000;
+         errors.find("control characters") == std::string::npos && GetTickCount64() < end;) {
+        PumpMessages(50);
+        errors = InstallFileText(L"Error1.log");
+    }
+    EXPECT_NE(errors.find("65536 bytes, longer than 4096"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("it holds control characters"), std::string::npos) << errors;
+    EXPECT_FALSE(IsWindowVisible(main_));
+    // Still answering, and still taking commands.
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer), 0);
+    ASSERT_TRUE(WriteToProgram("/play:||After|"));
+    for (const ULONGLONG end = GetTickCount64() + 10000; !IsWindowVisible(main_) && GetTickCount64() < end;) {
+        PumpMessages(50);
+    }
+    EXPECT_TRUE(IsWindowVisible(main_));
+}
+
+// A copy of the program in another Windows session holds slot 1 (mail-slot names are the machine's,
+// while only one copy runs in a session): the program takes slot 2 and publishes that one.
+class ProgramBesideAnotherCopy : public CommandedProgram {
+protected:
+    void PrepareInstallation() override {
+        CommandedProgram::PrepareInstallation();
+        ASSERT_TRUE(otherCopy_.Create(MailSlotName(1)));
+    }
+    static std::string MailSlotName(int n) { return "\\\\.\\mailslot\\rurezuze\\slot" + std::to_string(n); }
+    Win32MailSlot otherCopy_;
+};
+
+TEST_F(ProgramBesideAnotherCopy, TakesTheNextSlotAndPublishesIt) {
+    EXPECT_EQ(PublishedSlot(), MailSlotName(2));
+    ASSERT_TRUE(WriteToProgram("/play:||Second copy|"));
+    for (const ULONGLONG end = GetTickCount64() + 10000; !IsWindowVisible(main_) && GetTickCount64() < end;) {
+        PumpMessages(50);
+    }
+    EXPECT_TRUE(IsWindowVisible(main_));
+    std::size_t size = 0, waiting = 0;
+    EXPECT_TRUE(otherCopy_.Peek(size, waiting));
+    EXPECT_EQ(waiting, 0u) << "the command went to the other copy's slot";
+}
+
+// The channel itself under load: 1,000 messages written as fast as a writer can, read by the poll's
+// own scan, all arrive once and in order.
+TEST(CommandChannelLoad, AThousandMessagesArriveOnceAndInOrder) {
+    ProgramState state;
+    Win32FileSystem files;
+    Win32Registry registry;
+    Win32Clock clock;
+    Win32SystemInfo system;
+    Services services{state, files, registry, clock, system};
+    Win32MailSlot slot;
+    const std::string name = "\\\\.\\mailslot\\kestro-tests\\load" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(slot.Create(name));
+
+    constexpr int kMessages = 1000;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread writer([&] {
+        std::string error;
+        for (int i = 0; i < kMessages; ++i) {
+            if (!WriteMailSlotMessage(name, "/play:||Caller " + std::to_string(i) + "|", error)) break;
+        }
+    });
+    std::vector<std::string> taken;
+    const ActivateWithCommand record = [&](const std::string& command) { taken.push_back(command); };
+    for (const ULONGLONG end = GetTickCount64() + 30000; taken.size() < kMessages && GetTickCount64() < end;) {
+        const std::size_t before = taken.size();
+        ScanForCommand(services, slot, record);
+        if (taken.size() == before) Sleep(1);
+    }
+    writer.join();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ScanForCommand(services, slot, record);  // nothing more waits
+    ASSERT_EQ(taken.size(), static_cast<std::size_t>(kMessages));
+    for (int i = 0; i < kMessages; ++i) {
+        ASSERT_EQ(taken[i], "/play:||Caller " + std::to_string(i) + "|") << "message " << i;
+    }
+    std::printf("[ figure ] 1,000 mail-slot messages written and read back in order: %.0f ms (the program takes one"
+                " per 200 ms tick: 200 s for 1,000)\n",
+                ms);
+}
+
+}  // namespace
+}  // namespace kestro::testing
