@@ -3,6 +3,8 @@
 // through ReturnedData, here read by kestro-tool command --wait as a companion program would.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -220,6 +222,26 @@ TEST_F(ProgramBesideAnotherCopy, TakesTheNextSlotAndPublishesIt) {
     std::size_t size = 0, waiting = 0;
     EXPECT_TRUE(otherCopy_.Peek(size, waiting));
     EXPECT_EQ(waiting, 0u) << "the command went to the other copy's slot";
+}
+
+// Writers from other machines are refused: the slot's access list denies network logons first.
+TEST(CommandMailSlot, DeniesNetworkLogons) {
+    Win32MailSlot slot;
+    ASSERT_TRUE(slot.Create("\\\\.\\mailslot\\kestro-tests\\security" + std::to_string(GetCurrentProcessId())));
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(GetSecurityInfo(static_cast<HANDLE>(slot.Handle()), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, &dacl, nullptr, &descriptor),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    LPWSTR text = nullptr;
+    ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
+                                                                     DACL_SECURITY_INFORMATION, &text, nullptr));
+    const std::string sddl = win32::ToUtf8(text);
+    LocalFree(text);
+    LocalFree(descriptor);
+    std::printf("[ figure ] the command slot's access list as Windows returns it: %s\n", sddl.c_str());
+    EXPECT_EQ(sddl.rfind("D:(D;;", 0), 0u) << sddl;
+    EXPECT_NE(sddl.find(";;;NU)"), std::string::npos) << sddl;
 }
 
 // The channel itself under load: 1,000 messages written as fast as a writer can, read by the poll's

@@ -19,6 +19,8 @@ public:
     bool IsOpen() const override { return handle_ != nullptr; }
     bool Peek(std::size_t& nextSize, std::size_t& waiting) override;
     bool Take(std::size_t size, std::string& bytes) override;
+    // The slot's handle (a HANDLE; null when none is open), for looking at its security.
+    void* Handle() const { return handle_; }
 
 private:
     void* handle_ = nullptr;
