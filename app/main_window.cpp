@@ -408,6 +408,10 @@ void ReadMainWindow(HWND window) {
     s.Focus = focus == GetDlgItem(window, IDC_LSTITEMS) ? FocusTarget::ResultsList
               : focus == GetDlgItem(window, IDC_TXTFIND) ? FocusTarget::SearchBox
                                                          : FocusTarget::None;
+    // Where the focus is now, whatever the list's focus notifications said: they arrive nested and
+    // out of order while activation moves between windows (a message box closing, another program
+    // bringing the window forward), and Enter must choose a row whenever the list has the focus.
+    s.ListHasFocus = s.Focus == FocusTarget::ResultsList;
 }
 
 }  // namespace kestro::app
