@@ -59,17 +59,18 @@ bool WriteToProgram(const std::string& bytes) {
 
 // The program's message box that shows this text, once it is up.
 HWND WaitForMessageBox(DWORD pid, const std::wstring& text, DWORD milliseconds) {
-    const ULONGLONG deadline = GetTickCount64() + milliseconds;
-    while (GetTickCount64() < deadline) {
-        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
-             w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w) && AllText(w).find(text) != std::wstring::npos) return w;
-        }
-        PumpMessages(20);
+    return FindDialogOf(pid, [&](HWND w) { return AllText(w).find(text) != std::wstring::npos; }, milliseconds);
+}
+
+// The control's text once it holds the needle (the program may be busy a moment); the last text read.
+std::string ControlTextHolding(HWND control, const std::string& needle) {
+    std::string text = ControlText(control);
+    for (const ULONGLONG end = GetTickCount64() + 5000;
+         text.find(needle) == std::string::npos && GetTickCount64() < end;) {
+        PumpMessages(50);
+        text = ControlText(control);
     }
-    return nullptr;
+    return text;
 }
 
 // The lines of the program's debug log that tell of a command taken, in order.
@@ -138,8 +139,7 @@ TEST_F(CommandedProgram, MailSlotPlayCommandHandsTheChosenAddressBackToTheCaller
     EXPECT_TRUE(IsFirstTestRecordHandOver(run.Text())) << run.out;
     std::printf("[ figure ] command --wait through the mail slot, search and Enter included: %.0f ms\n", ms);
     // The caller's application is named on the paste button.
-    EXPECT_NE(WindowText(GetDlgItem(main_, IDC_COMMAND1)).find(L"Caller"), std::wstring::npos)
-        << win32::ToUtf8(WindowText(GetDlgItem(main_, IDC_COMMAND1)));
+    EXPECT_EQ(ControlTextHolding(GetDlgItem(main_, IDC_COMMAND1), "Caller"), "Paste to Caller (Left Dbl Click)");
     // Nothing is typed anywhere: the window stays up with the chosen address in its boxes.
     EXPECT_EQ(ControlText(GetDlgItem(main_, IDC_TXTLINE1)), "1 Victoria Rd");
     EXPECT_EQ(notepad_.Text(), "");
@@ -172,8 +172,7 @@ TEST_F(CommandedProgram, MessagesWrittenAtOnceAreTakenOnePerTickInOrderAndAByteZ
     EXPECT_NE(taken[0].find("/play:||First|"), std::string::npos) << taken[0];
     EXPECT_NE(taken[1].find("/play:||Second|"), std::string::npos) << taken[1];
     EXPECT_NE(taken[2].find("/play:||Third|"), std::string::npos) << taken[2];
-    PumpMessages(500);
-    EXPECT_NE(WindowText(GetDlgItem(main_, IDC_COMMAND1)).find(L"Third"), std::wstring::npos);
+    EXPECT_EQ(ControlTextHolding(GetDlgItem(main_, IDC_COMMAND1), "Third"), "Paste to Third (Left Dbl Click)");
 }
 
 TEST_F(CommandedProgram, OversizedAndBinaryMessagesAreLoggedAndChangeNothing) {

@@ -38,19 +38,22 @@ HWND FocusOf(HWND window) {
     return info.hwndFocus;
 }
 
-// The program's own dialog windows (message boxes and dialogs) other than the one named.
-HWND FindDialogOf(DWORD pid, const std::wstring& notCaption, DWORD milliseconds) {
+HWND FindDialogOf(DWORD pid, const std::function<bool(HWND)>& wanted, DWORD milliseconds) {
     const ULONGLONG deadline = GetTickCount64() + milliseconds;
     while (GetTickCount64() < deadline) {
         for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
              w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
             DWORD owner = 0;
             GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w) && WindowText(w) != notCaption) return w;
+            if (owner == pid && IsWindowVisible(w) && wanted(w)) return w;
         }
-        PumpMessages(50);
+        PumpMessages(20);
     }
     return nullptr;
+}
+
+HWND FindDialogOf(DWORD pid, const std::wstring& notCaption, DWORD milliseconds) {
+    return FindDialogOf(pid, [&](HWND w) { return WindowText(w) != notCaption; }, milliseconds);
 }
 
 std::wstring AllText(HWND dialog) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@ std::string BoxesAsTyped(HWND main);
 // The window that has the keyboard focus in the thread of that window.
 HWND FocusOf(HWND window);
 
-// The program's own dialog windows (message boxes and dialogs) other than the one named.
+// The first of the program's own dialog windows (message boxes and dialogs) that shows and is wanted,
+// or the first other than the one named; null when none came within the time.
+HWND FindDialogOf(DWORD pid, const std::function<bool(HWND)>& wanted, DWORD milliseconds);
 HWND FindDialogOf(DWORD pid, const std::wstring& notCaption, DWORD milliseconds);
 
 // The texts of a dialog's controls, a line each.
