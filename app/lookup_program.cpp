@@ -142,6 +142,15 @@ void LookupProgram::ShowClipboardNotice(const ClipboardNotice& notice) {
 void LookupProgram::HideMainWindow() {
     timers_->Stop(kFocusGrabTimer);  // a pending focus grab must not pull the window back over the target
     ShowWindow(main_, SW_HIDE);
+    // Windows hands the foreground to the window below at once; under Wine the window manager takes
+    // a moment (an X round trip, longer on a busy machine), and keys sent meanwhile reach nobody.
+    // The typing waits until another window has the foreground, a second at most.
+    for (const ULONGLONG end = GetTickCount64() + 1000; GetTickCount64() < end;) {
+        HWND foreground = GetForegroundWindow();
+        if (foreground != nullptr && foreground != main_) break;
+        win32::ProcessPendingMessages();
+        Sleep(10);
+    }
 }
 
 void LookupProgram::OnCommand(int id) {

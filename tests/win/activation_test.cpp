@@ -123,7 +123,8 @@ TEST_F(ResidentProgram, ServerPostcodeDeliversTheFetchedAddressIntoNotepad) {
     const ULONGLONG end = GetTickCount64() + 15000;
     while ((expected.empty() || typed != expected) && GetTickCount64() < end) {
         PumpMessages(50);
-        if (expected.empty()) expected = BoxesAsTyped(main_);
+        // Read again each time: the boxes may have been read while the window was still filling them.
+        if (const std::string boxes = BoxesAsTyped(main_); !boxes.empty()) expected = boxes;
         typed = notepad_.Text();
     }
     ASSERT_FALSE(expected.empty()) << "the address boxes stayed empty: no record was fetched";

@@ -157,6 +157,9 @@ double ResidentProgram::SearchAndWaitForRows(const std::string& search) {
         }
         Sleep(1);
     }
+    std::printf("no rows with the focus on the list: search box \"%s\", %ld rows, focus on %d, foreground %s\n",
+                ControlText(GetDlgItem(main_, IDC_TXTFIND)).c_str(), static_cast<long>(SendMessageW(list, LB_GETCOUNT, 0, 0)),
+                GetDlgCtrlID(FocusOf(main_)), GetForegroundWindow() == main_ ? "the lookup window" : "another window");
     return -1;
 }
 
