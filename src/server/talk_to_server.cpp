@@ -165,13 +165,13 @@ bool TalkToServerClass::DownloadNewDefinions() {
         WriteErrorLog(services, "Definitions download without a version");
         return false;
     }
+    // The store checks the definitions before they replace its file; a refused set changes nothing
+    // (the store has logged why), and the loaded definitions stay in use.
+    if (definitions_ && !definitions_->Save(reply)) return false;
     const std::string versionText = FormatVersion(version);
     if (definitions_) definitions_->SetDefinitionsVersion(version);
     link_.ui.ShowStatus("Upgraded your Definitions to V" + versionText);
-    if (definitions_) {
-        definitions_->Save(reply);
-        definitions_->Init();
-    }
+    if (definitions_) definitions_->Init();
     WriteLog(services, "Activity", "Definition upgraded to V" + versionText);
     if (services.state.StopwatchOn) WriteStopWatchLog(services, "Definition upgraded");
     return true;
@@ -191,9 +191,10 @@ bool TalkToServerClass::UpdateDefintions() {
     std::string reply;
     if (!RequestInformationFromServer(UpdateDefinitionsAddress(), reply, false)) return false;
     const double version = CleanNumber(Tag(reply, "DefinitionsVersion"));
-    // A reply without a positive version is no set of definitions: the file stays as it is.
-    if (version <= 0) return false;
-    return WriteDefinitionsFile(services, reply);
+    // A reply without a positive version is no set of definitions: the file stays as it is. The
+    // store checks the definitions before they replace its file.
+    if (version <= 0 || !definitions_) return false;
+    return definitions_->Save(reply);
 }
 
 std::string TalkToServerClass::SendDefinitionAddress(int part, const std::string& D, const std::string& W,
