@@ -38,7 +38,7 @@ TEST(License, IsWrittenInItsFixedLayout) {
               "   <COID>51234</COID>\r\n"
               "   <CO_e_mail_address>jo@example.co.uk</CO_e_mail_address>\r\n"
               "   <CO_Password>666333</CO_Password>\r\n"
-              "   <CO_COMPANY>Smith & Sons <Ltd></CO_COMPANY>\r\n"
+              "   <CO_COMPANY>Smith & Sons Ltd</CO_COMPANY>\r\n"  // no "<" or ">" goes into the file
               "   <CO_LINE1>1 High Street</CO_LINE1>\r\n"
               "   <CO_LINE2>Floor 2</CO_LINE2>\r\n"
               "   <CO_LINE3></CO_LINE3>\r\n"

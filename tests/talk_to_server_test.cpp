@@ -174,6 +174,29 @@ TEST(TalkToServer, ExistingAccountFillsTheIdentity) {
     EXPECT_EQ(saved.CO_Password, "pw");
 }
 
+TEST(TalkToServer, AccountValuesHoldingTagsAreRefused) {
+    AccountRig rig;
+    rig.identity.CO_e_mail_address = "jo@old.example";
+    rig.identity.CO_COMPANY = "Old Ltd";
+    // Read by the first occurrence of each tag, License.xml would give this e-mail address's
+    // password and thoroughfare licence once it was loaded again.
+    const std::string carried =
+        "<CO_Password>" + S("stolen") + "</CO_Password><UseThorughfareLicense>1</UseThorughfareLicense>";
+    rig.Reply("<Confirm>Yes</Confirm><CO_e_mail_address>" + carried +
+              "</CO_e_mail_address><CO_COMPANY>" + S("A <b>") + "</CO_COMPANY><CO_TOWN>Dover</CO_TOWN>");
+    ASSERT_TRUE(rig.talk.GetExitistingAccount("777", "pw"));
+    EXPECT_EQ(rig.identity.CO_e_mail_address, "jo@old.example");
+    EXPECT_EQ(rig.identity.CO_COMPANY, "Old Ltd");
+    EXPECT_EQ(rig.identity.CO_TOWN, "Dover");
+    EXPECT_NE(rig.ErrorLog().find("<CO_e_mail_address> from the server holds"), std::string::npos);
+    EXPECT_NE(rig.ErrorLog().find("<CO_COMPANY> from the server holds"), std::string::npos);
+    IdentityClass reloaded(rig.services);
+    ASSERT_TRUE(reloaded.load());
+    EXPECT_EQ(reloaded.CO_Password, "pw");
+    EXPECT_EQ(reloaded.UseThorughfareLicense, 0);
+    EXPECT_EQ(reloaded.CO_e_mail_address, "jo@old.example");
+}
+
 TEST(TalkToServer, DefinitionUpdatesNeedAPositiveVersion) {
     const struct {
         const char* reply;

@@ -27,11 +27,15 @@ std::string ReadText(std::string_view data, const char* tag) {
     return GetBetweenTags(std::string("<") + tag + ">", data, std::string("</") + tag + ">");
 }
 
+bool HoldsTagCharacters(std::string_view value) { return value.find_first_of("<>") != std::string_view::npos; }
+
 void Line(std::string& out, const char* tag, const std::string& value) {
     out += "   <";
     out += tag;
     out += '>';
-    out += value;
+    for (char c : value) {
+        if (c != '<' && c != '>') out += c;
+    }
     out += "</";
     out += tag;
     out += ">\r\n";
@@ -108,6 +112,15 @@ bool IdentityClass::Save() {
     // Replaced in one step instead of deleted and rewritten: a crash or a full disk never leaves the
     // installation without its account.
     return services_.files.WriteAtomically(LicensePath(), LicenseText());
+}
+
+bool IdentityClass::TakeFromReply(const char* tag, const std::string& value, std::string& field) {
+    if (HoldsTagCharacters(value)) {
+        WriteErrorLog(services_, std::string("Account value refused: <") + tag + "> from the server holds \"<\" or \">\"");
+        return false;
+    }
+    field = value;
+    return true;
 }
 
 std::string IdentityClass::CreateAccountAddress(const std::string& base, int htmlMail) const {
