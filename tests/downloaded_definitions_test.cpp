@@ -48,7 +48,7 @@ TEST(DownloadedDefinitions, EveryKeyStringAndTheFirstConditionAreChecked) {
         const char* def;
         const char* problem;  // "" when the definition may be used
     } cases[] = {
-        {"the issue's definition", "+ - ", "Any,,9999,^{ESC},,,,,,,,,0,,cmd /c calc~,,",
+        {"the definition that typed into the Start menu", "+ - ", "Any,,9999,^{ESC},,,,,,,,,0,,cmd /c calc~,,",
          "its first window condition \"+ - \" holds fewer than 3 letters or digits"},
         {"two letters", "=AB", "A,,30", "its first window condition \"=AB\" holds fewer than 3 letters or digits"},
         {"punctuation does not count", "+A.B-", "A,,30",
