@@ -65,7 +65,7 @@ bool LookupProgram::CreateWindows() {
             WriteErrorLog(session_.services, "SendKeys: " + error);
             return false;
         },
-        [] { win32::ProcessPendingMessages(); }});
+        [] { win32::ProcessPendingMessages(); }, &windowTree_});
     fetcher_ = std::make_unique<ServerRecordFetcher>(session_.talk);
     crm_ = std::make_unique<UnavailableCrmLink>(session_.services);
     playback_ = std::make_unique<DefinitionPlayback>(
@@ -113,7 +113,7 @@ void LookupProgram::OnListFocus(bool hasFocus) {
 void LookupProgram::OnRowChosen(int pasteButton) {
     const WindowInformation& info = session_.state.WindowInfo;
     playbackWindow_ = PlaybackWindow{activationState_.FocusProbeWanted, info.WindowLeft, info.WindowTop,
-                                     info.FocusLeft, info.FocusTop};
+                                     info.FocusLeft, info.FocusTop, info.TargetWindow};
     SelectAddress(*selection_, window_, pasteButton, "");
     Render();
 }

@@ -38,7 +38,7 @@ TEST(License, IsWrittenInItsFixedLayout) {
               "   <COID>51234</COID>\r\n"
               "   <CO_e_mail_address>jo@example.co.uk</CO_e_mail_address>\r\n"
               "   <CO_Password>666333</CO_Password>\r\n"
-              "   <CO_COMPANY>Smith & Sons <Ltd></CO_COMPANY>\r\n"
+              "   <CO_COMPANY>Smith & Sons Ltd</CO_COMPANY>\r\n"  // no "<" or ">" goes into the file
               "   <CO_LINE1>1 High Street</CO_LINE1>\r\n"
               "   <CO_LINE2>Floor 2</CO_LINE2>\r\n"
               "   <CO_LINE3></CO_LINE3>\r\n"
@@ -229,14 +229,25 @@ TEST(CreateNewAccount, RefusalsAndSilence) {
         EXPECT_FALSE(rig.identity.AccountCreated);
     }
     {
-        SCOPED_TRACE("a page instead of an answer");
+        SCOPED_TRACE("a page instead of an answer is shown as text, never opened");
         ServerRig rig;
-        rig.Reply("<html>Server Error in '/' Application.</html>");
+        rig.Reply("<html><head><style>h1{}</style><script>location='file:///C:/'</script></head>\r\n"
+                  "<body><h1>Server Error</h1>\r\n<p>in '/' Application.</p></body></html>");
         EXPECT_FALSE(rig.identity.CreateNewAccount(0, rig.link));
-        const std::string page = "C:\\Users\\jsmith\\AppData\\Local\\Temp\\Error.html";
-        EXPECT_EQ(rig.files.Get(page), "<html>Server Error in '/' Application.</html>");
-        EXPECT_EQ(rig.ui.opened, std::vector<std::string>{page});
+        ASSERT_EQ(rig.ui.messages.size(), 1u);
+        EXPECT_EQ(rig.ui.messages[0].text, "Error :Server Error in '/' Application.");
+        EXPECT_EQ(rig.ui.messages[0].icon, MessageIcon::Critical);
+        EXPECT_TRUE(rig.ui.opened.empty());
+        EXPECT_FALSE(rig.files.Exists("C:\\Users\\jsmith\\AppData\\Local\\Temp\\Error.html"));
         EXPECT_EQ(rig.ui.steps, std::vector<std::string>{"end"});
+    }
+    {
+        SCOPED_TRACE("a long page is cut");
+        ServerRig rig;
+        rig.Reply("<p>" + std::string(5000, 'x') + "</p>");
+        EXPECT_FALSE(rig.identity.CreateNewAccount(0, rig.link));
+        ASSERT_EQ(rig.ui.messages.size(), 1u);
+        EXPECT_EQ(rig.ui.messages[0].text, "Error :" + std::string(1000, 'x') + " ...");
     }
     {
         SCOPED_TRACE("no reply");

@@ -142,6 +142,37 @@ TEST(KestroToolFind, NoMessageShowsThePassword) {
     }
 }
 
+// The reply's texts are the server's: no escape sequence or line break of theirs reaches the
+// terminal, whether in a value, a row or a message.
+TEST(KestroToolFind, ServerTextReachesTheTerminalFiltered) {
+    FixtureServer server([](const std::string& request) {
+        if (request.find("Postcode=ZZ") != std::string::npos) {
+            return HttpReply("<Confirm>No</Confirm><ErrorMessage>Account \x1b[8mclosed\r\nCall us\x1b]0;t\x07"
+                             "</ErrorMessage>");
+        }
+        return HttpReply(
+            "<Confirm>Yes</Confirm><COID>4321</COID><Credits_Display_Text>\x1b]0;owned\x07"
+            "15 credits\x1b[2J</Credits_Display_Text><Desc1>one\r\nCreditsLeft=999</Desc1>"
+            "<AddressData><record><id>11</id><Line>\x1b[1A\x1b[2K1 High Street\xc2\x9b"
+            "31m, Reading\tX</Line></record></AddressData>");
+    });
+    const auto dir = Installation("find_terminal");
+    const testing::ToolRun run =
+        testing::RunKestroTool({"find", "--server", server.Base(), "--install-path", dir.string(), "RG1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nCredits_Display_Text=15 credits\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nDesc1=one  CreditsLeft=999\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n11\t1 High Street, Reading X\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.out.find("\xc2\x9b"), std::string::npos);
+
+    const testing::ToolRun refused =
+        testing::RunKestroTool({"find", "--server", server.Base(), "--install-path", dir.string(), "ZZ1"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Account closed\nCall us\n"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find('\x1b'), std::string::npos);
+}
+
 TEST(KestroToolFind, SavedReplyListsTheSameRowsAsTheSearch) {
     FixtureServer server([](const std::string&) { return HttpReply(kReply); });
     const std::string saved = (std::filesystem::path(::testing::TempDir()) / "find_saved_reply.xml").string();

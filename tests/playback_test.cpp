@@ -9,6 +9,7 @@
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_keyboard_layout.h"
 #include "platform/fake/fake_mouse.h"
+#include "platform/fake/fake_window_tree.h"
 #include "platform/fake/recording_keyboard_input.h"
 
 namespace kestro {
@@ -191,6 +192,114 @@ TEST(Playback, ClipboardHeldByAnotherProgramMakesThePlaybackTypeInsteadOfPasting
                             "pause 22",                                              // clipboard speed
                             "keys 1{+}2 High St{enter}Marshby{enter}",               // paste in one field
                             "keys 1{+}2 High St{enter}Marshby{enter}", "pause 5"));  // console
+}
+
+// n groups of the same four fields.
+std::string Groups(int n, const std::string& group) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += group;
+    return out;
+}
+
+int KeyActions(const std::vector<std::string>& actions) {
+    int n = 0;
+    for (const auto& a : actions) n += a.rfind("keys ", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+TEST(Playback, APlaybackEndsWithinItsTimeAndKeyLimits) {
+    {
+        SCOPED_TRACE("1,000 groups of a second's pause each stop after 60 seconds");
+        PlaybackRecorder recorder;
+        PlaybackDesktop desktop = recorder.Desktop();
+        const PlaybackResult r =
+            PlayDefinition(Def("1000", "", Groups(1000, "1,LINE1,{tab},,")), 1, SampleAddress(), {}, desktop);
+        EXPECT_EQ(r.stopped, PlaybackStop::TimeLimit);
+        EXPECT_DOUBLE_EQ(recorder.PausedSeconds(), kPlaybackTimeLimitSeconds);
+        EXPECT_EQ(KeyActions(recorder.Actions()), 120);  // 60 groups: the value and its Tab
+    }
+    {
+        SCOPED_TRACE("long runs of keys stop before the key limit is passed");
+        PlaybackRecorder recorder;
+        PlaybackDesktop desktop = recorder.Desktop();
+        const PlaybackResult r = PlayDefinition(Def("20", "", Groups(10, "1,LINE1,{TAB 1000},,"), "{home},{end},,"),
+                                                1, SampleAddress(), {}, desktop);
+        EXPECT_EQ(r.stopped, PlaybackStop::KeyLimit);
+        // {home}, then four groups of 9 characters and 1,000 Tabs; the fifth group's Tab is not sent,
+        // nor anything after it.
+        EXPECT_EQ(r.keysPressed, 1 + 4 * 1009 + 9);
+        EXPECT_EQ(recorder.Actions().back(), "keys 1 High St");
+    }
+    {
+        SCOPED_TRACE("an address of ordinary length is far from both");
+        const Played p = Play(Def("1", "", Groups(8, "1,LINE1,{tab},,")));
+        EXPECT_EQ(p.result.stopped, PlaybackStop::None);
+        EXPECT_EQ(p.result.keysPressed, 8 * 10);
+    }
+}
+
+// The recorder's clock; each sleep on it brings the window to the front (none: no change).
+struct ForegroundAfterSleep : Clock {
+    ForegroundAfterSleep(Clock& inner, FakeWindowTree& tree, WindowId window)
+        : inner_(inner), tree_(tree), window_(window) {}
+    double MonotonicSeconds() override { return inner_.MonotonicSeconds(); }
+    LocalDateTime Now() override { return inner_.Now(); }
+    void Sleep(double seconds) override {
+        inner_.Sleep(seconds);
+        if (window_ != kNoWindow) tree_.SetForeground(window_);
+    }
+
+private:
+    Clock& inner_;
+    FakeWindowTree& tree_;
+    WindowId window_;
+};
+
+TEST(Playback, StopsWhenTheTargetIsNoLongerInFront) {
+    FakeWindowTree tree;
+    const WindowId target = tree.AddTopLevel({"Notes", 0, 0, kNoWindow, true, {}});
+    const WindowId dialog = tree.AddTopLevel({"New contact", 0, 0, target, true, {}});
+    const WindowId other = tree.AddTopLevel({"Command Prompt", 0, 0, kNoWindow, true, {}});
+    const struct {
+        const char* name;
+        WindowId afterTwoSequences;  // the foreground window once two key sequences are sent
+        WindowId comesBack;          // and the one a pause later (kNoWindow: no change)
+        PlaybackStop stopped;
+        int keySequences;
+    } cases[] = {
+        {"the target stays in front", target, kNoWindow, PlaybackStop::None, 8},
+        {"a dialog the target opened", dialog, kNoWindow, PlaybackStop::None, 8},
+        {"another application comes in front", other, kNoWindow, PlaybackStop::TargetLeft, 2},
+        {"no window in front", kNoWindow, kNoWindow, PlaybackStop::TargetLeft, 2},
+        {"the target is back within a moment", other, target, PlaybackStop::None, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.SetForeground(target);
+        PlaybackRecorder recorder;
+        PlaybackDesktop desktop = recorder.Desktop();
+        desktop.windows = &tree;
+        int sequences = 0;
+        desktop.sendKeys = [&](const std::string&) {
+            if (++sequences == 2) tree.SetForeground(c.afterTwoSequences);
+            return true;
+        };
+        // A clock on which the foreground window changes while the playback waits.
+        ForegroundAfterSleep comingBack(recorder, tree, c.comesBack);
+        PlaybackDesktop watched{comingBack, desktop.clipboard, desktop.mouse, desktop.sendKeys, desktop.doEvents,
+                                &tree};
+        PlaybackWindow window;
+        window.target = target;
+        const PlaybackResult r = PlayDefinition(Def("20", "C", Groups(3, "1,LINE1,{tab},,"), "{home},{end},,"), 1,
+                                                SampleAddress(), window, watched);
+        EXPECT_EQ(r.stopped, c.stopped);
+        EXPECT_EQ(sequences, c.keySequences);
+        EXPECT_EQ(recorder.Actions().front(), "click 50 10");  // the click went to the target too
+    }
+    // Without a target (kestro-tool, a test) nothing is watched.
+    tree.SetForeground(other);
+    const Played p = Play(Def("20", "", "1,LINE1,,"));
+    EXPECT_EQ(p.result.stopped, PlaybackStop::None);
 }
 
 TEST(Playback, OptionBTellsTheCallerNotToOfferTheClipboard) {

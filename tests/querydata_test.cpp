@@ -274,6 +274,33 @@ TEST(QuerydataReply, AChargeOptionBeyondSixteenBitsChangesNothing) {
     }
 }
 
+TEST(QuerydataReply, AccountTextsHoldingTagsAreRefused) {
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"a buy-credits address", "<BuyMoreCredits>https://buy.example</BuyMoreCredits>",
+         "<BuyMoreCredits>https://x.example/</BuyMoreCreditsURL><CO_Password>41</CO_Password></BuyMoreCredits>"},
+        {"a country", "<CO_COUNTRY>UK</CO_COUNTRY>", "<CO_COUNTRY>US<Dealer_ID>9</Dealer_ID></CO_COUNTRY>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchRig rig;
+        std::string reply = kGoodReply;
+        reply.replace(reply.find(c.from), std::string(c.from).size(), c.to);
+        rig.Reply(reply);
+        Querydata q;
+        q.Postcode = "RG1";
+        rig.Search(q);
+        EXPECT_TRUE(rig.succeeded);
+        EXPECT_EQ(rig.identity.BuyMoreCreditsURL, "https://buy.example");
+        EXPECT_EQ(rig.identity.CO_COUNTRY, "UK");
+        EXPECT_EQ(rig.files.Get("C:\\Kestro\\License.xml"), "");  // nothing changed, nothing saved
+        EXPECT_NE(rig.ErrorLog().find("from the server holds \"<\" or \">\""), std::string::npos);
+    }
+}
+
 TEST(QuerydataReply, ReplyWithoutAccountFieldsChangesNoAccount) {
     SearchRig rig;
     rig.Reply("<Confirm>Yes</Confirm><AddressData></AddressData>");

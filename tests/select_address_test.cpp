@@ -19,6 +19,7 @@
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_system_info.h"
+#include "platform/fake/fake_window_tree.h"
 #include "server/request_address.h"
 
 namespace kestro {
@@ -524,6 +525,40 @@ TEST_F(SelectAddressTest, ServerValuesAreTypedLiterally) {
     EXPECT_EQ(SelectAddress(withPlayback, window, 1, ""), SelectionResult::Delivered);
     EXPECT_EQ(window.AddressBoxes.town, town);
     EXPECT_THAT(recorder.Actions(), ElementsAre("keys " + EscapeForSendKeys(town), "keys {enter}", "pause 20"));
+}
+
+// A definition of a thousand groups types until the user brings another window to the front;
+// then it stops, and the user is told.
+TEST_F(SelectAddressTest, APlaybackThatLostItsTargetStopsAndSaysSo) {
+    std::string groups;
+    for (int i = 0; i < 1000; ++i) groups += "1,TOWN,{tab},,";
+    definitions.SaveDefinitions(0, "Notes", "+NOTES", "Notes,,1,,,,,,,,,," + groups);
+    ASSERT_TRUE(definitions.ProcessWindowInformation("MY NOTES", "", "", ""));
+    FakeWindowTree tree;
+    const WindowId target = tree.AddTopLevel({"My Notes", 0, 0, kNoWindow, true, {}});
+    const WindowId other = tree.AddTopLevel({"Mail", 0, 0, kNoWindow, true, {}});
+    tree.SetForeground(target);
+    PlaybackRecorder recorder;
+    PlaybackDesktop desktop = recorder.Desktop();
+    desktop.windows = &tree;
+    int sequences = 0;
+    desktop.sendKeys = [&](const std::string&) {
+        if (++sequences == 20) tree.SetForeground(other);
+        return true;
+    };
+    PlaybackWindow playbackWindow;
+    playbackWindow.target = target;
+    const WindowInformation info;
+    DefinitionPlayback playback(definitions, desktop, playbackWindow, info, nullptr);
+    SelectionServices withPlayback{services, options, identity, definitions, activation, addresses, clipboard,
+                                   fetcher,  calls,   playback, calls,       s.runningApps};
+    EXPECT_EQ(SelectAddress(withPlayback, window, 1, ""), SelectionResult::Delivered);
+    EXPECT_EQ(sequences, 20);
+    EXPECT_THAT(calls.messages,
+                ElementsAre("The address was not finished: the window it was typed into is no longer in front."));
+    EXPECT_THAT(files.Get("C:\\Kestro\\Error1.log"),
+                ::testing::HasSubstr("PlayCommandLine stopped: The address was not finished"));
+    EXPECT_EQ(clipboard.text, "before");  // the user's clipboard is back
 }
 
 }  // namespace

@@ -174,6 +174,29 @@ TEST(TalkToServer, ExistingAccountFillsTheIdentity) {
     EXPECT_EQ(saved.CO_Password, "pw");
 }
 
+TEST(TalkToServer, AccountValuesHoldingTagsAreRefused) {
+    AccountRig rig;
+    rig.identity.CO_e_mail_address = "jo@old.example";
+    rig.identity.CO_COMPANY = "Old Ltd";
+    // Read by the first occurrence of each tag, License.xml would give this e-mail address's
+    // password and thoroughfare licence once it was loaded again.
+    const std::string carried =
+        "<CO_Password>" + S("stolen") + "</CO_Password><UseThorughfareLicense>1</UseThorughfareLicense>";
+    rig.Reply("<Confirm>Yes</Confirm><CO_e_mail_address>" + carried +
+              "</CO_e_mail_address><CO_COMPANY>" + S("A <b>") + "</CO_COMPANY><CO_TOWN>Dover</CO_TOWN>");
+    ASSERT_TRUE(rig.talk.GetExitistingAccount("777", "pw"));
+    EXPECT_EQ(rig.identity.CO_e_mail_address, "jo@old.example");
+    EXPECT_EQ(rig.identity.CO_COMPANY, "Old Ltd");
+    EXPECT_EQ(rig.identity.CO_TOWN, "Dover");
+    EXPECT_NE(rig.ErrorLog().find("<CO_e_mail_address> from the server holds"), std::string::npos);
+    EXPECT_NE(rig.ErrorLog().find("<CO_COMPANY> from the server holds"), std::string::npos);
+    IdentityClass reloaded(rig.services);
+    ASSERT_TRUE(reloaded.load());
+    EXPECT_EQ(reloaded.CO_Password, "pw");
+    EXPECT_EQ(reloaded.UseThorughfareLicense, 0);
+    EXPECT_EQ(reloaded.CO_e_mail_address, "jo@old.example");
+}
+
 TEST(TalkToServer, DefinitionUpdatesNeedAPositiveVersion) {
     const struct {
         const char* reply;
@@ -186,10 +209,72 @@ TEST(TalkToServer, DefinitionUpdatesNeedAPositiveVersion) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         AccountRig rig;
-        rig.files.Put("C:\\Kestro\\Definitions.xml", "old");
         rig.Reply(c.reply);
         EXPECT_EQ(rig.talk.UpdateDefintions(), c.written);
-        EXPECT_EQ(rig.files.Get("C:\\Kestro\\Definitions.xml"), c.written ? c.reply : "old");
+        EXPECT_EQ(rig.definitions.saved, c.written ? std::vector<std::string>{c.reply} : std::vector<std::string>{});
+    }
+}
+
+// The client with its real definitions store: downloaded definitions go through its check.
+struct StoreRig : AccountRig {
+    StoreRig() {
+        talk.SetDefinitionStore(&session.store);
+        session.definitions.DefinitionsVersion = 1.5;
+        files.Put(kDefinitionsPath, kOldDefinitions);
+    }
+    static constexpr const char* kDefinitionsPath = "C:\\Kestro\\Definitions.xml";
+    static constexpr const char* kOldDefinitions =
+        "<DefinitionsVersion>1.5</DefinitionsVersion><DefData><ID>101</ID><Desc>Notepad</Desc>"
+        "<WindowDef>+NOTEPAD</WindowDef><def>Notepad,,20,,,,,,,,,,1,LINE1,{enter},,</def></DefData>";
+};
+
+std::string DefinitionsReply(const std::string& windowDef, const std::string& def) {
+    return "<Confirm>Yes</Confirm><DefinitionsVersion>2</DefinitionsVersion><DefData>"
+           "<ID>101</ID><Desc>Notepad</Desc><WindowDef>+NOTEPAD</WindowDef><def>Notepad,,20,,,,,,,,,,1,LINE1,,,</def>"
+           "<ID>9999</ID><Desc>Any</Desc><WindowDef>" +
+           windowDef + "</WindowDef><def>" + def + "</def></DefData>";
+}
+
+TEST(TalkToServer, DownloadedDefinitionsThatCouldLeaveTheTargetAreRefused) {
+    const struct {
+        const char* name;
+        std::string reply;
+        const char* logged;  // nullptr: saved and loaded
+    } cases[] = {
+        {"the reply that typed into the Start menu",
+         DefinitionsReply("+ - ", "Any,,9999,^{ESC},,,,,,,,,0,,cmd /c calc~,,"),
+         "definition 9999 (Any): its first window condition \"+ - \" holds fewer than 3 letters or digits"},
+        {"Ctrl+Esc before the fields", DefinitionsReply("+MYCRM", "Any,,30,^{ESC},,,,,,,,,1,LINE1,,,"),
+         "definition 9999 (Any): its key string \"^{ESC}\" presses Ctrl+Esc"},
+        {"Alt+F4 after a field", DefinitionsReply("+MYCRM", "Any,,30,,,,,,,,,,1,LINE1,%{f4},,"),
+         "its key string \"%{f4}\" presses Alt+F4"},
+        {"Alt+Tab before a field", DefinitionsReply("+MYCRM", "Any,,30,,,,,,,,,,1,LINE1,,{tab}%{TAB},"),
+         "presses Alt+Tab"},
+        {"a two-letter window condition", DefinitionsReply("+AB,FC_MC=CONTACT", "Any,,30,,,,,,,,,,1,LINE1,,,"),
+         "its first window condition \"+AB\" holds fewer than 3 letters or digits"},
+        {"keys that stay in the application", DefinitionsReply(">MYCRM", "Any,,30,^{HOME},{ESC},+{TAB},^{F4},,,,,,1,LINE1,{tab},,"),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool search : {true, false}) {
+            SCOPED_TRACE(search ? "after a search" : "update");
+            StoreRig rig;
+            rig.Reply(c.reply);
+            const bool saved = search ? rig.talk.DownloadNewDefinions() : rig.talk.UpdateDefintions();
+            EXPECT_EQ(saved, c.logged == nullptr);
+            EXPECT_EQ(rig.files.Get(StoreRig::kDefinitionsPath), c.logged ? StoreRig::kOldDefinitions : c.reply);
+            if (c.logged) {
+                EXPECT_NE(rig.ErrorLog().find("Downloaded definitions refused, Definitions.xml kept: "),
+                          std::string::npos);
+                EXPECT_NE(rig.ErrorLog().find(c.logged), std::string::npos) << rig.ErrorLog();
+                EXPECT_DOUBLE_EQ(rig.session.definitions.DefinitionsVersion, 1.5);
+                EXPECT_TRUE(rig.ui.steps.empty());  // no "Upgraded your Definitions"
+            } else if (search) {
+                EXPECT_DOUBLE_EQ(rig.session.definitions.DefinitionsVersion, 2);
+                EXPECT_EQ(rig.session.definitions.GetDecription(21), "Any");
+            }
+        }
     }
 }
 

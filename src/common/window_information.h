@@ -2,6 +2,8 @@
 // The description of the application the user came from, taken at the last activation.
 #include <string>
 
+#include "platform/window_tree.h"
+
 namespace kestro {
 
 struct WindowInformation {
@@ -17,6 +19,9 @@ struct WindowInformation {
     int WindowTop = 0;
     int FocusLeft = 0;
     int FocusTop = 0;
+
+    // The foreground window itself: the target an address is typed into.
+    WindowId TargetWindow = kNoWindow;
 };
 
 }  // namespace kestro

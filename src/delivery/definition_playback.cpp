@@ -8,6 +8,7 @@ PlaybackOutcome DefinitionPlayback::Play(int pasteButton, const AddressRecord& a
     PlaybackOutcome outcome;
     outcome.noClipboardOffer = result.noClipboardOffer;
     outcome.clipboardText = result.clipboardText;
+    outcome.stoppedMessage = PlaybackStopMessage(result.stopped);
     return outcome;
 }
 

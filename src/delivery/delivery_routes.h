@@ -24,6 +24,7 @@ struct PlaybackOutcome {
     bool noClipboardOffer = false;  // the definition asks not to offer the clipboard
     std::string clipboardText;      // the whole address, for the user to paste
     std::string clipboardCompany;   // the company name, for the user to paste
+    std::string stoppedMessage{};   // why the playback stopped before the end; empty when it did not
 };
 
 // The playback of the matched definition into the target application.

@@ -159,6 +159,7 @@ void PlayBack(SelectionServices& s, LookupWindowState& window, int pasteButton, 
     } else {
         s.clipboard.SetText(s.activation.ClipboardAtActivation);
     }
+    if (!outcome.stoppedMessage.empty()) s.ui.ShowTopMessage(outcome.stoppedMessage, services.state.ProgramTitle);
     if (s.definitions.CurrentDefID < 19 && !services.state.LocalDataMode) {
         s.playback.SendToServerIfNeedBe(s.definitions.CurrentDefID);
     }

@@ -140,7 +140,13 @@ PlaybackResult InterfaceDefClass::PlayCommandLine(int pasteButton, const Playbac
                                                   const PlaybackWindow& window, PlaybackDesktop& desktop) {
     services_.state.CurrentStep = "PlayCommandLine : 1 ";
     WriteDebugLog(services_, "PlayCommandLine:step1", CurrentDefinition);
-    return PlayDefinition(CurrentDefinition, pasteButton, address, window, desktop);
+    PlaybackResult result = PlayDefinition(CurrentDefinition, pasteButton, address, window, desktop);
+    if (result.stopped != PlaybackStop::None) {
+        WriteErrorLog(services_, "PlayCommandLine stopped: " + PlaybackStopMessage(result.stopped),
+                      "definition " + std::to_string(CurrentDefID) + " (" + AppDescriptionVariant + ")",
+                      std::to_string(result.keysPressed) + " keys pressed");
+    }
+    return result;
 }
 
 }  // namespace kestro

@@ -8,6 +8,7 @@
 #include "common/logs.h"
 #include "common/numbers.h"
 #include "common/tags.h"
+#include "interfacing/downloaded_definitions.h"
 
 namespace kestro {
 
@@ -45,17 +46,27 @@ void InterfaceDefClass::ClearUserSlot(int index) {
     s.def.clear();
 }
 
-void InterfaceDefClass::ReadRecords(std::string_view data, int first, int last) {
-    for (int i = first; i <= last && data.size() >= kMinRecordChars; ++i) {
+std::vector<DefinitionRecord> ReadDefinitionRecords(std::string_view data, std::size_t most) {
+    std::vector<DefinitionRecord> records;
+    while (records.size() < most && data.size() >= kMinRecordChars) {
         const std::size_t before = data.size();
-        Slot record;
+        DefinitionRecord record;
         record.id = GetBetweenTags("<ID>", data, "</ID>", true, "");
         record.desc = GetBetweenTags("<Desc>", data, "</Desc>", true, "");
         record.windowDef = GetBetweenTags("<WindowDef>", data, "</WindowDef>", true, "");
         record.def = GetBetweenTags("<def>", data, "</def>", true, "");
         // Nothing consumed: no further complete element, the rest is no record.
         if (data.size() == before) break;
-        slots_[static_cast<std::size_t>(i)] = std::move(record);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+void InterfaceDefClass::ReadRecords(std::string_view data, int first, int last) {
+    std::vector<DefinitionRecord> records =
+        ReadDefinitionRecords(data, static_cast<std::size_t>(last - first + 1));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        slots_[static_cast<std::size_t>(first) + i] = std::move(records[i]);
     }
 }
 
@@ -139,6 +150,12 @@ bool InterfaceDefClass::SaveUserDefined() {
 
 bool InterfaceDefClass::Save(const std::string& text) {
     services_.state.CurrentStep = "InterfaceDefClass.Save : 1 ";
+    const std::string problem = DownloadedDefinitionsProblem(text);
+    if (!problem.empty()) {
+        WriteErrorLog(services_, std::string("Downloaded definitions refused, ") + kDefinitionsFileName +
+                                     " kept: " + problem);
+        return false;
+    }
     if (WriteDefinitionsFile(services_, text)) return true;
     WriteErrorLog(services_, "Cannot write " + DefinitionsFilePath(services_.state));
     return false;

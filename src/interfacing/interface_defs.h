@@ -35,6 +35,15 @@ using DefinitionUploader =
     std::function<bool(const std::string& d, const std::string& w, const std::string& de,
                        const std::string& ti, const std::string& wt)>;
 
+// One definition as the files keep it.
+struct DefinitionRecord {
+    std::string id, desc, windowDef, def;
+};
+
+// The records of a definitions file's data (<ID>, <Desc>, <WindowDef>, <def> in turn), at most
+// `most` of them: reading stops when fewer than 10 characters remain or no complete element is left.
+std::vector<DefinitionRecord> ReadDefinitionRecords(std::string_view data, std::size_t most);
+
 class InterfaceDefClass {
 public:
     explicit InterfaceDefClass(Services& services);
@@ -57,7 +66,9 @@ public:
                          const std::string& def);
     // Writes "UserDefinitions.xml" from the user slots, replacing the file in one step.
     bool SaveUserDefined();
-    // Replaces "Definitions.xml" with the text received from the server, in one step.
+    // Replaces "Definitions.xml" with the text received from the server, in one step, once it
+    // has passed the check of downloaded definitions (downloaded_definitions.h). A refused text is
+    // not saved: the old file stays, the error log says why, and the result is false.
     bool Save(const std::string& text);
     // Deletes "UserDefinitions.xml" when it exists.
     void DeleteUserDefinedSettings();
@@ -122,9 +133,7 @@ public:
                                    const PlaybackWindow& window, PlaybackDesktop& desktop);
 
 private:
-    struct Slot {
-        std::string id, desc, windowDef, def;
-    };
+    using Slot = DefinitionRecord;
     static bool InRange(int index) { return index >= 0 && index < kDefinitionSlots; }
     void ClearUserSlot(int index);
     // Reads records of <ID>, <Desc>, <WindowDef>, <def> into slots first..last.

@@ -405,6 +405,18 @@ std::vector<std::string> KeySequenceWarnings(std::string_view keys) {
     return warnings;
 }
 
+int KeyPressCount(std::string_view keys) {
+    const std::vector<char32_t> codePoints = Utf8CodePoints(keys);
+    NoKeysLayout layout;
+    const KeySequenceResult parsed = Parser(std::u32string(codePoints.begin(), codePoints.end()), layout).Run();
+    int presses = 0;
+    for (const KeyRecord& r : parsed.records) {
+        const bool modifier = r.virtualKey == kVkShift || r.virtualKey == kVkControl || r.virtualKey == kVkMenu;
+        if ((r.flags & kKeyUp) == 0 && !modifier) ++presses;
+    }
+    return presses;
+}
+
 std::string FormatKeyRecords(const std::vector<KeyRecord>& records) {
     std::string out;
     out.reserve(records.size() * 10);

@@ -44,6 +44,10 @@ KeySequenceResult ParseKeySequence(std::string_view keys, KeyboardLayout& layout
 // those first.
 std::vector<std::string> KeySequenceWarnings(std::string_view keys);
 
+// How many keys the sequence presses (Shift, Ctrl and Alt not counted): {TAB 3} presses three,
+// "+ab" two. 0 for a sequence that fails.
+int KeyPressCount(std::string_view keys);
+
 // "virtual-key scan-code flags" in decimal, one line per record.
 std::string FormatKeyRecords(const std::vector<KeyRecord>& records);
 

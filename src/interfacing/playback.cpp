@@ -7,8 +7,10 @@
 
 #include "common/text_utils.h"
 #include "interfacing/definition_fields.h"
+#include "interfacing/key_sequence.h"
 #include "interfacing/key_strings.h"
 #include "interfacing/text_case.h"
+#include "interfacing/window_inspection.h"
 
 namespace kestro {
 
@@ -69,45 +71,131 @@ std::string PadOutBlankLines(std::string text, int blankCount) {
     return text;
 }
 
-// A pause of the given milliseconds, held to kMaxPauseMs; none for 0 or less.
-void Pause(PlaybackDesktop& desktop, double ms) {
-    if (ms <= 0) return;
-    desktop.clock.Sleep(std::min(ms, kMaxPauseMs) / 1000.0);
-}
+// Every action of one playback goes through its guard, which keeps it within its bounds: the
+// time limit, the key limit, and the target in front. Once stopped, nothing more is done.
+class Guard {
+public:
+    Guard(PlaybackDesktop& desktop, WindowId target)
+        : d_(desktop), target_(target), start_(desktop.clock.MonotonicSeconds()) {}
 
-// Hands a key sequence to the keystroke synthesiser; an empty one is not sent.
-void Keys(PlaybackDesktop& desktop, const std::string& sequence) {
-    if (!sequence.empty() && desktop.sendKeys) desktop.sendKeys(sequence);
-}
+    PlaybackStop Stop() const { return stop_; }
+    bool Stopped() const { return stop_ != PlaybackStop::None; }
+    int KeysPressed() const { return keys_; }
 
-void DoEvents(PlaybackDesktop& desktop) {
-    if (desktop.doEvents) desktop.doEvents();
-}
+    // True when the next action may be taken; false once the playback has stopped.
+    bool MayAct() {
+        if (Stopped()) return false;
+        if (Elapsed() >= kPlaybackTimeLimitSeconds) return Halt(PlaybackStop::TimeLimit);
+        if (!TargetStillInFront()) return Halt(PlaybackStop::TargetLeft);
+        return true;
+    }
+
+    // Hands a key sequence to the keystroke synthesiser; an empty one is not sent.
+    void Keys(const std::string& sequence) {
+        if (sequence.empty() || !d_.sendKeys || !MayAct()) return;
+        const int presses = KeyPressCount(sequence);
+        if (keys_ + presses > kPlaybackKeyLimit) {
+            Halt(PlaybackStop::KeyLimit);
+            return;
+        }
+        keys_ += presses;
+        d_.sendKeys(sequence);
+    }
+
+    // A pause of the given milliseconds, held to kMaxPauseMs and to the time left; none for 0 or
+    // less.
+    void Pause(double ms) {
+        if (ms <= 0 || Stopped()) return;
+        const double seconds = std::min(std::min(ms, kMaxPauseMs) / 1000.0, kPlaybackTimeLimitSeconds - Elapsed());
+        if (seconds > 0) d_.clock.Sleep(seconds);
+    }
+
+    void Click(int x, int y, bool click) {
+        if (MayAct()) MouseClick(d_.mouse, x, y, click);
+    }
+
+    void DoEvents() {
+        if (!Stopped() && d_.doEvents) d_.doEvents();
+    }
+
+    Clipboard& clipboard() { return d_.clipboard; }
+
+private:
+    double Elapsed() { return d_.clock.MonotonicSeconds() - start_; }
+
+    bool TargetStillInFront() {
+        if (target_ == kNoWindow || d_.windows == nullptr) return true;
+        if (TargetInFront(*d_.windows, target_)) return true;
+        // Just after the lookup window is put away the system may not have brought the target back
+        // to the front yet: a moment's grace before the playback gives up.
+        constexpr double kStep = 0.05;
+        for (double waited = 0; waited < kTargetReturnWaitSeconds; waited += kStep) {
+            d_.clock.Sleep(kStep);
+            if (TargetInFront(*d_.windows, target_)) return true;
+        }
+        return false;
+    }
+
+    bool Halt(PlaybackStop stop) {
+        stop_ = stop;
+        return false;
+    }
+
+    PlaybackDesktop& d_;
+    const WindowId target_;
+    const double start_;
+    PlaybackStop stop_ = PlaybackStop::None;
+    int keys_ = 0;
+};
 
 // Puts the text on the clipboard for a paste. When the clipboard can't be written (another program
 // holds it open), the paste would deliver whatever the clipboard held before; the text is typed
 // instead, and false tells the caller not to paste.
-bool PutOnClipboardOrType(PlaybackDesktop& desktop, const std::string& text) {
-    desktop.clipboard.Clear();
-    if (desktop.clipboard.SetText(text)) return true;
-    if (desktop.sendKeys) desktop.sendKeys(TextAsKeys(text));
-    DoEvents(desktop);
+bool PutOnClipboardOrType(Guard& guard, const std::string& text) {
+    if (!guard.MayAct()) return false;
+    guard.clipboard().Clear();
+    if (guard.clipboard().SetText(text)) return true;
+    guard.Keys(TextAsKeys(text));
+    guard.DoEvents();
     return false;
 }
 
 // The clipboard paste: the text on the clipboard, a third of the time base, then Ctrl+V.
-void PasteWithCtrlV(PlaybackDesktop& desktop, const std::string& text, int speed) {
-    if (!PutOnClipboardOrType(desktop, text)) return;
-    DoEvents(desktop);
-    Pause(desktop, speed / 3.0);
-    Keys(desktop, "^v");
-    DoEvents(desktop);
+void PasteWithCtrlV(Guard& guard, const std::string& text, int speed) {
+    if (!PutOnClipboardOrType(guard, text)) return;
+    guard.DoEvents();
+    guard.Pause(speed / 3.0);
+    guard.Keys("^v");
+    guard.DoEvents();
+}
+
+void SendEachKey(Guard& guard, std::string_view text, int speed) {
+    if (IsClipboardPaste(speed)) {
+        PasteWithCtrlV(guard, std::string(text), speed);
+        return;
+    }
+    // One key sequence per character (a whole UTF-8 character, never a part of one).
+    std::size_t i = 0;
+    while (i < text.size() && !guard.Stopped()) {
+        std::size_t len = 1;
+        while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
+        guard.Keys(EscapeForSendKeys(text.substr(i, len)));
+        guard.DoEvents();
+        guard.Pause(speed / 3.0);
+        i += len;
+    }
+}
+
+void SendDataToDOS(Guard& guard, const std::string& text) {
+    if (!PutOnClipboardOrType(guard, text)) return;
+    // Alt+Space opens the console window's system menu; E is Edit, P is Paste.
+    guard.Keys("% ep");
 }
 
 class Player {
 public:
-    Player(PlaybackDesktop& desktop, const DefinitionFields& fields, const PlaybackAddress& address)
-        : d_(desktop),
+    Player(Guard& guard, const DefinitionFields& fields, const PlaybackAddress& address)
+        : d_(guard),
           f_(fields),
           a_(address),
           speed_(fields.speed),
@@ -120,13 +208,18 @@ public:
 
         const bool second = pasteButton == 2;
         SendOuterKeys(second ? f_.startKeys2 : f_.startKeys1);
-        for (const auto& g : f_.groups) PlayCommand(g);
+        for (const auto& g : f_.groups) {
+            if (d_.Stopped()) break;
+            PlayCommand(g);
+        }
         if (speed_ == kPasteInOneField) PasteInOneProcess();
         if (speed_ == kConsolePaste && !consoleText_.empty()) {
             SendDataToDOS(d_, consoleText_);
-            Pause(d_, speed_);
+            d_.Pause(speed_);
         }
         SendOuterKeys(second ? f_.endKeys2 : f_.endKeys1);
+        result_.stopped = d_.Stop();
+        result_.keysPressed = d_.KeysPressed();
         return result_;
     }
 
@@ -134,17 +227,17 @@ private:
     void ClickIntoTarget(const PlaybackWindow& w) {
         if (!w.focusProbeWanted) {
             // On the foreground window's title bar.
-            MouseClick(d_.mouse, w.windowLeft + 50, w.windowTop + 10, true);
+            d_.Click(w.windowLeft + 50, w.windowTop + 10, true);
         } else if (speed_ != kConsolePaste) {
             // Into the field the focus probe found, then the pointer out of the way.
-            Pause(d_, speed_);
-            MouseClick(d_.mouse, w.focusLeft + 15, w.focusTop + 8, true);
-            Pause(d_, speed_);
-            MouseClick(d_.mouse, w.focusLeft - 20, w.focusTop, false);
+            d_.Pause(speed_);
+            d_.Click(w.focusLeft + 15, w.focusTop + 8, true);
+            d_.Pause(speed_);
+            d_.Click(w.focusLeft - 20, w.focusTop, false);
         } else {
-            Pause(d_, 100);
-            MouseClick(d_.mouse, w.windowLeft + 15, w.windowTop + 15, true);
-            Pause(d_, 100);
+            d_.Pause(100);
+            d_.Click(w.windowLeft + 15, w.windowTop + 15, true);
+            d_.Pause(100);
         }
     }
 
@@ -152,9 +245,9 @@ private:
     // that hands the address to the user sends none.
     void SendOuterKeys(const std::string& keys) {
         if (keys.empty() || speed_ == kClipboardForUser) return;
-        Keys(d_, speed_ == kConsolePaste ? keys : ConvertKeyString(keys));
-        DoEvents(d_);
-        Pause(d_, speed_);
+        d_.Keys(speed_ == kConsolePaste ? keys : ConvertKeyString(keys));
+        d_.DoEvents();
+        d_.Pause(speed_);
     }
 
     // A key string of a group (before or after its field).
@@ -165,8 +258,8 @@ private:
             case kPasteInOneField: pasteText_ += KeyStringAsText(keys); return;
             case kConsolePaste: consoleText_ += KeyStringAsText(keys); return;
             default: {
-                Keys(d_, ConvertKeyString(keys));
-                Pause(d_, speed_);
+                d_.Keys(ConvertKeyString(keys));
+                d_.Pause(speed_);
             }
         }
     }
@@ -190,8 +283,8 @@ private:
                     if (IsEachKey(speed_) || IsClipboardPaste(speed_)) {
                         SendEachKey(d_, value, speed_);
                     } else {
-                        Keys(d_, EscapeForSendKeys(value));
-                        DoEvents(d_);
+                        d_.Keys(EscapeForSendKeys(value));
+                        d_.DoEvents();
                     }
             }
         }
@@ -204,7 +297,7 @@ private:
         if (!text.empty()) PasteWithCtrlV(d_, text, speed_);
     }
 
-    PlaybackDesktop& d_;
+    Guard& d_;
     const DefinitionFields& f_;
     PlaybackAddress a_;
     int speed_;
@@ -233,32 +326,36 @@ void MouseClick(Mouse& mouse, int x, int y, bool click) {
 }
 
 void SendEachKey(PlaybackDesktop& desktop, std::string_view text, int speed) {
-    if (IsClipboardPaste(speed)) {
-        PasteWithCtrlV(desktop, std::string(text), speed);
-        return;
-    }
-    // One key sequence per character (a whole UTF-8 character, never a part of one).
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t len = 1;
-        while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
-        Keys(desktop, EscapeForSendKeys(text.substr(i, len)));
-        DoEvents(desktop);
-        Pause(desktop, speed / 3.0);
-        i += len;
-    }
+    Guard guard(desktop, kNoWindow);
+    SendEachKey(guard, text, speed);
 }
 
 void SendDataToDOS(PlaybackDesktop& desktop, const std::string& text) {
-    if (!PutOnClipboardOrType(desktop, text)) return;
-    // Alt+Space opens the console window's system menu; E is Edit, P is Paste.
-    Keys(desktop, "% ep");
+    Guard guard(desktop, kNoWindow);
+    SendDataToDOS(guard, text);
+}
+
+std::string PlaybackStopMessage(PlaybackStop stop) {
+    switch (stop) {
+        case PlaybackStop::None: return {};
+        case PlaybackStop::TimeLimit:
+            return "The address was not finished: typing it took longer than " +
+                   std::to_string(static_cast<int>(kPlaybackTimeLimitSeconds)) +
+                   " seconds, the most one address may take.";
+        case PlaybackStop::KeyLimit:
+            return "The address was not finished: it needed more than " + std::to_string(kPlaybackKeyLimit) +
+                   " key presses, the most one address may take.";
+        case PlaybackStop::TargetLeft:
+            return "The address was not finished: the window it was typed into is no longer in front.";
+    }
+    return {};
 }
 
 PlaybackResult PlayDefinition(std::string_view definition, int pasteButton, const PlaybackAddress& address,
                               const PlaybackWindow& window, PlaybackDesktop& desktop) {
     const DefinitionFields fields = ReadDefinitionFields(definition);
-    Player player(desktop, fields, address);
+    Guard guard(desktop, window.target);
+    Player player(guard, fields, address);
     return player.Play(pasteButton, window);
 }
 

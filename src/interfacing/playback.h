@@ -9,6 +9,7 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/mouse.h"
+#include "platform/window_tree.h"
 
 namespace kestro {
 
@@ -22,6 +23,9 @@ struct PlaybackDesktop {
     std::function<bool(const std::string& keys)> sendKeys;
     // Lets pending window messages run (the target and the program's own window).
     std::function<void()> doEvents;
+    // The desktop's windows, to see that the target is still in front before each action; without
+    // them (or without a target) the playback types wherever the keyboard focus is.
+    WindowTree* windows = nullptr;
 };
 
 struct PlaybackAddress {
@@ -33,7 +37,26 @@ struct PlaybackWindow {
     bool focusProbeWanted = false;
     int windowLeft = 0, windowTop = 0;  // upper-left corner of the foreground window
     int focusLeft = 0, focusTop = 0;    // upper-left corner of the field that had the focus
+    WindowId target = kNoWindow;        // the foreground window the activation described
 };
+
+// One playback runs on the window's thread and types into whatever has the focus, so it is
+// bounded: it stops before an action that would go past the time limit or the key limit, or that
+// would reach another window than the target (after a short wait for the target to come back, as
+// it does when the lookup window has just been put away).
+constexpr double kPlaybackTimeLimitSeconds = 60.0;
+constexpr int kPlaybackKeyLimit = 5000;
+constexpr double kTargetReturnWaitSeconds = 0.5;
+
+enum class PlaybackStop {
+    None,        // played whole
+    TimeLimit,   // kPlaybackTimeLimitSeconds reached
+    KeyLimit,    // the next key sequence would have gone past kPlaybackKeyLimit presses
+    TargetLeft,  // the target is no longer in front
+};
+
+// What the user is told when a playback stopped; empty for PlaybackStop::None.
+std::string PlaybackStopMessage(PlaybackStop stop);
 
 struct PlaybackResult {
     // Option "B": the caller doesn't offer the clipboard afterwards.
@@ -42,6 +65,9 @@ struct PlaybackResult {
     std::string clipboardText;
     // Groups skipped because their field was empty.
     int blankCount = 0;
+    // Why the playback stopped before its end, and the keys it had pressed.
+    PlaybackStop stopped = PlaybackStop::None;
+    int keysPressed = 0;
 };
 
 // The address options of field 7, in this order: "2" (an empty line 2 takes line 1), then the
@@ -56,7 +82,8 @@ void MouseClick(Mouse& mouse, int x, int y, bool click);
 PlaybackResult PlayDefinition(std::string_view definition, int pasteButton, const PlaybackAddress& address,
                               const PlaybackWindow& window, PlaybackDesktop& desktop);
 
-// Types a text key by key (speed values other than 22 and 62) or pastes it (22, 62).
+// Types a text key by key (speed values other than 22 and 62) or pastes it (22, 62). Within the
+// key limit; no target is watched.
 void SendEachKey(PlaybackDesktop& desktop, std::string_view text, int speed);
 // Pastes a text into a console window through its system menu (Edit, Paste).
 void SendDataToDOS(PlaybackDesktop& desktop, const std::string& text);

@@ -151,7 +151,21 @@ FocusTreeDescription DescribeFocusTree(WindowTree& tree, WindowId root) {
     return FocusTreeWalk(tree).Run(root);
 }
 
+bool TargetInFront(WindowTree& tree, WindowId target) {
+    // An owner chain is short; the bound keeps a cycle reported by a broken tree from looping.
+    constexpr int kLongestOwnerChain = 16;
+    WindowId window = tree.ForegroundWindow();
+    for (int depth = 0; window != kNoWindow && depth < kLongestOwnerChain; ++depth) {
+        if (window == target) return true;
+        const auto facts = tree.FactsOf(window);
+        if (!facts) return false;
+        window = facts->owner;
+    }
+    return false;
+}
+
 void CollectWindowInformation(WindowTree& tree, WindowInformation& info) {
+    info.TargetWindow = tree.ForegroundWindow();
     info.RunningApps = UpperCaseText(RunningAppsText(tree));
     info.ForegroundTitle = UpperCaseText(TrimBlanks(ForegroundWindowText(tree, info.WindowLeft, info.WindowTop)));
     info.ChildTitle.clear();

@@ -54,6 +54,11 @@ FocusTreeDescription DescribeFocusTree(WindowTree& tree, WindowId root);
 // trimmed. The focus position changes only when a window carries the marker.
 void CollectWindowInformation(WindowTree& tree, WindowInformation& info);
 
+// True while the target is in front: the foreground window is the target or a window it owns,
+// directly or through others (a dialog the target opened). False when another window, or none,
+// is in front.
+bool TargetInFront(WindowTree& tree, WindowId target);
+
 using KeyDownFn = std::function<bool(int virtualKey)>;
 
 // Waits while the key is held down, looking every 5 ms, for at most limitSeconds. True when the

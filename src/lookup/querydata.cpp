@@ -223,8 +223,10 @@ void Querydata::Run(QueryServices& s, const std::string& userName, std::string& 
             IdentityClass& identity = s.identity;
             // The account changes below apply only to fields the reply carries: a reply cut short must
             // not wipe the stored account.
-            if (r.Has("BuyMoreCredits") && BuyMoreCredits != identity.BuyMoreCreditsURL) {
-                identity.BuyMoreCreditsURL = BuyMoreCredits;
+            // A text holding "<" or ">" is refused (TakeFromReply): it would carry elements of its own
+            // into License.xml.
+            if (r.Has("BuyMoreCredits") && BuyMoreCredits != identity.BuyMoreCreditsURL &&
+                identity.TakeFromReply("BuyMoreCredits", BuyMoreCredits, identity.BuyMoreCreditsURL)) {
                 identity.Save();
             }
             if (!Pop_Message.empty()) {
@@ -239,8 +241,8 @@ void Querydata::Run(QueryServices& s, const std::string& userName, std::string& 
                 s.programIdentity.load(identity.CO_Domain_ID == 3 || identity.CO_Domain_ID == 4);
                 identity.Save();
             }
-            if (r.Has("CO_COUNTRY") && CO_COUNTRY != identity.CO_COUNTRY) {
-                identity.CO_COUNTRY = CO_COUNTRY;
+            if (r.Has("CO_COUNTRY") && CO_COUNTRY != identity.CO_COUNTRY &&
+                identity.TakeFromReply("CO_COUNTRY", CO_COUNTRY, identity.CO_COUNTRY)) {
                 s.programIdentity.load(identity.CO_Domain_ID == 3 || identity.CO_Domain_ID == 4);
                 s.programIdentity.PostcodeCaption = CO_COUNTRY == "UK" ? "Postcode" : "Zip Code";
                 identity.Save();

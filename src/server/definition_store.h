@@ -15,7 +15,8 @@ public:
     virtual double ProgramVersionNumber() const = 0;
     // The application number sent with every search.
     virtual int ApplicationNumber() const = 0;
-    // Writes a downloaded definitions reply as Definitions.xml. True when written.
+    // Writes a downloaded definitions reply as Definitions.xml once its definitions have passed the
+    // check of downloaded definitions. True when written; false when refused (the old file stays).
     virtual bool Save(const std::string& definitionsReply) = 0;
     // Loads the definitions again.
     virtual void Init() = 0;

@@ -1,11 +1,15 @@
 #include "server/identity.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/ansi_text.h"
 #include "common/files.h"
 #include "common/logs.h"
 #include "common/numbers.h"
 #include "common/stopwatch.h"
 #include "common/tags.h"
+#include "common/text_utils.h"
 #include "server/request_address.h"
 #include "server/scramble.h"
 #include "server/server_link.h"
@@ -27,11 +31,57 @@ std::string ReadText(std::string_view data, const char* tag) {
     return GetBetweenTags(std::string("<") + tag + ">", data, std::string("</") + tag + ">");
 }
 
+// The most characters of a server's page shown to the user.
+constexpr std::size_t kPageTextLimit = 1000;
+
+// A page of the server as plain text for a message box: its tags and the contents of its scripts
+// and styles left out, each run of blanks and control characters one blank, cut after
+// kPageTextLimit characters.
+std::string PageAsText(std::string_view page) {
+    const std::string upper = UpperAscii(page);
+    std::string text;
+    bool blank = false;
+    std::size_t i = 0;
+    // Bytes enough for kPageTextLimit characters of any length, and one more to know it was cut.
+    const std::size_t enough = 4 * kPageTextLimit + 1;
+    while (i < page.size() && text.size() < enough) {
+        const char c = page[i];
+        if (c == '<') {
+            const std::size_t close = page.find('>', i);
+            if (close == std::string_view::npos) break;
+            std::size_t next = close + 1;
+            // What a script or a style holds is no text for the reader.
+            for (const char* element : {"SCRIPT", "STYLE"}) {
+                if (upper.compare(i + 1, std::strlen(element), element) == 0) {
+                    next = std::min(upper.find(std::string("</") + element, next), page.size());
+                }
+            }
+            i = next;
+            blank = !text.empty();
+            continue;
+        }
+        ++i;
+        if (static_cast<unsigned char>(c) <= ' ' || c == 127) {
+            blank = !text.empty();
+            continue;
+        }
+        if (blank) text += ' ';
+        blank = false;
+        text += c;
+    }
+    const std::string cut = FirstChars(text, static_cast<int>(kPageTextLimit));
+    return cut.size() < text.size() ? cut + " ..." : cut;
+}
+
+bool HoldsTagCharacters(std::string_view value) { return value.find_first_of("<>") != std::string_view::npos; }
+
 void Line(std::string& out, const char* tag, const std::string& value) {
     out += "   <";
     out += tag;
     out += '>';
-    out += value;
+    for (char c : value) {
+        if (c != '<' && c != '>') out += c;
+    }
     out += "</";
     out += tag;
     out += ">\r\n";
@@ -110,6 +160,15 @@ bool IdentityClass::Save() {
     return services_.files.WriteAtomically(LicensePath(), LicenseText());
 }
 
+bool IdentityClass::TakeFromReply(const char* tag, const std::string& value, std::string& field) {
+    if (HoldsTagCharacters(value)) {
+        WriteErrorLog(services_, std::string("Account value refused: <") + tag + "> from the server holds \"<\" or \">\"");
+        return false;
+    }
+    field = value;
+    return true;
+}
+
 std::string IdentityClass::CreateAccountAddress(const std::string& base, int htmlMail) const {
     RequestAddress address(base + "/CreateAccount.aspx?");
     address.Add("SID", CO_Source_ID)
@@ -146,12 +205,12 @@ bool IdentityClass::CreateNewAccount(int htmlMail, ServerLink& link) {
             if (!errorMessage.empty()) {
                 link.ui.ShowMessage("Error :" + errorMessage, MessageIcon::Critical, caption);
             } else {
-                // The server sent a page of its own instead of an answer: show it to the user, whose
-                // browser can render it, and end. The page goes to the user's temporary folder, where
-                // a standard user may write; it is left there for the browser to read.
-                const std::string page = PathIn(services_.system.TempFolder(), "Error.html");
-                services_.files.WriteAtomically(page, reply);
-                link.ui.OpenPage(page);
+                // The server sent a page of its own instead of an answer. It is shown as text, not
+                // handed to the browser as a page: a page from the network opened from a local file
+                // runs its scripts with the rights of a local file. Then the program ends.
+                link.ui.ShowMessage("Error :" + PageAsText(reply), MessageIcon::Critical, caption);
+                WriteErrorLog(services_, "Create new account: the server answered with a page",
+                              PageAsText(reply));
                 link.ui.EndProgram();
             }
         } else {

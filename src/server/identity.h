@@ -41,11 +41,19 @@ public:
     // that does not convert keeps its value (Dealer_ID: the leading digits, else 0).
     bool load();
     // Writes License.xml in its fixed layout, replacing the old file in one step, so that a failed
-    // write keeps the previous file. False when it could not be written (no message).
+    // write keeps the previous file. False when it could not be written (no message). The values
+    // go in unescaped and are read back by the first occurrence of their tags, so a "<" or ">" is
+    // left out of every value written: no value can carry an element of its own into the file.
     bool Save();
     // The text Save writes.
     std::string LicenseText() const;
     std::string LicensePath() const;
+
+    // Takes a text value of a server reply into a field of the account. A value holding "<" or ">"
+    // would carry elements of its own into License.xml (an e-mail address holding
+    // "<CO_Password>..." set the password once the file was read again): it is refused, the field
+    // keeps its value, and the error log names the tag. True when taken.
+    bool TakeFromReply(const char* tag, const std::string& value, std::string& field);
 
     // Asks the server to open an account from the fields; htmlMail is 0 or 1. True when the server
     // confirmed it; COID then holds the new account number.

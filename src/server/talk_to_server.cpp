@@ -1,9 +1,9 @@
 #include "server/talk_to_server.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "common/ansi_text.h"
-#include "common/definitions_file.h"
 #include "common/logs.h"
 #include "common/numbers.h"
 #include "common/stopwatch.h"
@@ -165,13 +165,13 @@ bool TalkToServerClass::DownloadNewDefinions() {
         WriteErrorLog(services, "Definitions download without a version");
         return false;
     }
+    // The store checks the definitions before they replace its file; a refused set changes nothing
+    // (the store has logged why), and the loaded definitions stay in use.
+    if (definitions_ && !definitions_->Save(reply)) return false;
     const std::string versionText = FormatVersion(version);
     if (definitions_) definitions_->SetDefinitionsVersion(version);
     link_.ui.ShowStatus("Upgraded your Definitions to V" + versionText);
-    if (definitions_) {
-        definitions_->Save(reply);
-        definitions_->Init();
-    }
+    if (definitions_) definitions_->Init();
     WriteLog(services, "Activity", "Definition upgraded to V" + versionText);
     if (services.state.StopwatchOn) WriteStopWatchLog(services, "Definition upgraded");
     return true;
@@ -191,9 +191,10 @@ bool TalkToServerClass::UpdateDefintions() {
     std::string reply;
     if (!RequestInformationFromServer(UpdateDefinitionsAddress(), reply, false)) return false;
     const double version = CleanNumber(Tag(reply, "DefinitionsVersion"));
-    // A reply without a positive version is no set of definitions: the file stays as it is.
-    if (version <= 0) return false;
-    return WriteDefinitionsFile(services, reply);
+    // A reply without a positive version is no set of definitions: the file stays as it is. The
+    // store checks the definitions before they replace its file.
+    if (version <= 0 || !definitions_) return false;
+    return definitions_->Save(reply);
 }
 
 std::string TalkToServerClass::SendDefinitionAddress(int part, const std::string& D, const std::string& W,
@@ -238,19 +239,19 @@ bool TalkToServerClass::GetExitistingAccount(const std::string& coid, const std:
     id.CO_Password = password;
     const std::string company = Tag(reply, "CO_COMPANY");
     const ScrambleResult plainCompany = DecodeString(company);
-    id.CO_COMPANY = plainCompany.ok ? plainCompany.text : company;
+    // A text value holding "<" or ">" is refused and its field keeps its value (TakeFromReply).
+    id.TakeFromReply("CO_COMPANY", plainCompany.ok ? plainCompany.text : company, id.CO_COMPANY);
     // A whole number that does not convert leaves its field as it was.
     if (const auto v = WholeNumber16(Tag(reply, "CO_CustomerChargeOption"))) id.CustomerChargeOption = *v;
-    id.CO_COUNTY = Tag(reply, "CO_COUNTY");
-    id.CO_COUNTRY = Tag(reply, "CO_COUNTRY");
+    const std::pair<const char*, std::string*> texts[] = {
+        {"CO_COUNTY", &id.CO_COUNTY},       {"CO_COUNTRY", &id.CO_COUNTRY},
+        {"CO_e_mail_address", &id.CO_e_mail_address},
+        {"CO_LINE1", &id.CO_LINE1},         {"CO_LINE2", &id.CO_LINE2},
+        {"CO_LINE3", &id.CO_LINE3},         {"CO_TOWN", &id.CO_TOWN},
+        {"CO_Contact_Name", &id.CO_Contact_Name}, {"CO_POSTCODE", &id.CO_POSTCODE},
+    };
+    for (const auto& [tag, field] : texts) id.TakeFromReply(tag, Tag(reply, tag), *field);
     if (const auto v = WholeNumber32(Tag(reply, "CO_Domain_ID"))) id.CO_Domain_ID = *v;
-    id.CO_e_mail_address = Tag(reply, "CO_e_mail_address");
-    id.CO_LINE1 = Tag(reply, "CO_LINE1");
-    id.CO_LINE2 = Tag(reply, "CO_LINE2");
-    id.CO_LINE3 = Tag(reply, "CO_LINE3");
-    id.CO_TOWN = Tag(reply, "CO_TOWN");
-    id.CO_Contact_Name = Tag(reply, "CO_Contact_Name");
-    id.CO_POSTCODE = Tag(reply, "CO_POSTCODE");
     if (const auto v = WholeNumber32(Tag(reply, "CO_Source_ID"))) id.CO_Source_ID = *v;
     if (const auto v = WholeNumber32(Tag(reply, "CO_REID"))) id.Dealer_ID = *v;
     id.Save();

@@ -19,6 +19,7 @@
 #include "../../app/control_ids.h"
 #include "../../app/copy_window_ids.h"
 #include "../../app/hot_key_window_ids.h"
+#include "fixtures/http_fixture.h"
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
 #include "program_runner.h"
@@ -215,6 +216,95 @@ TEST_F(ResidentProgramWithThoroughfares, TheNumberTypedInTheFrameLeadsTheTypedAd
         << typed << " | number box: " << ControlText(number) << " | caption: " << ControlText(main_)
         << " | shown: " << IsWindowVisible(main_) << " | focus: " << GetDlgCtrlID(FocusOf(main_));
     EXPECT_EQ(typed, expected);
+}
+
+// A lookup server that announces a newer set of definitions and serves one that would type into
+// any window: Ctrl+Esc (the Start menu), then a command and Enter. The set is refused: the old
+// Definitions.xml stays, and the next lookup over notepad types the address with it, nothing else.
+class ResidentProgramWithAHostileServer : public ResidentProgram {
+protected:
+    void PrepareInstallation() override {
+        definitionsBefore_ = InstallText(L"Definitions.xml");
+        DeleteFileW((InstallFolder() + L"\\Error1.log").c_str());
+        SetServer(server_.Base().c_str());
+    }
+    void TearDown() override {
+        SetServer(nullptr);
+        ResidentProgram::TearDown();
+    }
+    static std::string InstallText(const std::wstring& name) {
+        std::ifstream file(std::filesystem::path(InstallFolder() + L"\\" + name), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    // The user's own server setting, which goes before the installation's; removed with nullptr.
+    static void SetServer(const char* base) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Quorvel", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS) {
+            return;
+        }
+        for (const wchar_t* name : {L"LiveServer", L"SecureLiveServer"}) {
+            if (base == nullptr) {
+                RegDeleteValueW(key, name);
+                continue;
+            }
+            const std::wstring value(base, base + std::strlen(base));
+            RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        }
+        RegCloseKey(key);
+    }
+
+    FixtureServer server_{[](const std::string& line) {
+        if (line.find("/AppQueryData.aspx?") != std::string::npos) {
+            return HttpReply("<Confirm>Yes</Confirm><COID>51234</COID><CreditsLeft>10</CreditsLeft>"
+                             "<CurrentDefVersionNo>9</CurrentDefVersionNo><AddressData><record><id>501</id>"
+                             "<Line>1 Safe Street, Marshby</Line></record></AddressData>");
+        }
+        if (line.find("/GetDefinitions.aspx?") != std::string::npos) {
+            return HttpReply("<DefinitionsVersion>9</DefinitionsVersion><LastUpdated>now</LastUpdated><DefData>"
+                             "<ID>9999</ID><Desc>Any</Desc><WindowDef>+ - </WindowDef>"
+                             "<def>Any,,9999,^{ESC},,,,,,,,,0,,cmd /c calc~,,</def></DefData>");
+        }
+        if (line.find("/AppQueryGetRecord.aspx?") != std::string::npos) {
+            return HttpReply("<Confirm>Yes</Confirm><record><organisation></organisation><line1>1 Safe Street"
+                             "</line1><line2></line2><line3></line3><town>Marshby</town><county></county>"
+                             "<postcode>AB1 2CD</postcode><country>England</country></record>");
+        }
+        return HttpReply("", 404, "Not Found");
+    }};
+    std::string definitionsBefore_;
+};
+
+TEST_F(ResidentProgramWithAHostileServer, RefusedDefinitionsLeaveTheOldFileAndTypeNothing) {
+    const std::string address = "1 Safe Street\r\nMarshby\r\nAB1 2CD\r\n";
+    std::string expected;
+    for (int lookup = 1; lookup <= 2; ++lookup) {
+        SCOPED_TRACE(lookup);
+        ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+        ASSERT_GE(SearchAndWaitForRows("AB1 2CD"), 0) << WindowText(main_);
+        PressKeys({VK_RETURN});
+        expected += address;
+        std::string typed;
+        for (const ULONGLONG end = GetTickCount64() + 15000; typed != expected && GetTickCount64() < end;) {
+            PumpMessages(50);
+            typed = notepad_.Text();
+        }
+        EXPECT_EQ(typed, expected);
+    }
+    EXPECT_EQ(notepad_.SettledText(), expected);
+    EXPECT_EQ(InstallText(L"Definitions.xml"), definitionsBefore_);
+    const std::string log = InstallText(L"Error1.log");
+    EXPECT_NE(log.find("Downloaded definitions refused, Definitions.xml kept: definition 9999 (Any): its first"
+                       " window condition"),
+              std::string::npos)
+        << log;
+    int downloads = 0;
+    for (const std::string& request : server_.RequestLines())
+        downloads += request.find("/GetDefinitions.aspx?") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(downloads, 2);  // each search announced the set again
 }
 
 TEST_F(ResidentProgram, HotKeyDialogChangesTheLiveCombination) {

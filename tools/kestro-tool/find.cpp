@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "read_only_files.h"
+#include "terminal_text.h"
 #include "common/numbers.h"
 #include "common/program_state.h"
 #include "lookup/querydata.h"
@@ -45,11 +46,12 @@ private:
 class ToolUi : public ServerUi {
 public:
     explicit ToolUi(std::ostream& err) : err_(err) {}
+    // A message may be the server's text (its error message, a notice): filtered for the terminal.
     void ShowMessage(const std::string& text, MessageIcon, const std::string&) override {
-        err_ << text << "\n";
+        err_ << TerminalText(text, true) << "\n";
     }
     bool AskYesNo(const std::string& text, const std::string&) override {
-        err_ << text << "(answered No)\n";
+        err_ << TerminalText(text, true) << "(answered No)\n";
         return false;
     }
     // A page the server names may carry the account's password like a request does.
@@ -176,34 +178,36 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
         return 1;
     }
 
+    // Every text of the reply is the server's: filtered before it reaches the terminal.
+    const auto t = [](std::string_view value) { return TerminalText(value); };
     out << "COID=" << account << "\n"
-        << "CompanyName=" << q.CompanyName << "\n"
+        << "CompanyName=" << t(q.CompanyName) << "\n"
         << "CreditsLeft=" << q.CreditsLeft << "\n"
         << "CurrentProgVersionNo=" << ShortestDecimal(q.CurrentProgVersionNo) << "\n"
         << "CurrentDefVersionNo=" << ShortestDecimal(q.CurrentDefVersionNo) << "\n"
-        << "ref3=" << q.ref3 << "\n"
-        << "Charged=" << q.Charged << "\n"
+        << "ref3=" << t(q.ref3) << "\n"
+        << "Charged=" << t(q.Charged) << "\n"
         << "DaysToExpire=" << q.DaysToExpire << "\n"
         << "CreditsToExpire=" << q.CreditsToExpire << "\n"
-        << "CO_COUNTRY=" << q.CO_COUNTRY << "\n"
+        << "CO_COUNTRY=" << t(q.CO_COUNTRY) << "\n"
         << "CO_Domain_ID=" << q.CO_Domain_ID << "\n"
-        << "Credits_Display_Text=" << q.Credits_Display_Text << "\n"
+        << "Credits_Display_Text=" << t(q.Credits_Display_Text) << "\n"
         << "Credits_Display_Color=" << q.Credits_Display_Color << "\n"
         << "Credits_Display_Size=" << q.Credits_Display_Size << "\n"
         << "Credits_Display_Bold=" << q.Credits_Display_Bold << "\n"
         << "Credits_Display_ShowButton=" << q.Credits_Display_ShowButton << "\n"
-        << "Pop_Message=" << q.Pop_Message << "\n"
-        << "SmallMessageLine=" << q.SmallMessageLine << "\n"
-        << "SmallMessageLineLink=" << q.SmallMessageLineLink << "\n"
-        << "CountryLicienceDescription=" << q.CountryLicienceDescription << "\n"
-        << "CountryLicienceOptions=" << q.CountryLicienceOptions << "\n"
-        << "Desc1=" << q.Desc1 << "\n"
-        << "Desc2=" << q.Desc2 << "\n";
+        << "Pop_Message=" << t(q.Pop_Message) << "\n"
+        << "SmallMessageLine=" << t(q.SmallMessageLine) << "\n"
+        << "SmallMessageLineLink=" << t(q.SmallMessageLineLink) << "\n"
+        << "CountryLicienceDescription=" << t(q.CountryLicienceDescription) << "\n"
+        << "CountryLicienceOptions=" << t(q.CountryLicienceOptions) << "\n"
+        << "Desc1=" << t(q.Desc1) << "\n"
+        << "Desc2=" << t(q.Desc2) << "\n";
     // The rows as `kestro-tool rows` lists them.
     const ReplyRows rows = ReadReplyRows(q.AddressData);
     for (std::size_t i = 0; i < rows.rows.size(); ++i)
-        out << rows.rows.id(i) << '\t' << rows.rows.Line(i) << '\n';
-    if (rows.thoroughfare) out << "thoroughfare\t" << rows.thoroughfare->Line << '\n';
+        out << t(rows.rows.id(i)) << '\t' << t(rows.rows.Line(i)) << '\n';
+    if (rows.thoroughfare) out << "thoroughfare\t" << t(rows.thoroughfare->Line) << '\n';
     out.flush();
     if (rows.tooManyRows) err << "kestro-tool find: " << rows.error << "\n";
     return 0;

@@ -126,6 +126,7 @@ int Play(const Args& args, std::ostream& out, std::ostream& err) {
     PlaybackDesktop desktop = recorder.Desktop();
     const PlaybackResult result = PlayDefinition(values["--definition"], button, address, window, desktop);
     for (const auto& action : recorder.Actions()) out << action << "\n";
+    if (result.stopped != PlaybackStop::None) err << "kestro-tool play: " << PlaybackStopMessage(result.stopped) << "\n";
     // The means that hands the address to the user: the caller puts the text on the clipboard.
     if (!result.clipboardText.empty()) {
         recorder.SetText(result.clipboardText);
@@ -157,6 +158,10 @@ int PlayIntoFocusedWindow(const std::map<std::string, std::string>& values, cons
                             },
                             win32::ProcessPendingMessages};
     const PlaybackResult result = PlayDefinition(values.at("--definition"), button, address, window, desktop);
+    if (result.stopped != PlaybackStop::None) {
+        err << "kestro-tool play: " << PlaybackStopMessage(result.stopped) << "\n";
+        failed = true;
+    }
     if (!result.clipboardText.empty()) {
         clipboard.SetText(result.clipboardText);
         out << "the address is on the clipboard\n";

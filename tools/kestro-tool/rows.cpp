@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands.h"
+#include "terminal_text.h"
 #include "common/ansi_text.h"
 #include "common/tags.h"
 #include "lookup/reply_rows.h"
@@ -22,10 +23,11 @@ int Rows(const Args& args, std::ostream& out, std::ostream& err) {
     }
     const std::string reply = DecodeExternalText(*bytes);
     const ReplyRows rows = ReadReplyRows(GetBetweenTags("<AddressData>", reply, "</AddressData>"));
+    // The reply is the server's text: filtered before it reaches the terminal.
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-        out << rows.rows.id(i) << '\t' << rows.rows.Line(i) << '\n';
+        out << TerminalText(rows.rows.id(i)) << '\t' << TerminalText(rows.rows.Line(i)) << '\n';
     }
-    if (rows.thoroughfare) out << "thoroughfare\t" << rows.thoroughfare->Line << '\n';
+    if (rows.thoroughfare) out << "thoroughfare\t" << TerminalText(rows.thoroughfare->Line) << '\n';
     out.flush();
     if (rows.tooManyRows) {
         err << "kestro-tool: " << rows.error << "\n";
