@@ -207,6 +207,11 @@ TEST_F(CrmLinksTest, EachSenderHoldsItsConversation) {
 
 TEST_F(CrmLinksTest, TopicStaysSetAndEachCallHasItsOwnConversation) {
     for (const char* server : {"Goldmine|Data", "ACTWIN3|DATABASE", "MAXWIN|CurrentRecord"}) dde.Serve(server);
+    EXPECT_EQ(link.ACTDDEGetValue("Name"), "");
+    EXPECT_EQ(link.GoldmineDDEGetValue("Contact1->AccountNo"), "A1");
+    EXPECT_EQ(dde.calls, (Calls{"connect ACTWIN3|DATABASE", "request Name", "disconnect", "connect Goldmine|Data",
+                                "request Contact1->AccountNo"}));
+    dde.calls.clear();
     AddressRecord boxes = Boxes("Acme Ltd", "");
     link.SendToGoldmine(boxes, 2);
     EXPECT_EQ(link.Link().Topic(), "Goldmine|Data");
@@ -214,7 +219,8 @@ TEST_F(CrmLinksTest, TopicStaysSetAndEachCallHasItsOwnConversation) {
     link.SendToMaximiser(boxes, 1);
     EXPECT_EQ(link.Link().Topic(), "MAXWIN|CurrentRecord");
     EXPECT_EQ(std::count(dde.calls.begin(), dde.calls.end(), "connect MAXWIN|CurrentRecord"), 2);
-    EXPECT_EQ(std::count(dde.calls.begin(), dde.calls.end(), "disconnect"), 2);
+    // GoldMine's conversation ends with the change of topic; each Maximizer call ends its own.
+    EXPECT_EQ(std::count(dde.calls.begin(), dde.calls.end(), "disconnect"), 3);
     EXPECT_EQ(dde.calls.back(), "disconnect");
 }
 

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "../../app/control_ids.h"
-#include "common/logs.h"
 #include "common/program_state.h"
 #include "common/services.h"
 #include "delivery/crm_links.h"

@@ -70,16 +70,6 @@ private:
     HSZ handle_;
 };
 
-// Wine's DDEML server follows the data of a request with a positive WM_DDE_ACK that Windows does not
-// send. Left in the queue, that stray acknowledgement is taken as the answer to the next transaction:
-// a request then fails as refused, a poke succeeds before the server has answered it. The DDE
-// messages already waiting are handed to DDEML's windows before each transaction; on Windows there
-// is nothing to hand over.
-void DispatchPendingDdeMessages() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_DDE_FIRST, WM_DDE_LAST, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
 }  // namespace
 
 Win32DdeClient::~Win32DdeClient() {
@@ -87,11 +77,11 @@ Win32DdeClient::~Win32DdeClient() {
     if (instance_) DdeUninitialize(instance_);
 }
 
-DdeResult Win32DdeClient::Failed(const std::string& what) const {
+DdeResult Win32DdeClient::Failed() const {
     const UINT code = instance_ ? DdeGetLastError(instance_) : DMLERR_DLL_NOT_INITIALIZED;
     char number[16];
     std::snprintf(number, sizeof number, "0x%04X", code);
-    return {false, {}, what + ": " + DdemlErrorText(code) + " (DDE error " + number + ")"};
+    return {false, {}, std::string(DdemlErrorText(code)) + " (DDE error " + number + ")"};
 }
 
 DdeResult Win32DdeClient::Connect(const std::string& application, const std::string& topic) {
@@ -109,43 +99,69 @@ DdeResult Win32DdeClient::Connect(const std::string& application, const std::str
     // DdeConnect asks every top-level window whether it serves the name (WM_DDE_INITIATE) and takes
     // the first that does; names are compared without regard to case.
     conversation_ = DdeConnect(instance_, service.get(), topicName.get(), nullptr);
-    if (!conversation_) return Failed("connect " + application + "|" + topic);
+    if (!conversation_) return Failed();
+    trailingAck_ = TrailingAck::Unknown;
     return {true, {}, {}};
 }
 
 DdeResult Win32DdeClient::Request(const std::string& item) {
-    if (!conversation_) return {false, {}, "request " + item + ": no conversation"};
-    DispatchPendingDdeMessages();
+    if (!conversation_) return {false, {}, "no conversation"};
     const StringHandle name(instance_, item);
     DWORD status = 0;
-    // A synchronous transaction: DDEML waits for the answer (running this thread's messages) for at
-    // most the time-out, then fails with a *ACKTIMEOUT error.
+    // A synchronous transaction: DDEML waits for the answer for at most the time-out, then fails with
+    // DMLERR_DATAACKTIMEOUT. Messages sent to this thread's windows are answered meanwhile.
     HDDEDATA data =
         DdeClientTransaction(nullptr, 0, conversation_, name.get(), CF_TEXT, XTYP_REQUEST, timeoutMs_, &status);
-    if (!data) return Failed("request " + item);
+    if (!data) return Failed();
     const DWORD size = DdeGetData(data, nullptr, 0, 0);
     std::string bytes(size, '\0');
     if (size > 0) DdeGetData(data, reinterpret_cast<LPBYTE>(bytes.data()), size, 0);
     DdeFreeDataHandle(data);
     // CF_TEXT ends at its first NUL; the data handle may be longer than the text.
     bytes.resize(std::strlen(bytes.c_str()));
+    TakeTrailingAck();
     return {true, FromAnsi(bytes), {}};
 }
 
+// Wine's DDEML server follows the data of a request with a positive WM_DDE_ACK that Windows does not
+// send. Left in the queue, that stray acknowledgement would be taken as the answer to the next
+// transaction: a request would fail as refused, a poke would count as done before the server answered.
+// So after each request the client waits briefly for it and hands it to DDEML's window of the
+// conversation. The first request of a conversation finds out whether the server sends one; a
+// server that does not costs that one short wait.
+void Win32DdeClient::TakeTrailingAck() {
+    if (trailingAck_ == TrailingAck::Never) return;
+    CONVINFO info{};
+    info.cb = sizeof info;
+    if (!DdeQueryConvInfo(conversation_, QID_SYNC, &info)) return;
+    const ULONGLONG end =
+        GetTickCount64() + (trailingAck_ == TrailingAck::Always ? kTrailingAckWaitMs : kTrailingAckProbeMs);
+    for (;;) {
+        MSG msg;
+        if (PeekMessageW(&msg, info.hwnd, WM_DDE_ACK, WM_DDE_ACK, PM_REMOVE)) {
+            DispatchMessageW(&msg);
+            trailingAck_ = TrailingAck::Always;
+            return;
+        }
+        if (GetTickCount64() >= end) break;
+        ::Sleep(2);
+    }
+    if (trailingAck_ == TrailingAck::Unknown) trailingAck_ = TrailingAck::Never;
+}
+
 DdeResult Win32DdeClient::Poke(const std::string& item, const std::string& value) {
-    if (!conversation_) return {false, {}, "poke " + item + ": no conversation"};
-    DispatchPendingDdeMessages();
+    if (!conversation_) return {false, {}, "no conversation"};
     const StringHandle name(instance_, item);
     std::string text = ToAnsi(value);
     DWORD status = 0;
     // The NUL is part of CF_TEXT data.
     if (!DdeClientTransaction(reinterpret_cast<LPBYTE>(text.data()), static_cast<DWORD>(text.size() + 1),
                               conversation_, name.get(), CF_TEXT, XTYP_POKE, timeoutMs_, &status)) {
-        return Failed("poke " + item);
+        return Failed();
     }
     // The server's acknowledgement decides: under Wine the call's result alone has let a refused poke
     // through as done.
-    if (!(status & DDE_FACK)) return {false, {}, "poke " + item + ": the program refused the item"};
+    if (!(status & DDE_FACK)) return {false, {}, DdemlErrorText(DMLERR_NOTPROCESSED)};
     return {true, {}, {}};
 }
 

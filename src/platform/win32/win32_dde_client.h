@@ -25,9 +25,16 @@ public:
     void Disconnect() override;
 
 private:
-    DdeResult Failed(const std::string& what) const;
+    // How long to wait for the acknowledgement some servers send after a request's data.
+    static constexpr unsigned kTrailingAckProbeMs = 200;  // not yet known whether this server sends one
+    static constexpr unsigned kTrailingAckWaitMs = 1000;  // it does
+    enum class TrailingAck { Unknown, Always, Never };
+
+    DdeResult Failed() const;
+    void TakeTrailingAck();
 
     unsigned timeoutMs_;
+    TrailingAck trailingAck_ = TrailingAck::Unknown;
     unsigned long instance_ = 0;
     HCONV__* conversation_ = nullptr;
 };
