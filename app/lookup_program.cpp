@@ -67,7 +67,7 @@ bool LookupProgram::CreateWindows() {
         },
         [] { win32::ProcessPendingMessages(); }, &windowTree_});
     fetcher_ = std::make_unique<ServerRecordFetcher>(session_.talk);
-    crm_ = std::make_unique<UnavailableCrmLink>(session_.services);
+    crm_ = std::make_unique<DdeCrmLink>(session_.services, dde_);
     playback_ = std::make_unique<DefinitionPlayback>(
         session_.definitions, *desktop_, playbackWindow_, session_.state.WindowInfo,
         [this](const std::string& d, const std::string& w, const std::string& de, const std::string& ti,
@@ -116,10 +116,6 @@ void LookupProgram::OnRowChosen(int pasteButton) {
                                      info.FocusLeft, info.FocusTop, info.TargetWindow};
     SelectAddress(*selection_, window_, pasteButton, "");
     Render();
-}
-
-void UnavailableCrmLink::Report(const std::string& crm) {
-    WriteErrorLog(services_, "The " + crm + " link is not available in this version; the address was not sent");
 }
 
 void LookupProgram::HideMeNow(bool keepText) {

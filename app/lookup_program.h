@@ -7,6 +7,7 @@
 #include <string>
 
 #include "change_password_dialog.h"
+#include "delivery/crm_links.h"
 #include "delivery/delivery_routes.h"
 #include "delivery/record_fetch.h"
 #include "delivery/select_address.h"
@@ -16,6 +17,7 @@
 #include "platform/clipboard.h"
 #include "platform/mail_slot.h"
 #include "platform/win32/keyboard.h"
+#include "platform/win32/win32_dde_client.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_dde_source.h"
 #include "platform/win32/win32_mouse.h"
@@ -32,19 +34,6 @@
 #include "shell/startup_sequence.h"
 
 namespace kestro::app {
-
-// The CRM links until their DDE conversations exist: the address goes nowhere and the error log says so.
-class UnavailableCrmLink : public CrmLink {
-public:
-    explicit UnavailableCrmLink(Services& services) : services_(services) {}
-    void SendToMaximiser(const AddressRecord&, int) override { Report("Maximizer"); }
-    void SendToGoldmine(const AddressRecord&, int) override { Report("GoldMine"); }
-    void SendToACT(const AddressRecord&, int) override { Report("ACT!"); }
-
-private:
-    void Report(const std::string& crm);
-    Services& services_;
-};
 
 class LookupProgram : public MainWindowHandler,
                       public StartUpHotKeys,
@@ -123,7 +112,8 @@ private:
     PlaybackWindow playbackWindow_;
     std::unique_ptr<PlaybackDesktop> desktop_;
     std::unique_ptr<ServerRecordFetcher> fetcher_;
-    std::unique_ptr<UnavailableCrmLink> crm_;
+    win32::Win32DdeClient dde_;
+    std::unique_ptr<DdeCrmLink> crm_;
     std::unique_ptr<DefinitionPlayback> playback_;
     std::unique_ptr<SelectionServices> selection_;
 };

@@ -49,13 +49,21 @@ if(MINGW)
   target_link_options(kestro-tool PRIVATE -municode)
 endif()
 
+# The CRM stand-in the DDE tests talk to (beside the tests in bin/).
+add_executable(crm_peer WIN32 ${PROJECT_SOURCE_DIR}/tests/win/peer/crm_peer.cpp)
+kestro_warnings(crm_peer)
+target_link_libraries(crm_peer PRIVATE user32 shell32)
+if(MINGW)
+  target_link_options(crm_peer PRIVATE -municode)
+endif()
+
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # forms.rc: the dialog templates of the program's windows, for the tests that open them in-process.
 add_executable(win_tests ${KESTRO_WIN_TEST_SOURCES} ${KESTRO_STDFS_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/forms.rc)
 kestro_warnings(win_tests)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(win_tests PRIVATE kestro_app GTest::gmock GTest::gtest_main)
-add_dependencies(win_tests KestroLookup kestro-tool)
+add_dependencies(win_tests KestroLookup kestro-tool crm_peer)
 target_compile_definitions(win_tests PRIVATE KESTRO_PROGRAM_EXE="${KESTRO_EXE_NAME}.exe")
 # The tests find the program and kestro-tool beside themselves (bin/).
 add_test(NAME win_tests COMMAND win_tests)

@@ -48,9 +48,9 @@ struct Calls : CrmLink, AddressPlayback, SelectionUi {
     std::vector<ClipboardNotice> notices;
     std::vector<std::string> messages;
 
-    void SendToMaximiser(const AddressRecord& a, int b) override { Crm("maximiser", a, b); }
-    void SendToGoldmine(const AddressRecord& a, int b) override { Crm("goldmine", a, b); }
-    void SendToACT(const AddressRecord& a, int b) override { Crm("act", a, b); }
+    void SendToMaximiser(AddressRecord& a, int b) override { Crm("maximiser", a, b); }
+    void SendToGoldmine(AddressRecord& a, int b) override { Crm("goldmine", a, b); }
+    void SendToACT(AddressRecord& a, int b) override { Crm("act", a, b); }
     PlaybackOutcome Play(int pasteButton, const AddressRecord& a, bool us) override {
         delivered = a;
         log.push_back("play " + std::to_string(pasteButton) + (us ? " us" : ""));

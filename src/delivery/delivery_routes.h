@@ -10,13 +10,14 @@
 
 namespace kestro {
 
-// The CRMs reached by dynamic data exchange, each given the paste button.
+// The CRMs reached by dynamic data exchange, each given the main window's address boxes (read as
+// each value is sent; a sender may change them, and they stay changed) and the paste button.
 class CrmLink {
 public:
     virtual ~CrmLink() = default;
-    virtual void SendToMaximiser(const AddressRecord& address, int pasteButton) = 0;
-    virtual void SendToGoldmine(const AddressRecord& address, int pasteButton) = 0;
-    virtual void SendToACT(const AddressRecord& address, int pasteButton) = 0;
+    virtual void SendToMaximiser(AddressRecord& boxes, int pasteButton) = 0;
+    virtual void SendToGoldmine(AddressRecord& boxes, int pasteButton) = 0;
+    virtual void SendToACT(AddressRecord& boxes, int pasteButton) = 0;
 };
 
 // What a playback leaves for the clipboard.

@@ -18,6 +18,25 @@ std::wstring LookupProgramPath() {
     return TestBinFolder() + L"" KESTRO_PROGRAM_EXE;
 }
 
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+std::wstring InstallFolder() {
+    // The program's folder as ./dev prepared it: PATH in the 32-bit view of SOFTWARE\Quorvel.
+    HKEY key = nullptr;
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = sizeof path - sizeof(wchar_t);
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quorvel", 0, KEY_READ | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
+        RegQueryValueExW(key, L"PATH", nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size);
+        RegCloseKey(key);
+    }
+    return path;
+}
+
 RunningProgram::RunningProgram(const std::wstring& commandLine) {
     STARTUPINFOW si{};
     si.cb = sizeof(si);

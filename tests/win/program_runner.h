@@ -14,6 +14,12 @@ std::wstring TestBinFolder();
 // The full path of KestroLookup?????.exe beside the tests.
 std::wstring LookupProgramPath();
 
+// The program's installation folder as ./dev prepared it (PATH under SOFTWARE\Quorvel).
+std::wstring InstallFolder();
+
+// The window with the keyboard focus in the thread of the window (another process's, too).
+HWND FocusOf(HWND window);
+
 class RunningProgram {
 public:
     explicit RunningProgram(const std::wstring& commandLine);

@@ -31,13 +31,6 @@ std::string BoxesAsTyped(HWND main) {
     return text;
 }
 
-HWND FocusOf(HWND window) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-    return info.hwndFocus;
-}
-
 HWND FindDialogOf(DWORD pid, const std::function<bool(HWND)>& wanted, DWORD milliseconds) {
     const ULONGLONG deadline = GetTickCount64() + milliseconds;
     while (GetTickCount64() < deadline) {
@@ -60,18 +53,6 @@ std::wstring AllText(HWND dialog) {
     std::wstring text;
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) text += WindowText(c) + L"\n";
     return text;
-}
-
-std::wstring InstallFolder() {
-    // The program's folder as ./dev prepared it: PATH in the 32-bit view of SOFTWARE\Quorvel.
-    HKEY key = nullptr;
-    wchar_t path[MAX_PATH] = {};
-    DWORD size = sizeof path - sizeof(wchar_t);
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quorvel", 0, KEY_READ | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
-        RegQueryValueExW(key, L"PATH", nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size);
-        RegCloseKey(key);
-    }
-    return path;
 }
 
 void WriteInstallFile(const std::wstring& name, const std::string& text) {

@@ -19,9 +19,6 @@ std::string ControlText(HWND control);
 // The address boxes as the Notepad definition types them: each field with a value, then Enter.
 std::string BoxesAsTyped(HWND main);
 
-// The window that has the keyboard focus in the thread of that window.
-HWND FocusOf(HWND window);
-
 // The first of the program's own dialog windows (message boxes and dialogs) that shows and is wanted,
 // or the first other than the one named; null when none came within the time.
 HWND FindDialogOf(DWORD pid, const std::function<bool(HWND)>& wanted, DWORD milliseconds);
@@ -29,9 +26,6 @@ HWND FindDialogOf(DWORD pid, const std::wstring& notCaption, DWORD milliseconds)
 
 // The texts of a dialog's controls, a line each.
 std::wstring AllText(HWND dialog);
-
-// The program's folder as ./dev prepared it.
-std::wstring InstallFolder();
 
 // Writes a file of that name into the program's folder.
 void WriteInstallFile(const std::wstring& name, const std::string& text);
