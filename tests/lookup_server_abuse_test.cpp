@@ -184,13 +184,19 @@ TEST(LookupServerSearches, WordSearchesNeedAWordOfTheIndexAndEverySearchIsBounde
     EXPECT_EQ(Tag(Fetch(SearchAddress(server.Base(), demo, "qqqz *ton 12")), "Confirm"), "Yes");
     EXPECT_EQ(Tag(Fetch(SearchAddress(server.Base(), demo, "ZZ9 9ZZ")), "CreditsLeft"), credits);
 
-    // With almost no work allowed, a search that reads many addresses is refused as too broad; a
+    // With almost no work allowed, a search that reads many addresses is refused as too broad; after
+    // two of them the address gets no word search at all for a while, other addresses do, and a
     // postcode is still found.
-    LookupServerProcess bounded(db, {"--search-work", "3"});
+    LookupServerProcess bounded(db, {"--search-work", "3", "--broad-searches", "2"});
     // Every address of a common street name is read for a house number none of them has.
-    const std::string broad = Fetch(SearchAddress(bounded.Base(), demo, "road 999"));
-    EXPECT_EQ(Tag(broad, "Confirm"), "No");
-    EXPECT_NE(Tag(broad, "ErrorMessage").find("too much"), std::string::npos) << broad;
+    for (int i = 0; i < 2; ++i) {
+        const std::string broad = Fetch(SearchAddress(bounded.Base(), demo, "road 999"));
+        EXPECT_EQ(Tag(broad, "Confirm"), "No");
+        EXPECT_NE(Tag(broad, "ErrorMessage").find("too much"), std::string::npos) << broad;
+    }
+    EXPECT_NE(Tag(Fetch(SearchAddress(bounded.Base(), demo, "qqqz")), "ErrorMessage").find("too much"),
+              std::string::npos);
+    EXPECT_EQ(Tag(GetFrom(bounded, "127.0.0.2", SearchAddress("", demo, "qqqz")), "Confirm"), "Yes");
     const std::string found = Fetch(SearchAddress(bounded.Base(), demo, postcode.substr(0, postcode.find('\n'))));
     EXPECT_EQ(Tag(found, "Charged"), "1") << found;
 }

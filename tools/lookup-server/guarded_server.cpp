@@ -97,7 +97,7 @@ void GuardedServer::Serve(int sock) {
             const auto idle = Clock::now() - idleSince;
             if (idle >= (served ? limits_.keepAlive : limits_.stream.requestTime)) return;
             WorkerPool* pool = pool_;
-            if (pool && pool->Waiting() > 0 && (served || idle >= std::chrono::seconds(1))) return;
+            if (pool && pool->Starved() && (served || idle >= std::chrono::seconds(1))) return;
             pollfd p{sock, POLLIN, 0};
             if (poll(&p, 1, 20) > 0) break;
         }

@@ -15,6 +15,7 @@ LookupService::LookupService(const std::string& databasePath, std::string defini
       accountFailures_(limits.accountFailures),
       addressFailures_(limits.addressFailures),
       newAccounts_(limits.accountsPerHour),
+      broadSearches_(limits.broadSearches),
       pool_(databasePath),
       definitionsXml_(std::move(definitionsXml)),
       checkpointer_(databasePath, [this](Connection& db) {

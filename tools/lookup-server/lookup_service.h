@@ -32,9 +32,10 @@ struct ServiceLimits {
     int accountFailures = 5;    // failed logins to one account before it is closed for a while
     int addressFailures = 20;   // failed logins from one client address before it is closed for a while
     int accountsPerHour = 10;   // new accounts per client address and hour
-    // The work one search may do, in thousands of database steps (some 40 ms of one core on a
-    // search that reads addresses one by one); a search that needs more is refused as too broad.
+    // The work one search may do, in thousands of database steps (about a second of one core on
+    // a search that checks addresses one by one); a search that needs more is refused as too broad.
     long long searchKilosteps = 20000;
+    int broadSearches = 10;     // searches refused as too broad from one client address before it backs off
 };
 
 struct ServiceReply {
@@ -95,6 +96,7 @@ private:
     FailureBackoff accountFailures_;
     FailureBackoff addressFailures_;
     HourlyQuota newAccounts_;
+    FailureBackoff broadSearches_;
 
     ConnectionPool pool_;
     // Every write of the server goes through this lock: the writers queue here instead of in SQLite's

@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/program_state.h"
 #include "common/version.h"
+#include "client_address.h"
 #include "extra_fields.h"
 #include "lookup_service.h"
 #include "query.h"
@@ -25,15 +26,21 @@ const char kTooBroad[] =
     "This search would read too much of the address data. Please give a postcode or ZIP code, or more words of "
     "the address.";
 
-// Runs a search within the work bound; one that exceeds it is refused as too broad.
+// Runs a search within the work bound; one that exceeds it is refused as too broad, and counts against
+// the client address, which is refused such searches at once after a few (broad: the back-off of the
+// words searches, which can be broad; null for searches that can't).
 template <class Run>
-auto Bounded(Connection& db, long long kilosteps, Run run) -> decltype(run()) {
+auto Bounded(Connection& db, long long kilosteps, FailureBackoff* broad, const std::string& client, Run run)
+    -> decltype(run()) {
+    const auto now = FailureBackoff::Clock::now();
+    if (broad && !broad->MayTry(client, now)) throw Refusal(200, kTooBroad);
     StepBudget budget(db, kilosteps);
     try {
         return run();
     } catch (const DbError&) {
-        if (budget.Exceeded()) throw Refusal(200, kTooBroad);
-        throw;
+        if (!budget.Exceeded()) throw;
+        if (broad) broad->Failed(client, now);
+        throw Refusal(200, kTooBroad);
     }
 }
 
@@ -85,7 +92,8 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
                 thoroughfareRow = true;
             }
         } else {
-            rows = Bounded(*db, limits_.searchKilosteps, [&] { return Search(*db, search, us, wordIndex_); });
+            rows = Bounded(*db, limits_.searchKilosteps, search.kind == SearchKind::Words ? &broadSearches_ : nullptr,
+                           ClientKey(r.clientAddress), [&] { return Search(*db, search, us, wordIndex_); });
         }
     }
     int charged = 0;
@@ -190,7 +198,9 @@ ServiceReply LookupService::AdvancedSearchPage(const Query& q, const ServiceRequ
     int count = 0;
     std::vector<AdvancedItem> items;
     std::int64_t credits = ledger_.Credits(coid, account.credits);
-    if (credits > 0) items = Bounded(*db, limits_.searchKilosteps, [&] { return AdvancedSearch(*db, c, count); });
+    if (credits > 0)
+        items = Bounded(*db, limits_.searchKilosteps, &broadSearches_, ClientKey(r.clientAddress),
+                        [&] { return AdvancedSearch(*db, c, count); });
     if (count > 0 && !ledger_.Charge(coid, account.credits, credits)) {
         items.clear();
         count = 0;

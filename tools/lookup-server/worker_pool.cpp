@@ -32,7 +32,9 @@ void WorkerPool::Work() {
         std::function<void()> job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
+            idle_.fetch_add(1, std::memory_order_relaxed);
             wake_.wait(lock, [&] { return ending_ || !jobs_.empty(); });
+            idle_.fetch_sub(1, std::memory_order_relaxed);
             if (jobs_.empty()) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();

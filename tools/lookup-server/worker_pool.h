@@ -1,7 +1,6 @@
 #pragma once
-// The worker threads that serve the connections, with the number of accepted connections that wait
-// for one: a connection kept open between requests gives its worker up when others wait (see
-// GuardedServer).
+// The worker threads that serve the connections, telling when accepted connections wait with no
+// worker free: a connection kept open between requests then gives its worker up (see GuardedServer).
 #include <httplib.h>
 
 #include <atomic>
@@ -26,7 +25,8 @@ public:
     // Runs the jobs queued and ends the threads.
     void shutdown() override;
 
-    std::size_t Waiting() const { return waiting_.load(std::memory_order_relaxed); }
+    // Whether accepted connections wait with no worker free to take them.
+    bool Starved() const { return waiting_.load(std::memory_order_relaxed) > idle_.load(std::memory_order_relaxed); }
 
 private:
     void Work();
@@ -35,6 +35,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
     std::atomic<std::size_t> waiting_{0};
+    std::atomic<std::size_t> idle_{0};  // workers waiting for a job
     bool ending_ = false;
     std::vector<std::thread> threads_;
 };
