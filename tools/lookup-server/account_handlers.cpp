@@ -56,8 +56,8 @@ std::shared_ptr<const Account> LookupService::CheckedAccount(Connection& db, std
     if (!accountFailures_.MayTry(accountKey, now) || !addressFailures_.MayTry(client, now))
         throw Refusal(200, kLoginRefused);
     const PasswordDigest digest = DigestPassword(password);
-    std::shared_ptr<const Account> account;
-    {
+    // The account as kept (read on a miss), or the kept account when this password was verified for it.
+    auto keptAccount = [&](bool& verified) {
         // A miss reads the database under the lock, so that a change of the account committed
         // meanwhile (which forgets it afterwards) can't leave the old values kept.
         std::lock_guard<std::mutex> lock(accountsMutex_);
@@ -66,12 +66,20 @@ std::shared_ptr<const Account> LookupService::CheckedAccount(Connection& db, std
             if (auto found = FindAccount(db, coid))
                 it = accounts_.emplace(coid, KeptAccount{std::make_shared<const Account>(std::move(*found))}).first;
         }
-        if (it != accounts_.end()) {
-            if (it->second.verified && SameDigest(it->second.password, digest)) return it->second.account;
-            account = it->second.account;
-        }
-    }
-    // The slow check runs outside the lock; an unknown account costs the same time.
+        if (it == accounts_.end()) return std::shared_ptr<const Account>();
+        verified = it->second.verified && SameDigest(it->second.password, digest);
+        return it->second.account;
+    };
+    bool verified = false;
+    std::shared_ptr<const Account> account = keptAccount(verified);
+    if (verified) return account;
+    std::lock_guard<std::mutex> checking(checkMutexes_[static_cast<std::uint64_t>(coid) % checkMutexes_.size()]);
+    account = keptAccount(verified);
+    if (verified) return account;
+    // A check made meanwhile may have closed the account or the address.
+    if (!accountFailures_.MayTry(accountKey, now) || !addressFailures_.MayTry(client, now))
+        throw Refusal(200, kLoginRefused);
+    // The slow check runs outside the accounts' lock; an unknown account costs the same time.
     const bool right = account ? VerifyPassword(account->passwordHash, password) : (VerifyNothing(password), false);
     if (!right) {
         accountFailures_.Failed(accountKey, now);

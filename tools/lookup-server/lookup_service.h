@@ -1,6 +1,7 @@
 #pragma once
 // Every page of the lookup server, independent of the HTTP library: a request is the page name and
 // its decoded query values, a reply is a status, a content type and the body the client reads.
+#include <array>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -92,6 +93,9 @@ private:
     };
     std::mutex accountsMutex_;
     std::unordered_map<std::int64_t, KeptAccount> accounts_;
+    // One password check at a time per account (by stripes of account numbers): requests that arrive
+    // together with the same password wait for the first one's check instead of each making their own.
+    std::array<std::mutex, 64> checkMutexes_;
     ServiceLimits limits_;
     FailureBackoff accountFailures_;
     FailureBackoff addressFailures_;

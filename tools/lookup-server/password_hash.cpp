@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 
@@ -13,6 +14,42 @@ namespace {
 // most one password at a time, so the memory stays bounded by the number of workers.
 constexpr unsigned long long kOpsLimit = 2;
 constexpr size_t kMemLimit = 19u * 1024u * 1024u;
+
+// At most this many hashes are made or checked at once, whatever the number of worker threads: the
+// memory they take stays bounded (4 x 19 MiB), and the machine's cores are not all taken by them.
+constexpr int kHashesAtOnce = 4;
+
+class HashSlot {
+public:
+    HashSlot() {
+        std::unique_lock<std::mutex> lock(mutex());
+        freed().wait(lock, [] { return used() < kHashesAtOnce; });
+        ++used();
+    }
+    ~HashSlot() {
+        {
+            std::lock_guard<std::mutex> lock(mutex());
+            --used();
+        }
+        freed().notify_one();
+    }
+    HashSlot(const HashSlot&) = delete;
+    HashSlot& operator=(const HashSlot&) = delete;
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::condition_variable& freed() {
+        static std::condition_variable c;
+        return c;
+    }
+    static int& used() {
+        static int n = 0;
+        return n;
+    }
+};
 
 void InitSodium() {
     static std::once_flag once;
@@ -36,6 +73,7 @@ const unsigned char* DigestKey() {
 std::string HashPassword(const std::string& password) {
     InitSodium();
     char out[crypto_pwhash_STRBYTES];
+    HashSlot slot;
     if (crypto_pwhash_str_alg(out, password.data(), password.size(), kOpsLimit, kMemLimit,
                               crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw std::runtime_error("the password hash could not be made (out of memory)");
@@ -45,6 +83,7 @@ std::string HashPassword(const std::string& password) {
 bool VerifyPassword(const std::string& stored, const std::string& password) {
     InitSodium();
     if (stored.compare(0, 10, "$argon2id$") != 0) return false;
+    HashSlot slot;
     return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
 }
 
