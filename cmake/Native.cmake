@@ -18,6 +18,8 @@ target_link_libraries(kestro-tool PRIVATE kestro_stdfs kestro_fake kestro_core T
 # The reference lookup server: HTTP on cpp-httplib, storage in SQLite, the served definitions built in
 # from data/definitions.xml.
 find_package(SQLite3 REQUIRED)
+# Password hashing (Argon2id) and the random numbers of new passwords and account numbers.
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 file(GLOB KESTRO_LOOKUP_SERVER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/lookup-server/*.cpp)
 file(READ ${PROJECT_SOURCE_DIR}/data/definitions.xml KESTRO_DEFINITIONS_XML)
 configure_file(${PROJECT_SOURCE_DIR}/tools/lookup-server/definitions_data.cpp.in
@@ -26,7 +28,8 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_
 add_executable(lookup-server ${KESTRO_LOOKUP_SERVER_SOURCES} ${CMAKE_BINARY_DIR}/generated/definitions_data.cpp)
 kestro_warnings(lookup-server)
 target_include_directories(lookup-server PRIVATE ${PROJECT_SOURCE_DIR}/tools/lookup-server)
-target_link_libraries(lookup-server PRIVATE kestro_core SQLite::SQLite3 PkgConfig::HTTPLIB Threads::Threads)
+target_link_libraries(lookup-server PRIVATE kestro_core SQLite::SQLite3 PkgConfig::HTTPLIB PkgConfig::SODIUM
+  Threads::Threads)
 
 # The unit tests get their own, sanitized build of the core so that the tools and benchmarks
 # stay plain.

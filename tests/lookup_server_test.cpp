@@ -22,6 +22,7 @@
 
 #include "common/tags.h"
 #include "fixtures/lookup_server_process.h"
+#include "fixtures/lookup_server_requests.h"
 #include "fixtures/server_rig.h"
 #include "lookup/querydata.h"
 #include "lookup/reply_rows.h"
@@ -31,7 +32,12 @@
 namespace kestro {
 namespace {
 
+using testing::DemoAccount;
+using testing::Fetch;
 using testing::LookupServerProcess;
+using testing::ReadDemoAccount;
+using testing::SearchAddress;
+using testing::Tag;
 using testing::RunLookupServer;
 using testing::RunLookupServerCommand;
 using testing::TempFolder;
@@ -42,22 +48,6 @@ class CancelledPasswordChange : public ChangePasswordStep {
 public:
     bool ChangePassword() override { return false; }
 };
-
-struct DemoAccount {
-    std::int32_t coid = 0;
-    std::string password;
-};
-
-DemoAccount ReadDemoAccount(const std::string& db) {
-    std::istringstream out(RunLookupServer({"--db", db, "--demo-account"}));
-    DemoAccount demo;
-    std::string line;
-    while (std::getline(out, line)) {
-        if (line.rfind("COID=", 0) == 0) demo.coid = std::stoi(line.substr(5));
-        if (line.rfind("Password=", 0) == 0) demo.password = line.substr(9);
-    }
-    return demo;
-}
 
 bool Digits(const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
@@ -135,17 +125,14 @@ struct ClientRig {
     }
 };
 
-std::string Tag(const std::string& text, const std::string& name) {
-    return GetBetweenTags("<" + name + ">", text, "</" + name + ">");
-}
-
 class LookupServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new TempFolder;
         demo_ = ReadDemoAccount(folder_->File("lookup.db"));  // the first run creates the database
         postcodes_ = Lines(RunLookupServer({"--db", folder_->File("lookup.db"), "--list-postcodes", "5"}));
-        server_ = new LookupServerProcess(folder_->File("lookup.db"));
+        // Every request of these tests comes from one address, eight at once in the concurrency test.
+        server_ = new LookupServerProcess(folder_->File("lookup.db"), {"--connections-per-address", "32"});
     }
     static void TearDownTestSuite() {
         delete server_;
@@ -187,11 +174,13 @@ TEST_F(LookupServerTest, OneShotCommandsPrintTheDemoAccountAndPostcodesOfTheSame
     ASSERT_EQ(postcodes_.size(), 5u);
     for (const auto& p : postcodes_) EXPECT_TRUE(LooksLikePostcode(p)) << p;
 
-    // Generated again elsewhere with the same size and seed: the same account and postcodes.
+    // Generated again elsewhere with the same size and seed: the same account and postcodes, but a
+    // password of its own (drawn at random, not from the seed).
     TempFolder other;
     const DemoAccount again = ReadDemoAccount(other.File("again.db"));
     EXPECT_EQ(again.coid, demo_.coid);
-    EXPECT_EQ(again.password, demo_.password);
+    EXPECT_NE(again.password, demo_.password);
+    EXPECT_EQ(again.password.size(), 12u);
     EXPECT_EQ(Lines(RunLookupServer({"--db", other.File("again.db"), "--list-postcodes", "5"})), postcodes_);
 }
 
@@ -248,7 +237,7 @@ TEST_F(LookupServerTest, EachSearchFormListsItsAddressesAndChargesOneCredit) {
 // be those of reading every address. Queries made of words of real addresses (streets, towns,
 // organisations, house names, prefixes and wildcards), both search stages and words found nowhere.
 TEST_F(LookupServerTest, WordSearchesThroughTheIndexListTheRowsOfReadingEveryAddress) {
-    LookupServerProcess scanning(folder_->File("lookup.db"), "--scan-words");
+    LookupServerProcess scanning(folder_->File("lookup.db"), {"--scan-words"});
     ClientRig indexed = Demo();
     ClientRig scanned(scanning.Base(), demo_.coid, demo_.password);
 
@@ -556,23 +545,6 @@ TEST_F(LookupServerTest, ConcurrentSearchesSpendEachCreditExactlyOnce) {
     EXPECT_EQ(owner.Search(postcodes_[1]).CreditsLeft, 0);
 }
 
-std::string Fetch(const std::string& url) {
-    HttplibClient client;
-    HttpGet request;
-    request.url = url;
-    request.timeoutSeconds = 10;
-    return client.Get(request, [] { return true; }).body;
-}
-
-std::string SearchAddress(const std::string& base, const DemoAccount& account, const std::string& text) {
-    return RequestAddress(base + "/AppQueryData.aspx")
-        .Add("co", account.coid)
-        .Add("ps", ScrambledValue(account.password))
-        .Add("cu", "UK")
-        .Add("Postcode", text)
-        .Text();
-}
-
 // The account's credits as the server has them (a search that lists nothing costs nothing).
 std::int64_t CreditsLeft(const std::string& base, const DemoAccount& account) {
     return std::stoll(Tag(Fetch(SearchAddress(base, account, "ZZ9 9ZZ")), "CreditsLeft"));
@@ -593,7 +565,7 @@ TEST(LookupServerKill, WritesConfirmedBeforeAKillSurviveIt) {
     std::int64_t creditsBefore = 0;
     Clock::time_point killed;
     {
-        LookupServerProcess server(db);
+        LookupServerProcess server(db, {"--accounts-per-hour", "1000000"});
         creditsBefore = CreditsLeft(server.Base(), demo);
         std::atomic<bool> stop{false};
         std::vector<std::thread> writers;
@@ -637,8 +609,8 @@ TEST(LookupServerKill, WritesConfirmedBeforeAKillSurviveIt) {
     EXPECT_GE(spent, mustBeWritten);
     // Never more than were taken: those confirmed, and at most one unanswered search per searcher.
     EXPECT_LE(spent, static_cast<std::int64_t>(charges.size()) + kSearchers);
-    // The newest accounts, which a write held back would lose, and the first one (a second or so of
-    // writes opens some thousand accounts, too many to ask for one by one).
+    // The newest accounts, which a write held back would lose, and the first one (each login checks a
+    // slow password hash, too slow to ask for every account opened).
     std::vector<std::string> checked(accounts.end() - std::min<size_t>(accounts.size(), 50), accounts.end());
     checked.push_back(accounts.front());
     for (const auto& coid : checked) {
@@ -728,7 +700,7 @@ TEST(LookupServerListen, APortInUseIsRefusedAndAStoppedServersPortIsFreeAtOnce) 
     // Each request's connection is closed by the server, and waits out its time on the server's side.
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Tag(Fetch(running->Base() + "/AppUpdateDailyTotals.aspx"), "Confirm"), "Yes");
     running.reset();
-    LookupServerProcess restarted(second, nullptr, port.c_str());
+    LookupServerProcess restarted(second, {}, port);
     EXPECT_EQ(restarted.Port(), port);
 }
 
@@ -809,7 +781,10 @@ TEST(LookupServerDatabase, AFileItCannotUseIsNamedAndOnlyAnOlderLayoutIsToBeRemo
     const Case cases[] = {
         {"not an SQLite database", notes, notes + " is not an SQLite database", false},
         {"an empty file", empty, empty + " is an empty SQLite database, not a lookup-server database", false},
-        {"an older layout", older, older + " is a lookup-server database of an older table layout", true},
+        {"an older layout", older,
+         older + " is a lookup-server database of an older table layout (layout 3; this lookup-server reads layout "
+                 "4), which keeps the account passwords in the clear",
+         true},
         {"in a folder that does not exist", noFolder + "/lookup.db", "the folder " + noFolder + " does not exist", false},
     };
     for (const auto& c : cases) {

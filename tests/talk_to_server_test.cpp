@@ -127,8 +127,8 @@ TEST(TalkToServer, RequestsArriveAsTheTableSays) {
         {"send definition",
          [&] { rig.talk.SendDefTOServer("def", "win", "desc", "title", "wtext"); },
          {"/SendDefinition.aspx?CO=51234&DOID=1&D=" + S("def") + "&W=" + S("win") + "&Ti=" + S("title") +
-              "&Wt=" + S("wtext"),
-          "/SendDefinition.aspx?CO=51234&D=" + S("def") + "&De=" + S("desc")}},
+              "&Wt=" + S("wtext") + "&Ps=" + S("xyz"),  // the password changed above
+          "/SendDefinition.aspx?CO=51234&D=" + S("def") + "&De=" + S("desc") + "&Ps=" + S("xyz")}},
         {"existing account",
          [&] { rig.talk.GetExitistingAccount("777", "pw"); },
          {"/GetExistingAccount.aspx?COID=" + S("777") + "&Ps=" + S("pw")}},

@@ -211,6 +211,9 @@ std::string TalkToServerClass::SendDefinitionAddress(int part, const std::string
     } else {
         address.Add("D", ScrambledValue(D)).Add("De", ScrambledValue(De));
     }
+    // The account's password last, as the searches send it: the server stores a definition only for
+    // its account's holder (a server that does not ask for it ignores the value).
+    address.Add("Ps", ScrambledValue(identity_.CO_Password));
     return address.Text();
 }
 

@@ -2,10 +2,12 @@
 // the account's web pages; and the account check every charged page makes.
 #include <string>
 
+#include "client_address.h"
 #include "lookup_service.h"
 #include "query.h"
 #include "refusal.h"
 #include "reply_writer.h"
+#include "schema.h"
 #include "server/scramble.h"
 
 namespace kestro::lookup {
@@ -29,10 +31,12 @@ std::string HtmlEscape(std::string_view text) {
     return out;
 }
 
-void CheckPassword(const Account& account, const std::string& password) {
-    if (account.password != password)
-        throw Refusal(200, "Incorrect Password for account " + std::to_string(account.coid) + ". Please try again.");
-}
+// One answer for an unknown account, a wrong password and a login while backing off, so that neither
+// the account numbers in use nor the back-off can be told from the reply. It holds "Incorrect
+// Password", at which the client offers to change the password it keeps.
+const char kLoginRefused[] =
+    "Incorrect Password or account number (after several failed attempts, wait a few minutes before trying "
+    "again). Please try again.";
 
 // Account values come from users; they must be readable back by tag and scramble-able.
 std::string AccountValue(const std::string& value, const char* what) {
@@ -46,24 +50,50 @@ std::string AccountValue(const std::string& value, const char* what) {
 }  // namespace
 
 std::shared_ptr<const Account> LookupService::CheckedAccount(Connection& db, std::int64_t coid,
-                                                            const std::string& password) {
-    std::shared_ptr<const Account> account;
-    {
+                                                            const std::string& password, const ServiceRequest& r) {
+    const auto now = FailureBackoff::Clock::now();
+    const std::string accountKey = std::to_string(coid), client = ClientKey(r.clientAddress);
+    if (!accountFailures_.MayTry(accountKey, now) || !addressFailures_.MayTry(client, now))
+        throw Refusal(200, kLoginRefused);
+    const PasswordDigest digest = DigestPassword(password);
+    // The account as kept (read on a miss), or the kept account when this password was verified for it.
+    auto keptAccount = [&](bool& verified) {
         // A miss reads the database under the lock, so that a change of the account committed
         // meanwhile (which forgets it afterwards) can't leave the old values kept.
         std::lock_guard<std::mutex> lock(accountsMutex_);
-        const auto it = accounts_.find(coid);
-        if (it != accounts_.end()) {
-            account = it->second;
-        } else {
-            if (auto found = FindAccount(db, coid)) {
-                account = std::make_shared<const Account>(std::move(*found));
-                accounts_.emplace(coid, account);
-            }
+        auto it = accounts_.find(coid);
+        if (it == accounts_.end()) {
+            if (auto found = FindAccount(db, coid))
+                it = accounts_.emplace(coid, KeptAccount{std::make_shared<const Account>(std::move(*found))}).first;
         }
+        if (it == accounts_.end()) return std::shared_ptr<const Account>();
+        verified = it->second.verified && SameDigest(it->second.password, digest);
+        return it->second.account;
+    };
+    bool verified = false;
+    std::shared_ptr<const Account> account = keptAccount(verified);
+    if (verified) return account;
+    std::lock_guard<std::mutex> checking(checkMutexes_[static_cast<std::uint64_t>(coid) % checkMutexes_.size()]);
+    account = keptAccount(verified);
+    if (verified) return account;
+    // A check made meanwhile may have closed the account or the address.
+    if (!accountFailures_.MayTry(accountKey, now) || !addressFailures_.MayTry(client, now))
+        throw Refusal(200, kLoginRefused);
+    // The slow check runs outside the accounts' lock; an unknown account costs the same time.
+    const bool right = account ? VerifyPassword(account->passwordHash, password) : (VerifyNothing(password), false);
+    if (!right) {
+        accountFailures_.Failed(accountKey, now);
+        addressFailures_.Failed(client, now);
+        throw Refusal(200, kLoginRefused);
     }
-    if (!account) throw Refusal(200, "Account " + std::to_string(coid) + " not found. Please check your account number.");
-    CheckPassword(*account, password);
+    accountFailures_.Succeeded(accountKey);
+    std::lock_guard<std::mutex> lock(accountsMutex_);
+    const auto it = accounts_.find(coid);
+    // Kept only while the account is the one verified (a change meanwhile forgot it).
+    if (it != accounts_.end() && it->second.account == account) {
+        it->second.verified = true;
+        it->second.password = digest;
+    }
     return account;
 }
 
@@ -83,24 +113,29 @@ ServiceReply LookupService::ChangeAddress(const Query& q) {
     return Xml().Add("Confirm", "Yes").Add("ErrorMessage", "").Reply();
 }
 
-ServiceReply LookupService::ChangePassword(const Query& q) {
+ServiceReply LookupService::ChangePassword(const Query& q, const ServiceRequest& r) {
     const std::int64_t coid = q.Number("COID");
     const std::string oldPassword = q.Plain("Ps");
     const std::string newPassword = AccountValue(q.Plain("Nw"), "new password");
     if (newPassword.empty()) throw Refusal(200, "Please enter a new password.");
     auto db = pool_.Acquire();
-    CheckedAccount(*db, coid, oldPassword);
+    CheckedAccount(*db, coid, oldPassword, r);
+    const std::string hash = HashPassword(newPassword);
     std::lock_guard<std::mutex> write(writeMutex_);
-    SetPassword(*db, coid, newPassword);
+    Transaction t(*db);
+    SetPasswordHash(*db, coid, hash);
+    // The demo account's password as generated is no longer its password.
+    if (MetaValue(*db, kMetaDemoCoid) == std::to_string(coid)) SetMetaValue(*db, kMetaDemoPassword, "");
+    t.Commit();
     ForgetAccount(coid);
     return Xml().Add("Confirm", "Yes").Add("ErrorMessage", "").Reply();
 }
 
-ServiceReply LookupService::GetExistingAccount(const Query& q) {
+ServiceReply LookupService::GetExistingAccount(const Query& q, const ServiceRequest& r) {
     const std::int64_t coid = q.PlainNumber("COID");
     const std::string password = q.Plain("Ps");
     auto db = pool_.Acquire();
-    const auto checked = CheckedAccount(*db, coid, password);
+    const auto checked = CheckedAccount(*db, coid, password, r);
     const Account& a = *checked;
     Xml xml;
     xml.Add("Confirm", "Yes").Add("ErrorMessage", "").Add("COID", a.coid);
@@ -112,14 +147,14 @@ ServiceReply LookupService::GetExistingAccount(const Query& q) {
     return xml.Reply();
 }
 
-ServiceReply LookupService::CreateAccount(const Query& q) {
+ServiceReply LookupService::CreateAccount(const Query& q, const ServiceRequest& r) {
     Account a;
     a.source = q.NumberOr("SID", 0);
     a.domain = q.NumberOr("DID", 1);
     if (a.domain != 1 && a.domain != 2) throw Refusal(200, "Please choose UK postcodes or US ZIP codes.");
     a.email = AccountValue(q.Plain("em"), "e-mail address");
     a.contact = AccountValue(q.Plain("ct"), "contact name");
-    a.password = AccountValue(q.Plain("p"), "password");
+    const std::string password = AccountValue(q.Plain("p"), "password");
     a.company = AccountValue(q.Plain("cp"), "company name");
     a.line1 = AccountValue(q.Plain("l1"), "address");
     a.line2 = AccountValue(q.Plain("l2"), "address");
@@ -130,8 +165,11 @@ ServiceReply LookupService::CreateAccount(const Query& q) {
     a.country = AccountValue(q.Plain("la"), "country");
     a.chargeOption = q.NumberOr("ch", 0);
     if (a.email.find('@') == std::string::npos) throw Refusal(200, "Please enter a valid e-mail address.");
-    if (a.password.empty()) throw Refusal(200, "Please choose a password.");
+    if (password.empty()) throw Refusal(200, "Please choose a password.");
     if (a.country.empty()) a.country = a.domain == 2 ? "US" : "UK";
+    if (!newAccounts_.Take(ClientKey(r.clientAddress), HourlyQuota::Clock::now()))
+        throw Refusal(200, "Too many accounts have been opened from your address. Please try again in an hour.");
+    a.passwordHash = HashPassword(password);
     a.credits = kTrialCredits;
     auto db = pool_.Acquire();
     std::int64_t coid = 0;

@@ -16,15 +16,17 @@ inline constexpr int kMaxRows = 2500;
 
 struct Account {
     std::int64_t coid = 0;
-    std::string password, email, contact, company, line1, line2, line3, town, county, postcode, country;
+    std::string passwordHash;  // see password_hash.h
+    std::string email, contact, company, line1, line2, line3, town, county, postcode, country;
     std::int64_t domain = 1, chargeOption = 0, dealer = 0, source = 0, credits = 0;
     std::string buyCreditsUrl;
 };
 
 std::optional<Account> FindAccount(Connection& db, std::int64_t coid);
-// A new account (coid of the argument ignored); returns its number.
+// A new account under a number drawn at random (coid of the argument ignored), so that the numbers
+// in use can't be told from one another's; returns its number.
 std::int64_t InsertAccount(Connection& db, const Account& account);
-bool SetPassword(Connection& db, std::int64_t coid, const std::string& password);
+bool SetPasswordHash(Connection& db, std::int64_t coid, const std::string& passwordHash);
 bool SetEmail(Connection& db, std::int64_t coid, const std::string& email);
 
 // One address, as the records and the display lines are made from it.
@@ -43,6 +45,10 @@ std::string DisplayLine(const Address& a);
 // wordIndex false: UK words are looked for by reading the tables rather than through the word index
 // (the same rows, slowly; to check the index against).
 std::vector<Address> Search(Connection& db, const SearchText& search, bool us, bool wordIndex = true);
+// Whether the word index can look for at least one of the words of a UK words search: one that holds
+// letters or digits before any "*" and is not a number. Without one, a search would read every
+// address.
+bool IndexCanLookFor(const std::vector<std::string>& words);
 // The thoroughfare of a UK postcode ("" fields when unknown); false when the postcode is unknown.
 std::optional<Address> Thoroughfare(Connection& db, const std::string& postcode);
 std::optional<Address> FindAddress(Connection& db, const std::string& id);

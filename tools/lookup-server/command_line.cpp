@@ -29,7 +29,16 @@ void PrintUsage(std::ostream& out) {
         << " in the current folder.\n"
            "--scan-words looks for words by reading all addresses instead of the word index (slow; to compare).\n"
            "Without the database file, a new one is generated with sample data of the given size and seed.\n"
-           "--port 0 listens on any free port; the address served is printed as \"Listening on URL\".\n";
+           "--port 0 listens on any free port; the address served is printed as \"Listening on URL\".\n"
+           "Limits (per client address: its IPv4 address or IPv6 /64 network):\n"
+           "  --account-failures N         failed logins to one account before it backs off (default 5)\n"
+           "  --address-failures N         failed logins from one address before it backs off (default 20)\n"
+           "  --accounts-per-hour N        new accounts per address and hour (default 10)\n"
+           "  --search-work N              thousands of database steps one search may take (default 20000; 0: no bound)\n"
+           "  --broad-searches N           searches refused as too broad from one address before it backs off (default 10)\n"
+           "  --connections-per-address N  open connections per address (default 8)\n"
+           "  --request-seconds N          time a client has to send one request (default 10)\n"
+           "  --keep-alive-seconds N       time an idle connection is kept open (default 5)\n";
 }
 
 bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& problem) {
@@ -87,6 +96,30 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::s
         } else if (arg == "--threads") {
             if (!takeNumber(1, 256, "a number from 1 to 256")) return false;
             out.listen.threads = static_cast<int>(n);
+        } else if (arg == "--account-failures") {
+            if (!takeNumber(1, 1000000, "a number from 1 to 1000000")) return false;
+            out.limits.accountFailures = static_cast<int>(n);
+        } else if (arg == "--address-failures") {
+            if (!takeNumber(1, 1000000, "a number from 1 to 1000000")) return false;
+            out.limits.addressFailures = static_cast<int>(n);
+        } else if (arg == "--accounts-per-hour") {
+            if (!takeNumber(0, 1000000, "a number from 0 to 1000000")) return false;
+            out.limits.accountsPerHour = static_cast<int>(n);
+        } else if (arg == "--search-work") {
+            if (!takeNumber(0, LLONG_MAX, "a whole number (0 or more)")) return false;
+            out.limits.searchKilosteps = static_cast<long long>(n);
+        } else if (arg == "--broad-searches") {
+            if (!takeNumber(1, 1000000, "a number from 1 to 1000000")) return false;
+            out.limits.broadSearches = static_cast<int>(n);
+        } else if (arg == "--connections-per-address") {
+            if (!takeNumber(1, 10000, "a number from 1 to 10000")) return false;
+            out.listen.connectionsPerAddress = static_cast<int>(n);
+        } else if (arg == "--request-seconds") {
+            if (!takeNumber(1, 3600, "a number from 1 to 3600")) return false;
+            out.listen.requestSeconds = static_cast<int>(n);
+        } else if (arg == "--keep-alive-seconds") {
+            if (!takeNumber(0, 3600, "a number from 0 to 3600")) return false;
+            out.listen.keepAliveSeconds = static_cast<int>(n);
         } else if (arg == "--demo-account") {
             out.demoAccount = true;
         } else if (arg == "--list-postcodes") {

@@ -13,6 +13,7 @@ inline constexpr const char* kDefaultDatabase = "kestro-lookup.db";
 
 struct CommandLine {
     ListenOptions listen;
+    ServiceLimits limits;
     SampleDataOptions sample;
     std::string dbPath = kDefaultDatabase;
     std::string definitionsFile;  // "": the built-in definitions

@@ -83,8 +83,10 @@ void CheckDatabase(const std::string& path) {
     const bool unnumbered = layout.empty() && !MetaValue(db, kMetaDemoCoid).empty();
     if (unnumbered || (number >= 0 && number < current))
         throw DbError(path + " is a lookup-server database of an older table layout (" +
-                      (unnumbered ? std::string("from before the layouts were numbered") : "layout " + layout) + "; this lookup-server reads layout " +
-                      kSchemaVersion + "); remove it to generate a new one");
+                      (unnumbered ? std::string("from before the layouts were numbered") : "layout " + layout) +
+                      "; this lookup-server reads layout " + kSchemaVersion + ")" +
+                      (number < kFirstHashedLayout ? ", which keeps the account passwords in the clear" : "") +
+                      "; remove it to generate a new one");
     if (number > current)
         throw DbError(path + " was made by a newer lookup-server (layout " + layout + "; this one reads layout " +
                       kSchemaVersion + "); use that lookup-server, or give --db another file");

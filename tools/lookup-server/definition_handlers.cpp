@@ -17,10 +17,11 @@ ServiceReply LookupService::GetDefinitions(const Query&) {
     return r;
 }
 
-ServiceReply LookupService::SendDefinition(const Query& q) {
+// Both requests carry the account's password (Ps, scrambled), as the searches do.
+ServiceReply LookupService::SendDefinition(const Query& q, const ServiceRequest& r) {
     const std::int64_t coid = q.Number("CO");
     auto db = pool_.Acquire();
-    if (!FindAccount(*db, coid)) throw Refusal(200, "Account " + std::to_string(coid) + " not found.");
+    CheckedAccount(*db, coid, q.Plain("Ps"), r);
     const std::string description = q.Plain("D");
     std::lock_guard<std::mutex> write(writeMutex_);
     if (description.size() > 1000) throw Refusal(200, "The definition is too long.");

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "guarded_server.h"
 #include "search_text.h"
 
 namespace kestro::lookup {
@@ -41,18 +42,14 @@ bool Serve(LookupService& service, const ListenOptions& options, const std::func
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    httplib::Server server;
-    if (options.threads > 0) {
-        const int threads = options.threads;
-        server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    }
-    // Clients such as the benchmark keep one connection for many requests.
-    server.set_keep_alive_max_count(1000000);
-    server.set_keep_alive_timeout(30);
-    server.set_payload_max_length(64 * 1024);
-    // Small replies go out at once; otherwise Nagle's algorithm holds each one until the client's
-    // delayed acknowledgement, some 40 ms per request on a kept-alive connection.
-    server.set_tcp_nodelay(true);
+    ConnectionLimits limits;
+    if (options.threads > 0) limits.threads = static_cast<std::size_t>(options.threads);
+    limits.connectionsPerAddress = options.connectionsPerAddress;
+    limits.stream.requestTime = std::chrono::seconds(options.requestSeconds);
+    limits.keepAlive = std::chrono::seconds(options.keepAliveSeconds);
+    GuardedServer server(limits, [](int status, const std::string& reason) {
+        return LookupService::ErrorReply(status, reason).body;
+    });
     // The library's default options set SO_REUSEPORT, with which a second server binds a port another
     // one already listens on and the kernel splits the connections between the two. SO_REUSEADDR
     // alone still lets a restarted server bind at once (while the last one's connections linger in
@@ -78,6 +75,7 @@ bool Serve(LookupService& service, const ListenOptions& options, const std::func
         request.page = path.substr(lowerBase.size());
         for (const auto& [key, value] : req.params) request.params.emplace_back(key, value);
         request.serverAddress = "http://" + req.get_header_value("Host") + base;
+        request.clientAddress = req.remote_addr;
         Send(res, service.Handle(request));
     });
     // Whatever the library refuses before a page is reached (an address too long, another method, a

@@ -12,7 +12,11 @@ struct ListenOptions {
     std::string bind = "127.0.0.1";
     int port = 55117;  // 0: any free port
     std::string basePath = "/kestrolookupadmin";
-    int threads = 0;   // 0: the library's default
+    int threads = 0;   // 0: 16
+    // Per client address (see ClientKey) and per connection.
+    int connectionsPerAddress = 8;
+    int requestSeconds = 10;    // to send one request, from its first byte (and for a new connection's first byte)
+    int keepAliveSeconds = 5;   // an idle connection between requests
 };
 
 // Serves until a SIGINT or SIGTERM arrives. ready is called with the address served (port resolved)

@@ -10,8 +10,13 @@
 
 namespace kestro::lookup {
 
-LookupService::LookupService(const std::string& databasePath, std::string definitionsXml)
-    : pool_(databasePath),
+LookupService::LookupService(const std::string& databasePath, std::string definitionsXml, const ServiceLimits& limits)
+    : limits_(limits),
+      accountFailures_(limits.accountFailures),
+      addressFailures_(limits.addressFailures),
+      newAccounts_(limits.accountsPerHour),
+      broadSearches_(limits.broadSearches),
+      pool_(databasePath),
       definitionsXml_(std::move(definitionsXml)),
       checkpointer_(databasePath, [this](Connection& db) {
           std::lock_guard<std::mutex> write(writeMutex_);
@@ -34,16 +39,16 @@ ServiceReply LookupService::Handle(const ServiceRequest& r) {
         const Query q(r.params);
         const std::string& p = r.page;
         if (p == "/appquerydata.aspx") return QueryData(q, r);
-        if (p == "/appquerygetrecord.aspx") return GetRecord(q);
+        if (p == "/appquerygetrecord.aspx") return GetRecord(q, r);
         if (p == "/appupdatedailytotals.aspx") return Xml().Add("Confirm", "Yes").Reply();
         if (p == "/getdefinitions.aspx") return GetDefinitions(q);
-        if (p == "/senddefinition.aspx") return SendDefinition(q);
+        if (p == "/senddefinition.aspx") return SendDefinition(q, r);
         if (p == "/changeaddress.aspx") return ChangeAddress(q);
-        if (p == "/changepassword.aspx") return ChangePassword(q);
-        if (p == "/getexistingaccount.aspx") return GetExistingAccount(q);
-        if (p == "/createaccount.aspx") return CreateAccount(q);
+        if (p == "/changepassword.aspx") return ChangePassword(q, r);
+        if (p == "/getexistingaccount.aspx") return GetExistingAccount(q, r);
+        if (p == "/createaccount.aspx") return CreateAccount(q, r);
         if (p == "/xmlservice/getlookups.aspx") return GetLookups();
-        if (p == "/xmlservice/searchforaddressadv.aspx") return AdvancedSearchPage(q);
+        if (p == "/xmlservice/searchforaddressadv.aspx") return AdvancedSearchPage(q, r);
         if (p == "/webaccountlogin.aspx") return AccountPage("Manage my account on-line", q);
         if (p == "/reportstatement.aspx") return AccountPage("Statement report", q);
         if (p == "/reportuseage.aspx") return AccountPage("Useage report", q);

@@ -1,6 +1,7 @@
 #pragma once
 // Every page of the lookup server, independent of the HTTP library: a request is the page name and
 // its decoded query values, a reply is a status, a content type and the body the client reads.
+#include <array>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,6 +13,9 @@
 #include "checkpointer.h"
 #include "connection_pool.h"
 #include "credit_ledger.h"
+#include "failure_backoff.h"
+#include "hourly_quota.h"
+#include "password_hash.h"
 
 namespace kestro::lookup {
 
@@ -21,6 +25,18 @@ struct ServiceRequest {
     std::string page;  // the path below the base path, in lower case: "/appquerydata.aspx"
     std::vector<std::pair<std::string, std::string>> params;  // percent-decoded, in request order
     std::string serverAddress;  // "http://host:port/basepath", for the addresses the replies carry
+    std::string clientAddress;  // the client's IP address, for the limits counted per client
+};
+
+// What the service allows one account or one client before it refuses.
+struct ServiceLimits {
+    int accountFailures = 5;    // failed logins to one account before it is closed for a while
+    int addressFailures = 20;   // failed logins from one client address before it is closed for a while
+    int accountsPerHour = 10;   // new accounts per client address and hour
+    // The work one search may do, in thousands of database steps (about a second of one core on
+    // a search that checks addresses one by one); a search that needs more is refused as too broad.
+    long long searchKilosteps = 20000;
+    int broadSearches = 10;     // searches refused as too broad from one client address before it backs off
 };
 
 struct ServiceReply {
@@ -31,7 +47,7 @@ struct ServiceReply {
 
 class LookupService {
 public:
-    LookupService(const std::string& databasePath, std::string definitionsXml);
+    LookupService(const std::string& databasePath, std::string definitionsXml, const ServiceLimits& limits = {});
     // Word searches read the tables instead of the word index (see Search).
     void ScanForWords() { wordIndex_ = false; }
     LookupService(const LookupService&) = delete;
@@ -51,24 +67,40 @@ private:
     // The pages, by what they serve: searches and records (search_handlers.cpp), accounts
     // (account_handlers.cpp), interface definitions (definition_handlers.cpp).
     ServiceReply QueryData(const Query& q, const ServiceRequest& r);
-    ServiceReply GetRecord(const Query& q);
+    ServiceReply GetRecord(const Query& q, const ServiceRequest& r);
     ServiceReply GetDefinitions(const Query& q);
-    ServiceReply SendDefinition(const Query& q);
+    ServiceReply SendDefinition(const Query& q, const ServiceRequest& r);
     ServiceReply ChangeAddress(const Query& q);
-    ServiceReply ChangePassword(const Query& q);
-    ServiceReply GetExistingAccount(const Query& q);
-    ServiceReply CreateAccount(const Query& q);
+    ServiceReply ChangePassword(const Query& q, const ServiceRequest& r);
+    ServiceReply GetExistingAccount(const Query& q, const ServiceRequest& r);
+    ServiceReply CreateAccount(const Query& q, const ServiceRequest& r);
     ServiceReply GetLookups();
-    ServiceReply AdvancedSearchPage(const Query& q);
+    ServiceReply AdvancedSearchPage(const Query& q, const ServiceRequest& r);
     ServiceReply AccountPage(const std::string& title, const Query& q);
 
-    // The account of a request, refused when unknown or when the password is wrong. Accounts are read
-    // from the database once and then kept; the pages that change one forget it. (Credits are kept
-    // by the ledger.)
-    std::shared_ptr<const Account> CheckedAccount(Connection& db, std::int64_t coid, const std::string& password);
+    // The account of a request, refused when unknown or when the password is wrong, both with one
+    // message, and refused at once while the account or the client is backing off after failures.
+    // Accounts are read from the database once and then kept, with a digest of the password last
+    // verified so that the slow hash runs once per account and password; the pages that change one
+    // forget it. (Credits are kept by the ledger.)
+    std::shared_ptr<const Account> CheckedAccount(Connection& db, std::int64_t coid, const std::string& password,
+                                                  const ServiceRequest& r);
     void ForgetAccount(std::int64_t coid);
+    struct KeptAccount {
+        std::shared_ptr<const Account> account;
+        bool verified = false;
+        PasswordDigest password{};
+    };
     std::mutex accountsMutex_;
-    std::unordered_map<std::int64_t, std::shared_ptr<const Account>> accounts_;
+    std::unordered_map<std::int64_t, KeptAccount> accounts_;
+    // One password check at a time per account (by stripes of account numbers): requests that arrive
+    // together with the same password wait for the first one's check instead of each making their own.
+    std::array<std::mutex, 64> checkMutexes_;
+    ServiceLimits limits_;
+    FailureBackoff accountFailures_;
+    FailureBackoff addressFailures_;
+    HourlyQuota newAccounts_;
+    FailureBackoff broadSearches_;
 
     ConnectionPool pool_;
     // Every write of the server goes through this lock: the writers queue here instead of in SQLite's

@@ -20,12 +20,16 @@ namespace {
 
 using namespace kestro::lookup;
 
+// The demo account's number and password, as the generation kept it. Fails when the password is no
+// longer known (changed through the server since).
 void PrintDemoAccount(Connection& db) {
-    auto& s = db.Prepare("SELECT coid, password FROM accounts WHERE coid = ?1");
-    s.Bind(1, kDemoCoid);
-    if (!s.Step()) throw DbError("the database has no demo account");
-    std::cout << "COID=" << s.Int(0) << "\nPassword=" << s.Text(1) << "\n";
-    s.Reset();
+    const std::string coid = MetaValue(db, kMetaDemoCoid);
+    const std::string password = MetaValue(db, kMetaDemoPassword);
+    if (coid.empty()) throw DbError("the database has no demo account");
+    if (password.empty())
+        throw DbError("the demo account's password was changed through the server and is not kept; generate a new "
+                      "database for a known one");
+    std::cout << "COID=" << coid << "\nPassword=" << password << "\n";
 }
 
 // Postcodes spread evenly over the whole database, so a benchmark touches all of it.
@@ -98,7 +102,7 @@ int main(int argc, char** argv) {
         // request. A few MB per thread at most.
         mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
         mallopt(M_TOP_PAD, 1024 * 1024);
-        LookupService service(dbPath, definitions);
+        LookupService service(dbPath, definitions, options.limits);
         if (options.scanWords) service.ScanForWords();
         const bool served = Serve(service, listen, [](const std::string& url) {
             std::cout << "Listening on " << url << std::endl;

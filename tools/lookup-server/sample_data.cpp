@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "name_tables.h"
+#include "password_hash.h"
 #include "schema.h"
 
 namespace kestro::lookup {
@@ -198,15 +199,19 @@ void GenerateUs(Connection& db, Random& r, std::int64_t addresses) {
     }
 }
 
-void GenerateAccounts(Connection& db, Random& r) {
-    char password[16];
-    std::snprintf(password, sizeof password, "demo%04d", static_cast<int>(r.Below(10000)));
+// The demo account, with a password drawn from the system's random source (not from the seed): the
+// generated data are no secret. Its password is kept in the meta table for --demo-account and told on
+// progress.
+void GenerateAccounts(Connection& db, std::ostream* progress) {
+    const std::string password = RandomPassword();
     auto& s = db.Prepare(
         "INSERT INTO accounts(coid, password, email, contact, company, line1, town, county, postcode, country, "
         "domain, charge_option, credits) VALUES(?1, ?2, 'demo@example.com', 'Demo User', 'Kestro Demo Ltd', "
         "'1 Victoria Road', 'Marshby', 'Cambridgeshire', 'CB1 1AA', 'UK', 1, 0, ?3)");
-    s.Bind(1, kDemoCoid).Bind(2, password).Bind(3, kDemoCredits).Run();
+    s.Bind(1, kDemoCoid).Bind(2, HashPassword(password)).Bind(3, kDemoCredits).Run();
     SetMetaValue(db, kMetaDemoCoid, std::to_string(kDemoCoid));
+    SetMetaValue(db, kMetaDemoPassword, password);
+    if (progress) *progress << "  demo account " << kDemoCoid << ", password " << password << "\n";
 }
 
 }  // namespace
@@ -224,7 +229,7 @@ void GenerateSampleData(Connection& db, const SampleDataOptions& options, std::o
     if (postcodes == 0) throw DbError("unknown size " + options.size);
     Random r(options.seed);
     Transaction t(db);
-    GenerateAccounts(db, r);
+    GenerateAccounts(db, progress);
     GenerateUk(db, r, postcodes, progress);
     BuildWordIndex(db);
     GenerateUs(db, r, std::max<std::int64_t>(400, postcodes));

@@ -19,7 +19,7 @@ struct SampleDataOptions {
 // The number of UK postcodes of a size name, or 0 for an unknown name.
 std::int64_t PostcodeCountForSize(const std::string& size);
 
-// The demo account every generated database holds.
+// The demo account every generated database holds (its password is random, see --demo-account).
 inline constexpr std::int64_t kDemoCoid = 10001;
 inline constexpr std::int64_t kDemoCredits = 1000000000;
 

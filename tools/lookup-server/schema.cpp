@@ -8,7 +8,7 @@ CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
 
 CREATE TABLE accounts(
     coid INTEGER PRIMARY KEY,
-    password TEXT NOT NULL,
+    password TEXT NOT NULL,            -- Argon2id hash (see password_hash.h)
     email TEXT NOT NULL DEFAULT '',
     contact TEXT NOT NULL DEFAULT '',
     company TEXT NOT NULL DEFAULT '',

@@ -19,6 +19,9 @@ void SetMetaValue(Connection& db, const char* key, const std::string& value);
 
 // Meta keys.
 inline constexpr const char* kMetaDemoCoid = "demo_coid";
+// The demo account's password as generated, for --demo-account to print; removed when the password
+// is changed through the server.
+inline constexpr const char* kMetaDemoPassword = "demo_password";
 inline constexpr const char* kMetaLookupListVersion = "lookup_list_version";
 inline constexpr const char* kMetaSize = "size";
 inline constexpr const char* kMetaSeed = "seed";
@@ -26,6 +29,8 @@ inline constexpr const char* kMetaSchema = "schema";
 
 // The layout of the tables this program reads and writes, a number that grows with each change; a
 // database of another layout is refused (see CheckDatabase).
-inline constexpr const char* kSchemaVersion = "3";
+inline constexpr const char* kSchemaVersion = "4";
+// The first layout whose accounts hold password hashes rather than the passwords.
+inline constexpr long kFirstHashedLayout = 4;
 
 }  // namespace kestro::lookup

@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/program_state.h"
 #include "common/version.h"
+#include "client_address.h"
 #include "extra_fields.h"
 #include "lookup_service.h"
 #include "query.h"
@@ -20,6 +21,28 @@ namespace {
 // The newest program version the server announces: the version this tree builds, as the client
 // writes it (3.1.0 gives 3.0100, sent as "3.01").
 const std::string kNewestProgramVersion = ShortestDecimal(ProgramVersionNumber(ProgramVersion{}));
+
+const char kTooBroad[] =
+    "This search would read too much of the address data. Please give a postcode or ZIP code, or more words of "
+    "the address.";
+
+// Runs a search within the work bound; one that exceeds it is refused as too broad, and counts against
+// the client address, which is refused such searches at once after a few (broad: the back-off of the
+// words searches, which can be broad; null for searches that can't).
+template <class Run>
+auto Bounded(Connection& db, long long kilosteps, FailureBackoff* broad, const std::string& client, Run run)
+    -> decltype(run()) {
+    const auto now = FailureBackoff::Clock::now();
+    if (broad && !broad->MayTry(client, now)) throw Refusal(200, kTooBroad);
+    StepBudget budget(db, kilosteps);
+    try {
+        return run();
+    } catch (const DbError&) {
+        if (!budget.Exceeded()) throw;
+        if (broad) broad->Failed(client, now);
+        throw Refusal(200, kTooBroad);
+    }
+}
 
 }  // namespace
 
@@ -39,8 +62,9 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
     }
 
     auto db = pool_.Acquire();
-    const auto checked = CheckedAccount(*db, coid, password);
+    const auto checked = CheckedAccount(*db, coid, password, r);
     const Account& account = *checked;
+    const bool us = account.domain == 2 || cu == "US";
 
     // The search text is the postcode box; the other criteria add words when it holds no code.
     SearchText search = ClassifySearch(q.Text("Postcode"));
@@ -54,6 +78,10 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
         }
     }
 
+    if (search.kind == SearchKind::Words && !us && !IndexCanLookFor(search.words))
+        throw Refusal(200, "Please give a postcode or ZIP code, or a word of the address (a word may end with *, but "
+                           "not begin with it).");
+
     std::vector<Address> rows;
     bool thoroughfareRow = false;
     std::int64_t credits = ledger_.Credits(coid, account.credits);
@@ -64,7 +92,8 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
                 thoroughfareRow = true;
             }
         } else {
-            rows = Search(*db, search, account.domain == 2 || cu == "US", wordIndex_);
+            rows = Bounded(*db, limits_.searchKilosteps, search.kind == SearchKind::Words ? &broadSearches_ : nullptr,
+                           ClientKey(r.clientAddress), [&] { return Search(*db, search, us, wordIndex_); });
         }
     }
     int charged = 0;
@@ -107,12 +136,12 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
     return xml.Reply();
 }
 
-ServiceReply LookupService::GetRecord(const Query& q) {
+ServiceReply LookupService::GetRecord(const Query& q, const ServiceRequest& r) {
     const std::int64_t coid = q.PlainNumber("co");
     const std::string password = q.Plain("ps");
     const bool extras = UpperAscii(q.Text("ex")) == "PZ";
     auto db = pool_.Acquire();
-    CheckedAccount(*db, coid, password);
+    CheckedAccount(*db, coid, password, r);
     const auto a = FindAddress(*db, q.Text("id"));
     if (!a) throw Refusal(200, "The address record was not found. Please search again.");
     Xml record;
@@ -150,14 +179,14 @@ ServiceReply LookupService::GetLookups() {
     return xml.Reply();
 }
 
-ServiceReply LookupService::AdvancedSearchPage(const Query& q) {
+ServiceReply LookupService::AdvancedSearchPage(const Query& q, const ServiceRequest& r) {
     // This request carries the password unscrambled: that is how the client sends it.
     const std::int64_t coid = q.Number("coid");
     const std::string password = q.Text("ps");
     AdvancedCriteria c{q.Text("company"), q.Text("house"), q.Text("street"),
                        q.Text("town"),    q.Text("county"), q.Text("postcodearea")};
     auto db = pool_.Acquire();
-    const auto checked = CheckedAccount(*db, coid, password);
+    const auto checked = CheckedAccount(*db, coid, password, r);
     const Account& account = *checked;
     auto stars = [](const std::string& s) {
         return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char ch) { return ch != '*' && ch != ' '; }));
@@ -169,7 +198,9 @@ ServiceReply LookupService::AdvancedSearchPage(const Query& q) {
     int count = 0;
     std::vector<AdvancedItem> items;
     std::int64_t credits = ledger_.Credits(coid, account.credits);
-    if (credits > 0) items = AdvancedSearch(*db, c, count);
+    if (credits > 0)
+        items = Bounded(*db, limits_.searchKilosteps, &broadSearches_, ClientKey(r.clientAddress),
+                        [&] { return AdvancedSearch(*db, c, count); });
     if (count > 0 && !ledger_.Charge(coid, account.credits, credits)) {
         items.clear();
         count = 0;

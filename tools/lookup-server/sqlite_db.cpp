@@ -114,4 +114,17 @@ void Transaction::Commit() {
     open_ = false;
 }
 
+StepBudget::StepBudget(Connection& c, long long kilosteps) : c_(c), left_(kilosteps) {
+    if (kilosteps > 0) sqlite3_progress_handler(c_.Handle(), 1000, &StepBudget::Tick, this);
+}
+
+StepBudget::~StepBudget() { sqlite3_progress_handler(c_.Handle(), 0, nullptr, nullptr); }
+
+int StepBudget::Tick(void* self) {
+    auto* budget = static_cast<StepBudget*>(self);
+    if (--budget->left_ > 0) return 0;
+    budget->exceeded_ = true;
+    return 1;
+}
+
 }  // namespace kestro::lookup

@@ -66,6 +66,24 @@ private:
     std::unordered_map<const char*, std::unique_ptr<Statement>> cache_;
 };
 
+// Bounds the work of the statements run on a connection while it lives: once they have taken the given
+// thousands of SQLite's steps, the running statement is interrupted and throws DbError; Exceeded()
+// tells that case from others. 0: no bound.
+class StepBudget {
+public:
+    StepBudget(Connection& c, long long kilosteps);
+    ~StepBudget();
+    StepBudget(const StepBudget&) = delete;
+    StepBudget& operator=(const StepBudget&) = delete;
+    bool Exceeded() const { return exceeded_; }
+
+private:
+    static int Tick(void* self);
+    Connection& c_;
+    long long left_;
+    bool exceeded_ = false;
+};
+
 // A transaction that rolls back unless committed.
 class Transaction {
 public:

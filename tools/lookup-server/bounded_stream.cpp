@@ -1,0 +1,128 @@
+#include "bounded_stream.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace kestro::lookup {
+
+namespace {
+
+std::string AddressText(const sockaddr_storage& a, int* port) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (a.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(a);
+        inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+        if (port) *port = ntohs(v4.sin_port);
+    } else if (a.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(a);
+        inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+        if (port) *port = ntohs(v6.sin6_port);
+    }
+    return text;
+}
+
+bool WaitFor(int sock, short events, int ms) {
+    pollfd p{sock, events, 0};
+    int n;
+    do n = poll(&p, 1, std::max(ms, 0));
+    while (n < 0 && errno == EINTR);
+    return n > 0;
+}
+
+}  // namespace
+
+std::string PeerAddress(int sock, int* port) {
+    sockaddr_storage a{};
+    socklen_t size = sizeof a;
+    if (getpeername(sock, reinterpret_cast<sockaddr*>(&a), &size) != 0) return "";
+    return AddressText(a, port);
+}
+
+BoundedStream::BoundedStream(int sock, const StreamLimits& limits) : sock_(sock), limits_(limits) {
+    remoteIp_ = PeerAddress(sock, &remotePort_);
+    BeginRequest();
+}
+
+void BoundedStream::BeginRequest() {
+    taken_ = 0;
+    writing_ = false;
+    readDeadline_ = Clock::now() + limits_.requestTime;
+}
+
+int BoundedStream::WaitMs(Clock::time_point deadline) const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::min(left, limits_.quietTime).count());
+}
+
+bool BoundedStream::is_readable() const { return HasBuffered() || WaitFor(sock_, POLLIN, WaitMs(readDeadline_)); }
+
+bool BoundedStream::is_writable() const {
+    return WaitFor(sock_, POLLOUT, writing_ ? WaitMs(writeDeadline_) : static_cast<int>(limits_.quietTime.count()));
+}
+
+ssize_t BoundedStream::read(char* ptr, size_t size) {
+    if (size == 0) return 0;
+    if (taken_ >= limits_.requestBytes) {
+        overran_ = true;
+        return -1;
+    }
+    if (!HasBuffered()) {
+        const int ms = WaitMs(readDeadline_);
+        if (ms <= 0 || !WaitFor(sock_, POLLIN, ms)) {
+            timedOut_ = true;
+            return -1;
+        }
+        ssize_t n;
+        do n = recv(sock_, buffer_, sizeof buffer_, 0);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) return n;
+        begin_ = 0;
+        end_ = static_cast<size_t>(n);
+    }
+    const size_t n = std::min({size, end_ - begin_, limits_.requestBytes - taken_});
+    std::memcpy(ptr, buffer_ + begin_, n);
+    begin_ += n;
+    taken_ += n;
+    return static_cast<ssize_t>(n);
+}
+
+ssize_t BoundedStream::write(const char* ptr, size_t size) {
+    if (!writing_) {
+        writing_ = true;
+        writeDeadline_ = Clock::now() + limits_.replyTime;
+    }
+    size_t sent = 0;
+    while (sent < size) {
+        const ssize_t n = send(sock_, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            const int ms = WaitMs(writeDeadline_);
+            if (ms <= 0 || !WaitFor(sock_, POLLOUT, ms)) return -1;
+        } else {
+            return -1;
+        }
+    }
+    return static_cast<ssize_t>(sent);
+}
+
+void BoundedStream::get_remote_ip_and_port(std::string& ip, int& port) const {
+    ip = remoteIp_;
+    port = remotePort_;
+}
+
+void BoundedStream::get_local_ip_and_port(std::string& ip, int& port) const {
+    sockaddr_storage a{};
+    socklen_t size = sizeof a;
+    ip.clear();
+    port = 0;
+    if (getsockname(sock_, reinterpret_cast<sockaddr*>(&a), &size) == 0) ip = AddressText(a, &port);
+}
+
+}  // namespace kestro::lookup

@@ -1,0 +1,62 @@
+#pragma once
+// One client connection as the HTTP library reads and writes it, with bounds a client can't stretch:
+// a request may hold so many bytes before its end (request line, headers and body together) and must
+// have arrived within so many seconds of its first byte, however slowly it trickles in; a reply must
+// be taken by the client within a bounded time too.
+#include <httplib.h>
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace kestro::lookup {
+
+struct StreamLimits {
+    std::size_t requestBytes = 32 * 1024;
+    std::chrono::milliseconds requestTime{10000};
+    std::chrono::milliseconds replyTime{30000};
+    std::chrono::milliseconds quietTime{5000};  // the longest pause within a request or a reply
+};
+
+class BoundedStream : public httplib::Stream {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    BoundedStream(int sock, const StreamLimits& limits);
+
+    // Starts the byte count and the clocks of the next request.
+    void BeginRequest();
+    // Bytes of the next request already read from the socket.
+    bool HasBuffered() const { return begin_ < end_; }
+    // Why the last read failed: the request went past its size or its time.
+    bool Overran() const { return overran_; }
+    bool TimedOut() const { return timedOut_; }
+
+    bool is_readable() const override;
+    bool is_writable() const override;
+    ssize_t read(char* ptr, size_t size) override;
+    ssize_t write(const char* ptr, size_t size) override;
+    void get_remote_ip_and_port(std::string& ip, int& port) const override;
+    void get_local_ip_and_port(std::string& ip, int& port) const override;
+    int socket() const override { return sock_; }
+
+private:
+    // Milliseconds left before the deadline, at most the quiet time; 0 or less when it has passed.
+    int WaitMs(Clock::time_point deadline) const;
+
+    int sock_;
+    StreamLimits limits_;
+    std::string remoteIp_;
+    int remotePort_ = 0;
+    char buffer_[4096];
+    std::size_t begin_ = 0, end_ = 0;
+    std::size_t taken_ = 0;  // bytes of the current request handed to the library
+    Clock::time_point readDeadline_, writeDeadline_;
+    bool writing_ = false;
+    bool overran_ = false, timedOut_ = false;
+};
+
+// The client's address of a connected socket ("" when unknown) and its port.
+std::string PeerAddress(int sock, int* port = nullptr);
+
+}  // namespace kestro::lookup

@@ -1,0 +1,138 @@
+#include "guarded_server.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "client_address.h"
+
+namespace kestro::lookup {
+
+namespace {
+
+const char* StatusText(int status) {
+    switch (status) {
+    case 408: return "Request Timeout";
+    case 431: return "Request Header Fields Too Large";
+    default: return "Service Unavailable";
+    }
+}
+
+// Ends the sending side and reads (and drops) what the client still sends, for at most a second and
+// 4 MB.
+void DrainBriefly(int sock) {
+    shutdown(sock, SHUT_WR);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    char sink[16384];
+    for (size_t drained = 0; drained < 4 * 1024 * 1024;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd p{sock, POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        const ssize_t n = recv(sock, sink, sizeof sink, 0);
+        if (n <= 0) break;
+        drained += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+GuardedServer::GuardedServer(const ConnectionLimits& limits,
+                             std::function<std::string(int status, const std::string& reason)> refusal)
+    : limits_(limits), refusal_(std::move(refusal)) {
+    new_task_queue = [this] {
+        auto* pool = new WorkerPool(limits_.threads);
+        pool_ = pool;
+        return pool;
+    };
+    // Only GET requests are served; none has a body.
+    set_payload_max_length(limits_.stream.requestBytes);
+}
+
+bool GuardedServer::TakeConnection(const std::string& key) {
+    std::lock_guard<std::mutex> lock(connectionsMutex_);
+    int& open = connections_[key];
+    if (open >= limits_.connectionsPerAddress) return false;
+    ++open;
+    return true;
+}
+
+void GuardedServer::GiveBackConnection(const std::string& key) {
+    std::lock_guard<std::mutex> lock(connectionsMutex_);
+    const auto it = connections_.find(key);
+    if (it != connections_.end() && --it->second <= 0) connections_.erase(it);
+}
+
+bool GuardedServer::process_and_close_socket(int sock) {
+    // Small replies go out at once; otherwise Nagle's algorithm holds each one until the client's
+    // delayed acknowledgement, some 40 ms per request on a kept-alive connection.
+    int yes = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    const std::string key = ClientKey(PeerAddress(sock));
+    if (!TakeConnection(key)) {
+        Refuse(sock, 503, "Too many connections from your address. Please try again in a moment.");
+        close(sock);
+        return false;
+    }
+    Serve(sock);
+    GiveBackConnection(key);
+    shutdown(sock, SHUT_RDWR);
+    close(sock);
+    return true;
+}
+
+void GuardedServer::Serve(int sock) {
+    using Clock = std::chrono::steady_clock;
+    BoundedStream stream(sock, limits_.stream);
+    const std::string address = PeerAddress(sock);
+    // The first request may take the whole request time to begin; a later one the keep-alive time.
+    auto idleSince = Clock::now();
+    bool served = false;
+    for (;;) {
+        // Wait for the next request's first byte, in short steps that see a stop of the server and
+        // connections waiting for a worker.
+        while (!stream.HasBuffered()) {
+            if (svr_sock_ == INVALID_SOCKET) return;
+            const auto idle = Clock::now() - idleSince;
+            if (idle >= (served ? limits_.keepAlive : limits_.stream.requestTime)) return;
+            WorkerPool* pool = pool_;
+            if (pool && pool->Starved() && (served || idle >= std::chrono::seconds(1))) return;
+            pollfd p{sock, POLLIN, 0};
+            if (poll(&p, 1, 20) > 0) break;
+        }
+        stream.BeginRequest();
+        bool closed = false;
+        const bool ok = process_request(stream, svr_sock_ == INVALID_SOCKET, closed,
+                                        [&](httplib::Request& req) { req.remote_addr = address; });
+        if (stream.Overran()) {
+            // Answered by the library (a header it could not read) or here; the rest of what the
+            // client sends is dropped for a moment before the close, so that the reply is not lost
+            // to a reset.
+            if (!ok)
+                Refuse(sock, 431, "The request is too long (more than " + std::to_string(limits_.stream.requestBytes) +
+                                      " bytes).");
+            DrainBriefly(sock);
+            return;
+        }
+        if (!ok || stream.TimedOut()) return;
+        if (closed) return;
+        served = true;
+        idleSince = Clock::now();
+    }
+}
+
+void GuardedServer::Refuse(int sock, int status, const std::string& reason) {
+    const std::string body = refusal_(status, reason);
+    const std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + StatusText(status) +
+                              "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+                              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    size_t sent = 0;
+    while (sent < reply.size()) {
+        const ssize_t n = send(sock, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace kestro::lookup

@@ -1,0 +1,47 @@
+#pragma once
+// The HTTP server with the connection handling a public server needs, around the library's request
+// parsing: each connection is read through a BoundedStream (bounded size and time per request), a
+// client address may hold so many connections at once, and a connection kept open between requests
+// is closed after a short idle time, or at once when other connections wait for a worker.
+#include <httplib.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "bounded_stream.h"
+#include "worker_pool.h"
+
+namespace kestro::lookup {
+
+struct ConnectionLimits {
+    StreamLimits stream;
+    int connectionsPerAddress = 8;
+    std::chrono::milliseconds keepAlive{5000};
+    std::size_t threads = 16;
+};
+
+class GuardedServer : public httplib::Server {
+public:
+    // refusal: the body of a reply that refuses a connection or a request before it reaches a page,
+    // given the HTTP status and the reason.
+    GuardedServer(const ConnectionLimits& limits,
+                  std::function<std::string(int status, const std::string& reason)> refusal);
+
+private:
+    bool process_and_close_socket(int sock) override;
+    void Serve(int sock);
+    // Writes a whole refusal as the reply, if the socket takes it at once.
+    void Refuse(int sock, int status, const std::string& reason);
+    bool TakeConnection(const std::string& key);
+    void GiveBackConnection(const std::string& key);
+
+    ConnectionLimits limits_;
+    std::function<std::string(int, const std::string&)> refusal_;
+    std::atomic<WorkerPool*> pool_{nullptr};
+    std::mutex connectionsMutex_;
+    std::unordered_map<std::string, int> connections_;
+};
+
+}  // namespace kestro::lookup
