@@ -85,8 +85,8 @@ bool LookupProgram::CreateWindows() {
 void LookupProgram::Resident(const MainWindowSetup& setup) {
     thoroughfareChecked_ = setup.thoroughfareChecked;
     // Companion programs may also send their commands as DDE executes, once the program is resident.
-    dde_ = std::make_unique<win32::Win32DdeSource>(main_, WM_KESTRO_LINKOPEN, WM_KESTRO_LINKEXECUTE);
-    if (!dde_->Start(kDdeApplication, kDdeTopic)) {
+    ddeSource_ = std::make_unique<win32::Win32DdeSource>(main_, WM_KESTRO_LINKOPEN, WM_KESTRO_LINKEXECUTE);
+    if (!ddeSource_->Start(kDdeApplication, kDdeTopic)) {
         WriteErrorLog(session_.services, "The DDE command link could not be started", kDdeApplication, kDdeTopic);
     }
     ApplyMainWindowSetup(main_, setup);
@@ -138,12 +138,16 @@ void LookupProgram::ShowClipboardNotice(const ClipboardNotice& notice) {
 void LookupProgram::HideMainWindow() {
     timers_->Stop(kFocusGrabTimer);  // a pending focus grab must not pull the window back over the target
     ShowWindow(main_, SW_HIDE);
-    // Windows hands the foreground to the window below at once; under Wine the window manager takes
-    // a moment (an X round trip, longer on a busy machine), and keys sent meanwhile reach nobody.
-    // The typing waits until another window has the foreground, a second at most.
+    // The application the user came from is handed the foreground again (the lookup window has it,
+    // so Windows allows it). Windows does that at once; under Wine the window manager takes a moment
+    // (an X round trip, longer on a busy machine), and keys sent meanwhile reach nobody. The typing
+    // waits until the target, or failing that another window, has the foreground, a second at most.
+    HWND target = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(session_.state.WindowInfo.TargetWindow));
+    if (target != nullptr && !IsWindow(target)) target = nullptr;  // closed since the activation
+    if (target != nullptr) SetForegroundWindow(target);
     for (const ULONGLONG end = GetTickCount64() + 1000; GetTickCount64() < end;) {
         HWND foreground = GetForegroundWindow();
-        if (foreground != nullptr && foreground != main_) break;
+        if (foreground != nullptr && (foreground == target || (target == nullptr && foreground != main_))) break;
         win32::ProcessPendingMessages();
         Sleep(10);
     }
@@ -235,9 +239,9 @@ void LookupProgram::OnLinkOpen() {
 }
 
 void LookupProgram::OnLinkExecute() {
-    if (linkOpenShowing_ || !dde_) return;
+    if (linkOpenShowing_ || !ddeSource_) return;
     std::string command;
-    while (dde_->NextCommand(command)) {
+    while (ddeSource_->NextCommand(command)) {
         ExecuteCommand(session_.services, command, [this](const std::string& c) { ActivateWithCommand(c); });
     }
 }
@@ -251,7 +255,7 @@ void LookupProgram::OnClose() {
 void LookupProgram::OnDestroy() {
     timers_->Stop(kMailSlotPollTimer);
     mailSlot_.Close();
-    if (dde_) dde_->Stop();
+    if (ddeSource_) ddeSource_->Stop();
     if (!ending_) return;
     kestro::ShowTopMessage(session_.state.ProgramTitle, "Close", -99, "");
     PostQuitMessage(0);

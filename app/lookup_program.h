@@ -98,7 +98,7 @@ private:
     win32::Win32KeyboardInput keyboard_;
     std::unique_ptr<win32::Win32HotKeys> hotKeys_;
     std::unique_ptr<win32::Win32WindowTimers> timers_;
-    std::unique_ptr<win32::Win32DdeSource> dde_;
+    std::unique_ptr<win32::Win32DdeSource> ddeSource_;
     bool linkOpenShowing_ = false;  // the "Open" box of a DDE conversation is up
     std::unique_ptr<win32::Win32OwnWindow> ownWindow_;
     std::unique_ptr<ActivationHotKeys> activationHotKeys_;
