@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fixtures/crm_address.h"
+
 #include "fixtures/fake_services.h"
 
 #include <algorithm>
@@ -21,18 +23,7 @@ using Calls = std::vector<std::string>;
 
 enum class Crm { Goldmine, Act, Maximiser };
 
-AddressRecord Boxes(const std::string& company, const std::string& line3) {
-    AddressRecord a;
-    a.organisation = company;
-    a.line1 = "1 High St";
-    a.line2 = "Northgate";
-    a.line3 = line3;
-    a.town = "Marshby";
-    a.county = "Cambs";
-    a.postcode = "CB1 2AB";
-    a.country = "UK";
-    return a;
-}
+AddressRecord Boxes(const std::string& company, const std::string& line3) { return testing::CrmBoxes(company, line3); }
 
 Calls operator+(Calls a, const Calls& b) {
     a.insert(a.end(), b.begin(), b.end());

@@ -2,6 +2,8 @@
 // conversation: item by item for each CRM, a refused item, a CRM that is not running, one that
 // never answers, and the whole road through the resident program into a GoldMine window.
 #include <gtest/gtest.h>
+
+#include "fixtures/crm_address.h"
 #include <windows.h>
 
 #include <atomic>
@@ -72,18 +74,7 @@ private:
     HWND window_ = nullptr;
 };
 
-AddressRecord Boxes(const std::string& company, const std::string& line3) {
-    AddressRecord a;
-    a.organisation = company;
-    a.line1 = "1 High St";
-    a.line2 = "Northgate";
-    a.line3 = line3;
-    a.town = "Marshby";
-    a.county = "Cambs";
-    a.postcode = "CB1 2AB";
-    a.country = "UK";
-    return a;
-}
+AddressRecord Boxes(const std::string& company, const std::string& line3) { return testing::CrmBoxes(company, line3); }
 
 class CrmLinkOverDde : public ::testing::Test {
 protected:
