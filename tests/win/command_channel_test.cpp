@@ -106,14 +106,19 @@ protected:
         const ULONGLONG deadline = GetTickCount64() + 20000;
         while (GetTickCount64() < deadline &&
                !(IsWindowVisible(main_) && SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list)) {
-            Sleep(10);
+            // Pumping: a DDE client's connect asks every top-level window, this test's own ones too,
+            // and waits for each to answer.
+            PumpMessages(10);
         }
-        ASSERT_GT(SendMessageW(list, LB_GETCOUNT, 0, 0), 0) << "the command's search listed nothing";
+        ASSERT_GT(SendMessageW(list, LB_GETCOUNT, 0, 0), 0)
+            << "the command's search listed nothing; window " << (IsWindowVisible(main_) ? "shown" : "hidden")
+            << ", search box \"" << ControlText(GetDlgItem(main_, IDC_TXTFIND)) << "\", commands taken "
+            << CommandsLogged().size();
         ASSERT_TRUE(BringToFront(main_));
         PressKeys({VK_RETURN});
         HWND line1 = GetDlgItem(main_, IDC_TXTLINE1);
         for (const ULONGLONG end = GetTickCount64() + 5000; ControlText(line1).empty() && GetTickCount64() < end;) {
-            Sleep(10);
+            PumpMessages(10);
         }
         EXPECT_FALSE(ControlText(line1).empty()) << "focus " << GetDlgCtrlID(FocusOf(main_)) << " foreground "
                                                  << (GetForegroundWindow() == main_) << " rows "
