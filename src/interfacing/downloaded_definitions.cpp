@@ -8,19 +8,11 @@
 #include "interfacing/interface_defs.h"
 #include "interfacing/key_sequence.h"
 #include "interfacing/key_strings.h"
+#include "interfacing/virtual_keys.h"
 
 namespace kestro {
 
 namespace {
-
-constexpr std::uint16_t kVkTab = 9;
-constexpr std::uint16_t kVkShift = 16;
-constexpr std::uint16_t kVkControl = 17;
-constexpr std::uint16_t kVkAlt = 18;
-constexpr std::uint16_t kVkEscape = 27;
-constexpr std::uint16_t kVkLeftWindows = 91;
-constexpr std::uint16_t kVkRightWindows = 92;
-constexpr std::uint16_t kVkF4 = 115;
 
 // The fewest letters or digits the text of a first window condition holds.
 constexpr int kFewestConditionLetters = 3;

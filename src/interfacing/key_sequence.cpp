@@ -10,15 +10,11 @@
 
 #include "common/ansi_text.h"
 #include "common/text_utils.h"
+#include "interfacing/virtual_keys.h"
 
 namespace kestro {
 
 namespace {
-
-constexpr std::uint16_t kVkReturn = 13;
-constexpr std::uint16_t kVkShift = 16;
-constexpr std::uint16_t kVkControl = 17;
-constexpr std::uint16_t kVkMenu = 18;
 
 // Modifier bits, as in the shift state of a layout's key.
 constexpr int kShiftBit = 1;
@@ -97,7 +93,7 @@ int ModifierBit(char32_t c) {
 }
 
 std::uint16_t ModifierKey(int bit) {
-    return bit == kShiftBit ? kVkShift : bit == kCtrlBit ? kVkControl : kVkMenu;
+    return bit == kShiftBit ? kVkShift : bit == kCtrlBit ? kVkControl : kVkAlt;
 }
 
 // The Windows-1252 code of a character of 0-255, if it has one. The C1 control characters that
@@ -349,12 +345,12 @@ private:
         const bool alt = (shiftState & kAltBit) && !(held_ & kAltBit);
         if (shift) Add(kVkShift, 0, 0);
         if (ctrl) Add(kVkControl, 0, 0);
-        if (alt) Add(kVkMenu, 0, 0);
+        if (alt) Add(kVkAlt, 0, 0);
         Add(virtualKey, 0, extended ? kKeyExtended : 0);
         // The extended flag goes with the key down only.
         Add(virtualKey, ScanCode(virtualKey), kKeyUp);
         if (ctrl) Add(kVkControl, 0, kKeyUp);
-        if (alt) Add(kVkMenu, 0, kKeyUp);
+        if (alt) Add(kVkAlt, 0, kKeyUp);
         if (shift) Add(kVkShift, 0, kKeyUp);
     }
 
@@ -411,7 +407,7 @@ int KeyPressCount(std::string_view keys) {
     const KeySequenceResult parsed = Parser(std::u32string(codePoints.begin(), codePoints.end()), layout).Run();
     int presses = 0;
     for (const KeyRecord& r : parsed.records) {
-        const bool modifier = r.virtualKey == kVkShift || r.virtualKey == kVkControl || r.virtualKey == kVkMenu;
+        const bool modifier = r.virtualKey == kVkShift || r.virtualKey == kVkControl || r.virtualKey == kVkAlt;
         if ((r.flags & kKeyUp) == 0 && !modifier) ++presses;
     }
     return presses;
