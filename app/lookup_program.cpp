@@ -7,7 +7,7 @@
 #include "control_ids.h"
 #include "copy_window.h"
 #include "interfacing/send_keys.h"
-#include "interfacing/window_inspection.h"
+#include "interfacing/window_description.h"
 #include "hot_key_window.h"
 #include "lookup/credit_status.h"
 #include "lookup/find.h"

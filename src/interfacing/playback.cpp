@@ -10,7 +10,7 @@
 #include "interfacing/key_sequence.h"
 #include "interfacing/key_strings.h"
 #include "interfacing/text_case.h"
-#include "interfacing/window_inspection.h"
+#include "interfacing/window_description.h"
 
 namespace kestro {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The windows on the desktop as the window inspection sees them: which one is in the foreground,
+// The windows on the desktop as the window description reads them: which one is in the foreground,
 // the top-level windows in Z order, each window's children in order, and the facts of one window.
 // A window is named by an opaque number; 0 is no window. Any window may vanish at any moment: a
 // query about a vanished window answers with nothing (no facts, no children, an empty text).
@@ -22,7 +22,7 @@ struct WindowRect {
     int bottom = 0;
 };
 
-// Style bits the inspection reads.
+// Style bits the window description reads.
 constexpr std::uint32_t kStyleCaption = 0x00C00000;       // title bar (border and dialog frame)
 constexpr std::uint32_t kExStyleToolWindow = 0x00000080;  // tool window: not an application
 constexpr std::uint32_t kExStyleAppWindow = 0x00040000;   // application window, even when owned

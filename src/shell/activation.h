@@ -8,7 +8,7 @@
 
 #include "common/services.h"
 #include "interfacing/interface_defs.h"
-#include "interfacing/window_inspection.h"
+#include "interfacing/window_description.h"
 #include "lookup/find_services.h"
 #include "lookup/lookup_window_state.h"
 #include "platform/clipboard.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "commands.h"
-#include "interfacing/window_inspection.h"
+#include "interfacing/window_description.h"
 #include "platform/win32/win32_window_tree.h"
 
 namespace kestro::tool {

@@ -1,4 +1,4 @@
-#include "interfacing/window_inspection.h"
+#include "interfacing/window_description.h"
 
 #include <cctype>
 

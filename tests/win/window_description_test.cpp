@@ -1,5 +1,5 @@
-// Window inspection against real windows that the test builds in its own process.
-#include "interfacing/window_inspection.h"
+// Window descriptions of real windows that the test builds in its own process.
+#include "interfacing/window_description.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -17,12 +17,12 @@ namespace {
 
 using win32::Win32WindowTree;
 
-const wchar_t kClassName[] = L"KestroInspectionTestWindow";
+const wchar_t kClassName[] = L"KestroDescriptionTestWindow";
 
 WindowId Id(HWND w) { return static_cast<WindowId>(reinterpret_cast<std::uintptr_t>(w)); }
 
 
-class WindowInspection : public ::testing::Test {
+class WindowDescription : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         WNDCLASSW wc{};
@@ -80,7 +80,7 @@ std::string Close(int level, const std::string& text) {
     return std::string(static_cast<std::size_t>(level) * 3, ' ') + "</WIN_" + text + ">\r\n";
 }
 
-TEST_F(WindowInspection, DescribesTheTreeOfRealWindows) {
+TEST_F(WindowDescription, DescribesTheTreeOfRealWindows) {
     HWND target = BuildTarget();
     ShowWindow(target, SW_SHOWNOACTIVATE);
     Win32WindowTree tree;
@@ -99,7 +99,7 @@ TEST_F(WindowInspection, DescribesTheTreeOfRealWindows) {
     EXPECT_EQ(d.focus->top, r.top);
 }
 
-TEST_F(WindowInspection, WindowTextIsCutAt1024Characters) {
+TEST_F(WindowDescription, WindowTextIsCutAt1024Characters) {
     HWND target = TopLevel(L"Kestro Long");
     const std::wstring text = L"\u00e9" + std::wstring(1499, L'x');
     HWND edit = Child(target, L"EDIT", text, ES_AUTOHSCROLL, 0, 0, 200, 20);
@@ -131,7 +131,7 @@ std::vector<HWND> ZOrderOf(const std::vector<HWND>& ours) {
     return order;
 }
 
-TEST_F(WindowInspection, RunningApplicationsAreTheFirstThreeInZOrder) {
+TEST_F(WindowDescription, RunningApplicationsAreTheFirstThreeInZOrder) {
     // The owned windows have a hidden owner, as the main window of many programs has, so that
     // raising them leaves the order of the listed windows alone.
     HWND hiddenOwner = TopLevel(L"Kestro G hidden");
@@ -164,7 +164,7 @@ TEST_F(WindowInspection, RunningApplicationsAreTheFirstThreeInZOrder) {
     EXPECT_EQ(RunningAppsText(tree), ":App 1:Kestro F:App 2:Kestro C owned app:App 3:Kestro A");
 }
 
-TEST_F(WindowInspection, CollectsTheForegroundApplication) {
+TEST_F(WindowDescription, CollectsTheForegroundApplication) {
     HWND target = BuildTarget();
     ShowWindow(target, SW_SHOW);
     ASSERT_TRUE(testing::BringToFront(target));
@@ -188,7 +188,7 @@ TEST_F(WindowInspection, CollectsTheForegroundApplication) {
 }
 
 
-TEST_F(WindowInspection, ToolPrintsTheWindowInformationOfAnotherProgramsForegroundWindow) {
+TEST_F(WindowDescription, ToolPrintsTheWindowInformationOfAnotherProgramsForegroundWindow) {
     HWND target = BuildTarget();
     ShowWindow(target, SW_SHOW);
     ASSERT_TRUE(testing::BringToFront(target));
