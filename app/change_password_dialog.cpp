@@ -40,15 +40,7 @@ INT_PTR CALLBACK ChangePasswordDialog::Proc(HWND window, UINT message, WPARAM wP
         }
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
-            self->OnOk(window);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(window, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
+        return OkOrCancel(window, wParam, [&] { self->OnOk(window); }) ? TRUE : FALSE;
     default:
         return FALSE;
     }

@@ -36,4 +36,19 @@ auto WithDialogDisabled(HWND dialog, Work work) {
     return result;
 }
 
+// The OK and Cancel commands of a modal dialog: OK runs onOk (which ends the dialog when it is
+// done); Cancel (the button, Esc, the close box) ends it. False for any other command.
+template <typename OnOk>
+bool OkOrCancel(HWND dialog, WPARAM wParam, OnOk onOk) {
+    if (LOWORD(wParam) == IDOK) {
+        onOk();
+        return true;
+    }
+    if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace kestro::app

@@ -25,15 +25,7 @@ INT_PTR CALLBACK ExistingAccountDialog::Proc(HWND window, UINT message, WPARAM w
         SendDlgItemMessageW(window, IDC_EA_PASSWORD, EM_LIMITTEXT, kPasswordLimit, 0);
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
-            self->OnOk(window);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(window, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
+        return OkOrCancel(window, wParam, [&] { self->OnOk(window); }) ? TRUE : FALSE;
     default:
         return FALSE;
     }
