@@ -550,26 +550,36 @@ std::int64_t CreditsLeft(const std::string& base, const DemoAccount& account) {
     return std::stoll(Tag(Fetch(SearchAddress(base, account, "ZZ9 9ZZ")), "CreditsLeft"));
 }
 
-// Every write the server confirmed before a kill must be there afterwards: the accounts it opened
-// (each written at once) and the charges older than the one second the server keeps them in memory.
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The account's credits as the database and its charge book hold them (--credits), read with or
+// without a server running.
+std::int64_t CreditsInFile(const std::string& db, const DemoAccount& account) {
+    const ToolRun run = RunLookupServerCommand({"--db", db, "--credits", std::to_string(account.coid)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return std::stoll(run.out);
+}
+
+// Every write the server confirmed before a kill must be there afterwards: the accounts it opened and
+// the charge of every search it answered (each answer waits for its charge to be written).
 TEST(LookupServerKill, WritesConfirmedBeforeAKillSurviveIt) {
     TempFolder folder;
     const std::string db = folder.File("killed.db");
     const DemoAccount demo = ReadDemoAccount(db);
     const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
-    using Clock = std::chrono::steady_clock;
-    constexpr int kSearchers = 2, kWriters = 4;
+    constexpr int kSearchers = 4, kWriters = 2;
     std::mutex mutex;
-    std::vector<Clock::time_point> charges;  // when each confirmed charge was answered
-    std::vector<std::string> accounts;       // the numbers of the accounts opened
-    std::int64_t creditsBefore = 0;
-    Clock::time_point killed;
+    std::int64_t answered = 0;         // charged searches answered
+    std::vector<std::string> accounts;  // the numbers of the accounts opened
+    const std::int64_t creditsBefore = CreditsInFile(db, demo);
     {
         LookupServerProcess server(db, {"--accounts-per-hour", "1000000"});
-        creditsBefore = CreditsLeft(server.Base(), demo);
         std::atomic<bool> stop{false};
         std::vector<std::thread> writers;
-        for (int t = 0; t < kWriters; ++t) {
+        for (int t = 0; t < kSearchers + kWriters; ++t) {
             writers.emplace_back([&, t] {
                 HttplibClient client;
                 for (int i = 0; !stop; ++i) {
@@ -585,30 +595,27 @@ TEST(LookupServerKill, WritesConfirmedBeforeAKillSurviveIt) {
                                                .Text();
                     const std::string reply = client.Get(request, [] { return true; }).body;
                     std::lock_guard<std::mutex> lock(mutex);
-                    if (search && Tag(reply, "Charged") == "1") charges.push_back(Clock::now());
+                    if (search && Tag(reply, "Charged") == "1") ++answered;
                     if (!search && Tag(reply, "Confirm") == "Yes") accounts.push_back(Tag(reply, "COID"));
                 }
             });
         }
-        // Long enough for the charges of the first seconds to be written.
-        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-        killed = Clock::now();
+        // In the middle of the burst.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         server.Kill(SIGKILL);
         stop = true;
         for (auto& w : writers) w.join();
     }
-    // Charges are written once a second; one more second for a busy machine.
-    const auto mustBeWritten = std::count_if(charges.begin(), charges.end(),
-                                             [&](Clock::time_point t) { return t < killed - std::chrono::seconds(2); });
-    ASSERT_GT(mustBeWritten, 0);
+    ASSERT_GT(answered, 0);
     ASSERT_FALSE(accounts.empty());
 
     EXPECT_EQ(ReadDemoAccount(db).coid, demo.coid);
+    const std::int64_t spent = creditsBefore - CreditsInFile(db, demo);
+    EXPECT_GE(spent, answered);
+    // Never more than were taken: those answered, and at most one unanswered search per searcher.
+    EXPECT_LE(spent, answered + kSearchers);
     LookupServerProcess again(db);
-    const std::int64_t spent = creditsBefore - CreditsLeft(again.Base(), demo);
-    EXPECT_GE(spent, mustBeWritten);
-    // Never more than were taken: those confirmed, and at most one unanswered search per searcher.
-    EXPECT_LE(spent, static_cast<std::int64_t>(charges.size()) + kSearchers);
+    EXPECT_EQ(creditsBefore - CreditsLeft(again.Base(), demo), spent);
     // The newest accounts, which a write held back would lose, and the first one (each login checks a
     // slow password hash, too slow to ask for every account opened).
     std::vector<std::string> checked(accounts.end() - std::min<size_t>(accounts.size(), 50), accounts.end());
@@ -621,6 +628,116 @@ TEST(LookupServerKill, WritesConfirmedBeforeAKillSurviveIt) {
         ASSERT_EQ(Tag(reply, "Confirm"), "Yes") << "account " << coid << " is lost: " << reply;
     }
     EXPECT_GT(ReadReplyRows(Tag(Fetch(SearchAddress(again.Base(), demo, pc)), "AddressData")).rows.size(), 0u);
+}
+
+// Whether condition() holds within the time, asked again and again.
+template <class Condition>
+bool Within(std::chrono::milliseconds time, Condition condition) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    do {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < end);
+    return condition();
+}
+
+// The operator changes an account's credits with --add-credits, with or without a server running on
+// the database; a running server counts the change within a second, and neither loses a charge of the
+// other.
+TEST(LookupServerCredits, TheOperatorsChangeCountsWithinASecondAndLosesNoCharge) {
+    TempFolder folder;
+    const std::string db = folder.File("credits.db");
+    const DemoAccount demo = ReadDemoAccount(db);
+    const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
+    auto addCredits = [&](std::int64_t n) {
+        const ToolRun run = RunLookupServerCommand({"--db", db, "--add-credits", std::to_string(demo.coid), std::to_string(n)});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return std::stoll(run.out);
+    };
+    const std::int64_t before = CreditsInFile(db, demo);
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(addCredits(-5), before - 5);  // without a server
+    LookupServerProcess server(db);
+    auto charged = [&] { return Tag(Fetch(SearchAddress(server.Base(), demo, pc)), "Charged") == "1"; };
+    ASSERT_TRUE(charged());
+    EXPECT_EQ(CreditsInFile(db, demo), before - 6);
+
+    // Taken away down to none: searches are refused within a second.
+    EXPECT_EQ(addCredits(-before * 2), 0);
+    EXPECT_TRUE(Within(std::chrono::seconds(1), [&] { return !charged(); }));
+    const std::string refused = Fetch(SearchAddress(server.Base(), demo, pc));
+    EXPECT_EQ(Tag(refused, "CreditsLeft"), "0");
+    EXPECT_EQ(Tag(refused, "Charged"), "0");
+
+    // Topped up: the refusal is lifted within a second, for just the credits added (less the searches
+    // answered before the server saw them taken away: they are charged all the same).
+    const std::int64_t left = addCredits(20);
+    ASSERT_GT(left, 0);
+    EXPECT_TRUE(Within(std::chrono::seconds(1), charged));
+    for (std::int64_t i = 1; i < left; ++i) EXPECT_TRUE(charged());
+    EXPECT_FALSE(charged());
+    EXPECT_EQ(CreditsInFile(db, demo), 0);
+
+    // Credits added while searches spend them: every charge and every credit added counts.
+    const std::int64_t start = addCredits(1000);
+    EXPECT_TRUE(Within(std::chrono::seconds(1), [&] { return CreditsLeft(server.Base(), demo) == start; }));
+    std::atomic<bool> stop{false};
+    std::atomic<std::int64_t> spent{0};
+    std::vector<std::thread> searchers;
+    for (int t = 0; t < 3; ++t)
+        searchers.emplace_back([&] {
+            while (!stop)
+                if (charged()) ++spent;
+        });
+    for (int i = 0; i < 5; ++i) addCredits(100);
+    stop = true;
+    for (auto& t : searchers) t.join();
+    ASSERT_GT(spent, 0);
+    EXPECT_EQ(CreditsInFile(db, demo), start + 500 - spent);
+    EXPECT_TRUE(Within(std::chrono::seconds(1), [&] { return CreditsLeft(server.Base(), demo) == start + 500 - spent; }));
+    server.Kill(SIGKILL);
+    EXPECT_EQ(CreditsInFile(db, demo), start + 500 - spent);
+
+    const ToolRun unknown = RunLookupServerCommand({"--db", db, "--credits", "999"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "lookup-server: there is no account 999\n");
+}
+
+// Writes that fail (made to fail through the server's fault switch) are logged, tried again and
+// never end the server's background work: a charge that can't be written refuses its search, and is
+// not counted; a failed checkpoint is tried again the next second.
+TEST(LookupServerFaults, FailedChargeWritesAndCheckpointsAreLoggedAndTriedAgain) {
+    TempFolder folder;
+    const std::string db = folder.File("faults.db"), log = folder.File("server.log");
+    const DemoAccount demo = ReadDemoAccount(db);
+    const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
+    const std::int64_t before = CreditsInFile(db, demo);
+    LookupServerProcess server(db, {}, "0", {{"KESTRO_LOOKUP_FAULTS=charges=2,checkpoint=2"}, log});
+    for (int i = 0; i < 2; ++i) {
+        const std::string reply = Fetch(SearchAddress(server.Base(), demo, pc));
+        EXPECT_EQ(Tag(reply, "Confirm"), "No") << reply;
+        EXPECT_EQ(Tag(reply, "ErrorMessage"), "The lookup service is busy. Please try again in a moment.");
+    }
+    EXPECT_EQ(Tag(Fetch(SearchAddress(server.Base(), demo, pc)), "Charged"), "1");
+    EXPECT_EQ(CreditsLeft(server.Base(), demo), before - 1);
+    EXPECT_EQ(CreditsInFile(db, demo), before - 1);
+
+    auto logText = [&] { return ReadWholeFile(log); };
+    const std::vector<std::string> lines = {
+        "lookup-server: writing the charges failed: write charges: injected fault; charged searches are refused "
+        "meanwhile, trying again\n",
+        "lookup-server: writing the charges works again after 2 failures\n",
+        "lookup-server: the checkpoint of the database failed: disk I/O error (SQLite code 10); its write-ahead log "
+        "grows meanwhile, trying again\n",
+        "lookup-server: the checkpoint of the database works again after 1 failures\n",
+        "lookup-server: the checkpoint of the charge book works again after 1 failures\n",
+    };
+    EXPECT_TRUE(Within(std::chrono::seconds(5), [&] {
+        const std::string text = logText();
+        return std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return text.find(l) != std::string::npos; });
+    })) << logText();
+    server.Kill(SIGKILL);
+    EXPECT_EQ(CreditsInFile(db, demo), before - 1);
 }
 
 // A client connection kept open between requests, as clients that reuse their connections leave
@@ -728,6 +845,13 @@ TEST(LookupServerCommandLine, AWrongValueIsNamedBeforeTheUsage) {
         {"too many threads", {"--threads", "257"}, "--threads needs a number from 1 to 256, not '257'"},
         {"postcode count not a number", {"--list-postcodes", "ten"},
          "--list-postcodes needs a whole number (0 or more), not 'ten'"},
+        {"credits of no account", {"--credits", "0"}, "--credits needs an account number, not '0'"},
+        {"credits added without their number", {"--add-credits", "10001"},
+         "--add-credits needs an account number and a number of credits"},
+        {"credits added not a number", {"--add-credits", "10001", "ten"},
+         "--add-credits needs a number of credits from -1000000000000 to 1000000000000, not 'ten'"},
+        {"credits taken beyond the bound", {"--add-credits", "10001", "-1000000000001"},
+         "--add-credits needs a number of credits from -1000000000000 to 1000000000000, not '-1000000000001'"},
         {"misspelt option", {"--prot", "80"}, "unknown option --prot"},
     };
     for (const auto& c : cases) {
@@ -742,11 +866,6 @@ TEST(LookupServerCommandLine, AWrongValueIsNamedBeforeTheUsage) {
         EXPECT_EQ(run.err.find("usage: lookup-server"), lineEnd + 1) << run.err;
         EXPECT_FALSE(std::filesystem::exists(db));  // refused before anything is done
     }
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A generated database as an older lookup-server would have left it: its layout number lowered in

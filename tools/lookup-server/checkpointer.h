@@ -1,34 +1,37 @@
 #pragma once
-// Moves the write-ahead log into the database file now and then, on a thread of its own, so that no
-// request waits for a checkpoint (and its flush to disk). Before each checkpoint it runs the writes
-// the service keeps back (the credit ledger's charges); once more when it stops.
+// Moves the write-ahead logs of the database and of its charge book into their files now and then, on a
+// thread of its own, so that no request waits for a checkpoint (and its flush to disk). A checkpoint
+// that fails is logged and tried again the next second; the server goes on serving meanwhile (the
+// logs only grow).
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "sqlite_db.h"
+#include "trouble_log.h"
 
 namespace kestro::lookup {
 
 class Checkpointer {
 public:
-    // Starts the thread, with a connection of its own to the database file. writeBack runs on that
-    // thread with that connection, once a second.
-    Checkpointer(std::string databasePath, std::function<void(Connection&)> writeBack);
+    // Opens the database and its book (throws DbError when it can't) and starts the thread, which
+    // checkpoints once a second.
+    explicit Checkpointer(const std::string& databasePath);
     ~Checkpointer() { Stop(); }
-    // Runs the last write-back and checkpoint, then ends the thread. Once: later calls wait for the
-    // first one and do nothing.
+    // Runs a last checkpoint, then ends the thread. Once: later calls wait for the first one and do
+    // nothing.
     void Stop();
     Checkpointer(const Checkpointer&) = delete;
     Checkpointer& operator=(const Checkpointer&) = delete;
 
 private:
-    void Loop(const std::string& databasePath);
-    static void Checkpoint(Connection& db);
+    void Loop();
+    void Checkpoint(const char* schema, TroubleLog& trouble);
 
-    std::function<void(Connection&)> writeBack_;
+    Connection db_;
+    TroubleLog databaseTrouble_{"the checkpoint of the database", "its write-ahead log grows meanwhile"};
+    TroubleLog bookTrouble_{"the checkpoint of the charge book", "its write-ahead log grows meanwhile"};
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;

@@ -16,6 +16,18 @@ bool ReadNumber(const std::string& text, unsigned long long& out) {
     return errno == 0;
 }
 
+// A whole number with an optional "-" before its digits, within -limit to limit.
+bool ReadSignedNumber(const std::string& text, long long limit, long long& out) {
+    const bool negative = !text.empty() && text[0] == '-';
+    unsigned long long n = 0;
+    if (!ReadNumber(negative ? text.substr(1) : text, n) || n > static_cast<unsigned long long>(limit)) return false;
+    out = negative ? -static_cast<long long>(n) : static_cast<long long>(n);
+    return true;
+}
+
+// The most credits one --add-credits adds or takes away.
+constexpr long long kMostCreditsAdded = 1000000000000LL;
+
 }  // namespace
 
 void PrintUsage(std::ostream& out) {
@@ -24,6 +36,10 @@ void PrintUsage(std::ostream& out) {
            "       lookup-server [--db FILE] --demo-account      print the demo account (COID= and Password=)\n"
            "       lookup-server [--db FILE] --list-postcodes N  print N postcodes of the database\n"
            "       lookup-server [--db FILE] --generate-only     create the database and exit\n"
+           "       lookup-server [--db FILE] --credits COID      print the account's credits left\n"
+           "       lookup-server [--db FILE] --add-credits COID N  add N credits (N below 0 takes them away, down\n"
+           "                                                     to none left) and print the credits left; a server\n"
+           "                                                     running on the database counts it within a second\n"
            "--db defaults to "
         << kDefaultDatabase
         << " in the current folder.\n"
@@ -125,6 +141,23 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::s
         } else if (arg == "--list-postcodes") {
             if (!takeNumber(0, LLONG_MAX, "a whole number (0 or more)")) return false;
             out.listCount = static_cast<long long>(n);
+        } else if (arg == "--credits") {
+            if (!takeNumber(1, LLONG_MAX, "an account number")) return false;
+            out.creditsCoid = static_cast<long long>(n);
+            out.changeCredits = false;
+        } else if (arg == "--add-credits") {
+            if (i + 2 >= argc) {
+                problem = arg + " needs an account number and a number of credits";
+                return false;
+            }
+            if (!takeNumber(1, LLONG_MAX, "an account number")) return false;
+            out.creditsCoid = static_cast<long long>(n);
+            if (!takeValue()) return false;
+            if (!ReadSignedNumber(value, kMostCreditsAdded, out.addCredits)) {
+                problem = arg + " needs a number of credits from -1000000000000 to 1000000000000, not '" + value + "'";
+                return false;
+            }
+            out.changeCredits = true;
         } else if (arg == "--generate-only") {
             out.generateOnly = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -23,6 +23,10 @@ struct CommandLine {
     bool demoAccount = false;
     bool generateOnly = false;
     long long listCount = -1;  // --list-postcodes N; -1 when not asked for
+    // --credits COID, --add-credits COID N: the account (0 when neither is asked for), and N.
+    long long creditsCoid = 0;
+    long long addCredits = 0;
+    bool changeCredits = false;  // --add-credits rather than --credits
 };
 
 // Reads the arguments. False when one is wrong; problem then says what ("--port needs a number

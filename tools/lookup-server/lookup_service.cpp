@@ -18,10 +18,8 @@ LookupService::LookupService(const std::string& databasePath, std::string defini
       broadSearches_(limits.broadSearches),
       pool_(databasePath),
       definitionsXml_(std::move(definitionsXml)),
-      checkpointer_(databasePath, [this](Connection& db) {
-          std::lock_guard<std::mutex> write(writeMutex_);
-          ledger_.Flush(db);
-      }) {
+      chargeWriter_(databasePath, ledger_),
+      checkpointer_(databasePath) {
     definitionsVersion_ = GetBetweenTags("<DefinitionsVersion>", std::string_view(definitionsXml_), "</DefinitionsVersion>");
     auto db = pool_.Acquire();
     lookupListVersion_ = MetaValue(*db, kMetaLookupListVersion);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "address_store.h"
+#include "charge_writer.h"
 #include "checkpointer.h"
 #include "connection_pool.h"
 #include "credit_ledger.h"
@@ -56,9 +57,12 @@ public:
     // Never throws: a request that can't be served gets a well-formed error reply.
     ServiceReply Handle(const ServiceRequest& request);
 
-    // Writes what the service still holds (the charges) and ends its background work, for a process
-    // that ends without destroying it. Charges taken after it are not written.
-    void Stop() { checkpointer_.Stop(); }
+    // Writes the charges taken until now and ends the service's background work, for a process that
+    // ends without destroying it. Searches that would be charged after it are refused.
+    void Stop() {
+        chargeWriter_.Stop();
+        checkpointer_.Stop();
+    }
 
     // The reply of a request that never reached a page (too long, unreadable): an XML refusal.
     static ServiceReply ErrorReply(int status, const std::string& message);
@@ -103,8 +107,9 @@ private:
     FailureBackoff broadSearches_;
 
     ConnectionPool pool_;
-    // Every write of the server goes through this lock: the writers queue here instead of in SQLite's
-    // busy handler, which waits in steps of milliseconds.
+    // Every write of the server to the database goes through this lock: the writers queue here instead
+    // of in SQLite's busy handler, which waits in steps of milliseconds. (The charges go to the charge
+    // book, which the charge writer alone writes.)
     std::mutex writeMutex_;
     CreditLedger ledger_;
     bool wordIndex_ = true;
@@ -115,7 +120,8 @@ private:
     LookupLists lists_;
     std::string lookupListVersion_;
 
-    // Writes the ledger's charges and checkpoints; last, so that it stops before the rest goes.
+    // Write the ledger's charges, and checkpoint; last, so that they stop before the rest goes.
+    ChargeWriter chargeWriter_;
     Checkpointer checkpointer_;
 };
 

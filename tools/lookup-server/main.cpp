@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "charge_book.h"
 #include "command_line.h"
 #include "database_check.h"
 #include "definitions_data.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     try {
         if (DatabaseToGenerate(dbPath)) {
             std::cerr << "lookup-server: generating " << options.sample.size << " sample data into " << dbPath << "\n";
+            // The charges of an earlier database of that name are not the new one's.
+            RemoveChargeBook(dbPath);
             CreateSampleDatabase(dbPath, options.sample, &std::cerr);
         }
         CheckDatabase(dbPath);
@@ -76,6 +79,14 @@ int main(int argc, char** argv) {
             Connection db(dbPath, false);
             if (options.demoAccount) PrintDemoAccount(db);
             if (options.listCount >= 0) ListPostcodes(db, options.listCount);
+            return 0;
+        }
+        if (options.creditsCoid > 0) {
+            Connection db(dbPath, false);
+            AttachChargeBook(db, dbPath);
+            std::cout << (options.changeCredits ? AddCredits(db, options.creditsCoid, options.addCredits)
+                                                : CreditsLeft(db, options.creditsCoid))
+                      << "\n";
             return 0;
         }
 

@@ -24,7 +24,7 @@ CREATE TABLE accounts(
     dealer INTEGER NOT NULL DEFAULT 0,
     source INTEGER NOT NULL DEFAULT 0,
     html_mail INTEGER NOT NULL DEFAULT 0,
-    credits INTEGER NOT NULL DEFAULT 0 CHECK (credits >= 0),
+    credits INTEGER NOT NULL DEFAULT 0 CHECK (credits >= 0),  -- granted; less those spent (charge_book.h) left
     buy_credits_url TEXT NOT NULL DEFAULT '');
 
 -- UK: a post town per district (for the lookup lists), the postcode units with their thoroughfare,
