@@ -4,7 +4,7 @@
 #include "lookup/querydata.h"
 #include "server/change_password_form.h"
 #include "server/server_ui.h"
-#include "shell/session.h"
+#include "lookup/session.h"
 
 namespace kestro::app {
 

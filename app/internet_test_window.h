@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "server/talk_to_server.h"
-#include "shell/session.h"
+#include "lookup/session.h"
 
 namespace kestro::app {
 

@@ -18,7 +18,6 @@
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/wininet_client.h"
 #include "program_ui.h"
-#include "shell/session.h"
 #include "shell/startup_sequence.h"
 #include "startup_windows.h"
 
@@ -32,24 +31,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     win32::Win32Clipboard clipboard;
     win32::WinInetClient http;
     app::ProgramUi ui(state, registry, clipboard);
-    Session session(state, {files, registry, clock, system, http, ui});
-    // A fetch lets the window's messages run, so that STOP and the timers stay alive.
-    session.transport.ProcessEvents = [] { win32::ProcessPendingMessages(); };
+    Win32MailSlot mailSlot;
+    app::LookupProgram window(instance, state, ui, {{files, registry, clock, system, http, ui}, clipboard, mailSlot});
+    // The lookup window exists (hidden) before start-up: its hot keys and timers belong to it.
+    if (!window.Create()) return 1;
+    ResidentProgram& program = window.Program();
 
     Win32ProcessHost process;
-    Win32MailSlot mailSlot;
     Win32LocalData localData;
-    app::LookupProgram program(instance, session, ui, clipboard, mailSlot);
-    // The lookup window exists (hidden) before start-up: its hot keys and timers belong to it.
-    if (!program.CreateWindows()) return 1;
-    app::StartUpWindows windows(instance, session, ui);
-    StartUpContext context{session, windows, ui, program, process, mailSlot, localData, ExecutableFolder()};
+    app::StartUpWindows windows(instance, program.session(), ui);
+    StartUpContext context{program.session(), windows, ui, program, process, mailSlot, localData, ExecutableFolder()};
     MainWindowSetup setup;
     if (RunStartUp(context, win32::ToUtf8(commandLine ? commandLine : L""), setup) == StartUpOutcome::Ended) {
-        DestroyWindow(program.MainWindow());
+        DestroyWindow(window.MainWindow());
         return 0;
     }
-    program.Resident(setup);
+    window.Resident(setup);
 
     win32::RunMessageLoop();
     return 0;

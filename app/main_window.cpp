@@ -113,24 +113,46 @@ void RenderMenu(HWND window, WindowData& d) {
         bool hidden;
     };
     const Entry entries[] = {
-        {IDM_UPDATELISTS, u.updateListMenuHidden || !s.UpdateListMenuVisible},
         {IDM_VIDEO, u.videoMenuHidden || !s.DemoVideoMenuVisible},
-        {IDM_UPGRADE, !s.UpgradeMenuVisible},
         {IDM_BUYCREDITS, u.creditMenusHidden},
     };
     std::string key;
     for (const auto& e : entries) key += e.hidden ? '1' : '0';
-    key += u.thoroughfareChecked ? 'T' : 't';
+    key += s.ThoroughfareChecked ? 'T' : 't';
+    key += s.TestServerChecked ? 'S' : 's';
     if (key == d.menuKey) return;
     d.menuKey = key;
     HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINMENU));
     for (const auto& e : entries) {
         if (e.hidden) DeleteMenu(menu, static_cast<UINT>(e.id), MF_BYCOMMAND);
     }
-    CheckMenuItem(menu, IDM_THOROUGHFARE, MF_BYCOMMAND | (u.thoroughfareChecked ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_THOROUGHFARE, MF_BYCOMMAND | (s.ThoroughfareChecked ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_TESTSERVER, MF_BYCOMMAND | (s.TestServerChecked ? MF_CHECKED : MF_UNCHECKED));
     HMENU old = GetMenu(window);
     SetMenu(window, menu);
     if (old) DestroyMenu(old);
+}
+
+// The control the state's focus names; nullptr for none.
+HWND FocusControl(HWND window, const LookupWindowState& s) {
+    // While the thoroughfare frame stands in for the search row, its house-number box is where
+    // typing goes (a focus grab asks for the search box, which is hidden then).
+    const bool frameShown = s.ThoroughfareFrameVisible;
+    switch (s.Focus) {
+    case FocusTarget::ResultsList: return GetDlgItem(window, IDC_LSTITEMS);
+    case FocusTarget::SearchBox: return GetDlgItem(window, frameShown ? IDC_TEXT1_7 : IDC_TXTFIND);
+    case FocusTarget::ThoroughfareEntry: return GetDlgItem(window, IDC_TEXT1_7);
+    case FocusTarget::None: break;
+    }
+    return nullptr;
+}
+
+// Returns true when the state names a control.
+bool PlaceFocus(HWND window, const LookupWindowState& s) {
+    HWND control = FocusControl(window, s);
+    if (control == nullptr) return false;
+    SetFocus(control);
+    return true;
 }
 
 void Render(HWND window, WindowData& d) {
@@ -205,14 +227,7 @@ void Render(HWND window, WindowData& d) {
     RenderMenu(window, d);
     Show(window, IDC_COMMAND9, false);  // advanced search: not in this version yet (Command9Visible)
 
-    if (IsWindowVisible(window)) {
-        if (s.Focus == FocusTarget::ResultsList) SetFocus(list);
-        // While the thoroughfare frame stands in for the search row, its house-number box is where
-        // typing goes (a focus grab asks for the search box, which is hidden then).
-        const bool frameShown = s.ThoroughfareFrameVisible;
-        if (s.Focus == FocusTarget::SearchBox) SetFocus(GetDlgItem(window, frameShown ? IDC_TEXT1_7 : IDC_TXTFIND));
-        if (s.Focus == FocusTarget::ThoroughfareEntry) SetFocus(GetDlgItem(window, IDC_TEXT1_7));
-    }
+    if (IsWindowVisible(window)) PlaceFocus(window, s);
 }
 
 void SetUp(HWND window, WindowData& d) {
@@ -327,6 +342,12 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return FALSE;
     }
+    case WM_ACTIVATE:
+        // The dialog manager gives an activated dialog's focus back to the control that had it
+        // when the dialog was last deactivated (after a delivery, the results list), which would
+        // take keys typed into the search box away; the state says where the focus belongs.
+        if (LOWORD(wParam) != WA_INACTIVE && PlaceFocus(window, d->state)) return TRUE;
+        return FALSE;
     case WM_CLOSE:
         d->handler.OnClose();
         return TRUE;
@@ -375,13 +396,6 @@ void ApplyMainWindowSetup(HWND window, const MainWindowSetup& setup) {
     if (!d) return;
     d->setup = setup;
     ApplySetup(window, *d);
-    Render(window, *d);
-}
-
-void SetThoroughfareChecked(HWND window, bool checked) {
-    WindowData* d = DataOf(window);
-    if (!d) return;
-    d->setup.thoroughfareChecked = checked;
     Render(window, *d);
 }
 

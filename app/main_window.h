@@ -37,8 +37,6 @@ HWND CreateMainWindow(HINSTANCE instance, LookupWindowState& state, const MainWi
                       MainWindowHandler& handler);
 // The set-up start-up leaves for the window: tooltips, menu entries, labels.
 void ApplyMainWindowSetup(HWND window, const MainWindowSetup& setup);
-// The thoroughfare menu option, ticked or not.
-void SetThoroughfareChecked(HWND window, bool checked);
 
 // Draws the state into the window (after every call of the core).
 void RenderMainWindow(HWND window);

@@ -3,7 +3,7 @@
 
 #include "server/new_account_form.h"
 #include "server/server_ui.h"
-#include "shell/session.h"
+#include "lookup/session.h"
 
 namespace kestro::app {
 

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "common/settings.h"
+#include "delivery/returned_data.h"
 #include "platform/win32/top_message.h"
 #include "platform/win32/wide.h"
 
@@ -18,6 +18,8 @@ int IconStyle(MessageIcon icon) {
         return MB_ICONWARNING;
     case MessageIcon::Question:
         return MB_ICONQUESTION;
+    case MessageIcon::None:
+        return 0;
     case MessageIcon::Information:
         break;
     }
@@ -46,7 +48,7 @@ void ProgramUi::ShowLookupWindow() {
     if (main_) ShowWindow(main_, SW_SHOW);
 }
 
-void ProgramUi::ClearReturnedData() { SaveSetting(registry_, "ReturnedData", "ReturnedData", ""); }
+void ProgramUi::ClearReturnedData() { kestro::ClearReturnedData(registry_); }
 
 void ProgramUi::EndProgram() {
     if (main_) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "server/server_ui.h"
-#include "shell/session.h"
+#include "lookup/session.h"
 #include "shell/startup_sequence.h"
 #include "waiting_window.h"
 

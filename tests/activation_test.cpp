@@ -15,7 +15,7 @@
 #include "platform/fake/fake_window_tree.h"
 #include "lookup/find.h"
 #include "shell/activation.h"
-#include "shell/shell_timers.h"
+#include "lookup/window_timer_ids.h"
 
 namespace kestro {
 namespace {
@@ -106,8 +106,11 @@ protected:
     FakeWindowTimers timers;
     testing::ScriptedUi ui;
     ActivationWindows otherWindows;
-    InterfaceDefClass defs{services};
-    ProgramIdentityClass identity{services};
+    // The session's own definitions and options, as the resident program hands them to the activation.
+    NoNetwork http;
+    Session session{state, {files, registry, clock, system, http, ui}};
+    InterfaceDefClass& defs = session.definitions;
+    ProgramIdentityClass& identity = session.programIdentity;
     int ctrlHeldForPolls = 0;
     int keyPolls = 0;
     ActivationServices activationServices{services, defs, identity, desktop, layout, keyboard, clipboard,
@@ -119,8 +122,6 @@ protected:
     ActivationState activation;
     LookupWindowState lookup;
     LookupActivation shell{activationServices, activation, lookup};
-    NoNetwork http;
-    Session session{state, {files, registry, clock, system, http, ui}};
     NoPasswordChange passwordChange;
     FindServices find{session, passwordChange, timers, activation};
     bool findInUse = (shell.UseFind(&find), true);

@@ -14,7 +14,7 @@
 #include "lookup/stop_button.h"
 #include "lookup/thoroughfare_frame.h"
 #include "platform/fake/fake_window_timers.h"
-#include "shell/shell_timers.h"
+#include "lookup/window_timer_ids.h"
 
 namespace kestro {
 namespace {

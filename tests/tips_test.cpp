@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/fake/fake_window_timers.h"
-#include "shell/shell_timers.h"
-#include "shell/tips.h"
+#include "lookup/window_timer_ids.h"
+#include "lookup/tips.h"
 
 namespace kestro {
 namespace {

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "common/settings.h"
-#include "shell/activation.h"
 
 namespace kestro {
 namespace {
@@ -37,5 +36,7 @@ std::string ReturnedDataText(const AddressRecord& a) {
 bool SaveReturnedData(Registry& registry, const std::string& text) {
     return SaveSetting(registry, kReturnedDataSection, kReturnedDataKey, text);
 }
+
+bool ClearReturnedData(Registry& registry) { return SaveSetting(registry, kReturnedDataSection, kReturnedDataKey, ""); }
 
 }  // namespace kestro

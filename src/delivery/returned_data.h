@@ -8,11 +8,20 @@
 
 namespace kestro {
 
+// The per-user setting through which a command-driven lookup answers its caller, and what it holds
+// while the lookup runs (followed by the lookup window's number).
+inline constexpr const char* kReturnedDataSection = "ReturnedData";
+inline constexpr const char* kReturnedDataKey = "ReturnedData";
+inline constexpr const char* kCommandRunningStatus = "ZZZZRunning";
+
 // The 27 fields joined by "|" (no trailing separator): company, line 1 to 3, town, county,
 // postcode, country, then the extras in the order the calling programs expect.
 std::string ReturnedDataText(const AddressRecord& address);
 
 // Stores the text as the ReturnedData setting. True on success.
 bool SaveReturnedData(Registry& registry, const std::string& text);
+
+// Empties the setting, so that a commanding program does not take an old address as the answer.
+bool ClearReturnedData(Registry& registry);
 
 }  // namespace kestro

@@ -16,7 +16,7 @@
 #include "server/identity.h"
 #include "server/program_identity.h"
 #include "server/server_addresses.h"
-#include "shell/activation_state.h"
+#include "lookup/activation_state.h"
 
 namespace kestro {
 

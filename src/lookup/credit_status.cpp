@@ -2,7 +2,7 @@
 
 #include "common/logs.h"
 #include "common/version.h"
-#include "shell/tips.h"
+#include "lookup/tips.h"
 
 namespace kestro {
 

@@ -6,8 +6,8 @@
 #include "lookup/local_address_lookup.h"
 #include "lookup/querydata.h"
 #include "platform/window_timers.h"
-#include "shell/activation_state.h"
-#include "shell/session.h"
+#include "lookup/activation_state.h"
+#include "lookup/session.h"
 
 namespace kestro {
 

@@ -71,6 +71,9 @@ struct LookupWindowState {
     // blue (RGB 0, 0, 255) and underlined, whatever TipsColour says.
     std::string TipsLink;
     bool UpgradeMenuVisible = false;  // mnuUpgrade: the server offers a newer program
+    // The check marks of the Settings menu.
+    bool ThoroughfareChecked = false;  // Thoroughfare search
+    bool TestServerChecked = false;    // Use test server
     // What the address frame of a thoroughfare result hides while it shows.
     bool ResultsListVisible = true;  // lstItems
     bool Label1Visible = true;

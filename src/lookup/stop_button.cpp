@@ -1,6 +1,6 @@
 #include "lookup/stop_button.h"
 
-#include "shell/shell_timers.h"
+#include "lookup/window_timer_ids.h"
 
 namespace kestro {
 

@@ -22,6 +22,9 @@ public:
     virtual void MakeTopMost() = 0;
     // Asks for the foreground; true when the window is the foreground window afterwards.
     virtual bool TakeForeground() = 0;
+    // Hands the foreground to another window, as the system allows while this window has it. The
+    // change may show a moment later (a window manager's round trip): watch the foreground window.
+    virtual void GiveForegroundTo(WindowId other) = 0;
     // A left mouse press and release at the centre of the window's picture area; the mouse
     // pointer is put back where it was.
     virtual void ClickPictureArea() = 0;

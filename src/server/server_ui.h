@@ -6,7 +6,8 @@
 
 namespace kestro {
 
-enum class MessageIcon { Information, Critical, Exclamation, Question };
+// None: a plain box, without an icon.
+enum class MessageIcon { Information, Critical, Exclamation, Question, None };
 
 class ServerUi {
 public:

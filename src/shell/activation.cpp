@@ -9,7 +9,7 @@
 #include "lookup/find.h"
 #include "lookup/thoroughfare_frame.h"
 #include "shell/play_command.h"
-#include "shell/shell_timers.h"
+#include "lookup/window_timer_ids.h"
 
 namespace kestro {
 
@@ -114,6 +114,9 @@ void LookupActivation::Reset() {
     window_.lstItems.clear();
     window_.SelectedRow = -1;
     window_.Label9.clear();
+    // The window comes up with the caret in the search box, whatever had the focus when it was put
+    // away, so that what the user types at once goes there; the focus grab only makes sure of it.
+    window_.Focus = FocusTarget::SearchBox;
     // What a command asked for holds for its own lookup only.
     state_.ExtraDataFlag = false;
     state_.CommandFlagT = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/services.h"
+#include "delivery/returned_data.h"
 #include "interfacing/interface_defs.h"
 #include "interfacing/window_description.h"
 #include "lookup/find_services.h"
@@ -20,7 +21,7 @@
 #include "server/program_identity.h"
 #include "server/server_ui.h"
 #include "shell/activation_hot_keys.h"
-#include "shell/activation_state.h"
+#include "lookup/activation_state.h"
 
 namespace kestro {
 
@@ -29,10 +30,6 @@ inline constexpr const char* kSupportTelephone = "0808 157 0123";
 inline constexpr const char* kNotDefinedCaptionStart = "Kestro Postcode: Application not defined, need help";
 // The web search engine that Windows key + G opens.
 inline constexpr const char* kSearchEnginePage = "https://www.google.com/";
-// The per-user setting through which a command-driven lookup answers its caller.
-inline constexpr const char* kReturnedDataSection = "ReturnedData";
-inline constexpr const char* kReturnedDataKey = "ReturnedData";
-inline constexpr const char* kCommandRunningStatus = "ZZZZRunning";
 
 // The program's other windows, as far as an activation deals with them; nothing by default.
 class ActivationWindows {

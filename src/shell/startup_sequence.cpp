@@ -6,6 +6,7 @@
 #include "common/version.h"
 #include "shell/command_channel.h"
 #include "shell/startup.h"
+#include "shell/thoroughfare_option.h"
 
 namespace kestro {
 
@@ -254,8 +255,7 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
     if (FileExists(files, PathIn(state.InstallPath, kSuppressCtrlF12Flag))) c.hotKeys.SuppressCtrlF12();
 
     // 20. The thoroughfare option.
-    const std::string thoroughfare = ReadRegValue(registry, RegRoot::LocalMachine, kQuorvelKey, "Throughfare", "");
-    window.thoroughfareChecked = RegistryBoolean(thoroughfare);
+    window.thoroughfareChecked = ReadThoroughfareOption(registry);
     window.thoroughfareButtonHidden = window.thoroughfareChecked || state.LocalDataMode;
 
     // 21. Windows key + S opens the mobility centre on some laptops: switch it off for this user.

@@ -7,7 +7,7 @@
 #include "platform/local_data.h"
 #include "platform/mail_slot.h"
 #include "platform/process_host.h"
-#include "shell/session.h"
+#include "lookup/session.h"
 
 namespace kestro {
 

@@ -108,6 +108,36 @@ TEST_F(ResidentProgram, TestPostcodeAndEnterTwiceTypeTheAddressIntoNotepad) {
     EXPECT_EQ(ClipboardText(), "the user's own clipboard text");
 }
 
+// A user who types the next postcode the moment the lookup window is in front, after a delivery, loses
+// none of it: the window comes up with the caret in the search box, not on the last lookup's list.
+TEST_F(ResidentProgram, KeysTypedTheMomentTheWindowIsInFrontAfterADeliveryReachTheSearchBox) {
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    ASSERT_GE(SearchAndWaitForRows("ZZ99"), 0) << "no rows with the focus on the list";
+    PressKeys({VK_RETURN});
+    const std::string expected = "1 Victoria Rd\r\nThe East side\r\nMarshby\r\nCambridgeshire\r\nZZ99 4IU\r\n";
+    for (const ULONGLONG end = GetTickCount64() + 15000; notepad_.Text() != expected && GetTickCount64() < end;) {
+        PumpMessages(50);
+    }
+    ASSERT_EQ(notepad_.Text(), expected);
+
+    ASSERT_TRUE(BringToFront(notepad_.Frame()));
+    PressKeys({VK_CONTROL, VK_F12});
+    bool inFront = false;
+    for (const ULONGLONG end = GetTickCount64() + 10000; !inFront && GetTickCount64() < end;) {
+        inFront = IsWindowVisible(main_) && GetForegroundWindow() == main_;
+        if (!inFront) Sleep(1);
+    }
+    ASSERT_TRUE(inFront) << "the lookup window did not come to the front";
+    TypeText(L"ZZ99");
+    PressKeys({VK_RETURN});
+    HWND list = GetDlgItem(main_, IDC_LSTITEMS);
+    for (const ULONGLONG end = GetTickCount64() + 15000; SendMessageW(list, LB_GETCOUNT, 0, 0) == 0 && GetTickCount64() < end;) {
+        Sleep(5);
+    }
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 19)
+        << "search box \"" << ControlText(GetDlgItem(main_, IDC_TXTFIND)) << "\"";
+}
+
 // The same against the lookup server ./dev test starts: a postcode it knows, the record fetched for
 // the first row, and notepad holding exactly the fields of the fetched address, one per line.
 TEST_F(ResidentProgram, ServerPostcodeDeliversTheFetchedAddressIntoNotepad) {

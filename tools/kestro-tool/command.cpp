@@ -11,7 +11,7 @@
 #include "platform/win32/dde_execute.h"
 #include "platform/win32/win32_mail_slot.h"
 #include "platform/win32/win32_registry.h"
-#include "shell/activation.h"
+#include "delivery/returned_data.h"
 #include "shell/command_channel.h"
 
 namespace kestro::tool {

@@ -14,7 +14,7 @@
 #include "server/request_address.h"
 #include "server/server_addresses.h"
 #include "server/transport.h"
-#include "shell/session.h"
+#include "lookup/session.h"
 
 #ifdef _WIN32
 #include "platform/win32/win32_registry.h"

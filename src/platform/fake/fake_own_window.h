@@ -23,6 +23,7 @@ public:
     }
     void Hide() override {
         showing = false;
+        foreground = false;
         steps.push_back("hide");
     }
     void ProcessPendingEvents() override { steps.push_back("events"); }
@@ -34,6 +35,11 @@ public:
         steps.push_back("foreground");
         if (!refuseForeground) ComeToForeground();
         return foreground;
+    }
+    void GiveForegroundTo(WindowId other) override {
+        steps.push_back("give foreground");
+        foreground = false;
+        if (desktop_) desktop_->SetForeground(other);
     }
     void ClickPictureArea() override {
         steps.push_back("click");

@@ -9,22 +9,24 @@
 #include <deque>
 #include <string>
 
+#include "platform/command_link.h"
+
 namespace kestro::win32 {
 
-class Win32DdeSource {
+class Win32DdeSource final : public CommandLink {
 public:
     // openMessage is posted when a client opens a conversation; executeMessage when a command waits.
     Win32DdeSource(HWND window, UINT openMessage, UINT executeMessage);
-    ~Win32DdeSource();
+    ~Win32DdeSource() override;
     Win32DdeSource(const Win32DdeSource&) = delete;
     Win32DdeSource& operator=(const Win32DdeSource&) = delete;
 
     // Registers the application name; false when DDEML could not start or refused the name.
-    bool Start(const std::string& application, const std::string& topic);
-    void Stop();
+    bool Start(const std::string& application, const std::string& topic) override;
+    void Stop() override;
 
     // Takes the oldest waiting command; false when none waits.
-    bool NextCommand(std::string& command);
+    bool NextCommand(std::string& command) override;
 
 private:
     static HDDEDATA CALLBACK Callback(UINT type, UINT format, HCONV conversation, HSZ topic, HSZ item,

@@ -32,9 +32,18 @@ WindowId Win32OwnWindow::Id() { return static_cast<WindowId>(reinterpret_cast<st
 
 bool Win32OwnWindow::IsShowing() { return IsWindowVisible(window_) != FALSE; }
 
-void Win32OwnWindow::Show() { ShowWindow(window_, SW_SHOW); }
+void Win32OwnWindow::Show() {
+    ShowWindow(window_, SW_SHOW);
+    // A dialog that is activated gives the focus back to the control that had it when it was last
+    // put away (after a delivery, the results list). Keys the user types the moment the window
+    // appears would go there; the state's focus is set before any of them is handled.
+    if (render_) render_();
+}
 
-void Win32OwnWindow::Hide() { ShowWindow(window_, SW_HIDE); }
+void Win32OwnWindow::Hide() {
+    if (render_) render_();
+    ShowWindow(window_, SW_HIDE);
+}
 
 void Win32OwnWindow::ProcessPendingEvents() { ProcessPendingMessages(); }
 
@@ -45,6 +54,11 @@ bool Win32OwnWindow::TakeForeground() {
     // foreground lock): only the foreground window afterwards tells.
     SetForegroundWindow(window_);
     return GetForegroundWindow() == window_;
+}
+
+void Win32OwnWindow::GiveForegroundTo(WindowId other) {
+    HWND target = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(other));
+    if (IsWindow(target)) SetForegroundWindow(target);
 }
 
 void Win32OwnWindow::ClickPictureArea() {

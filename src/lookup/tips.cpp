@@ -1,6 +1,6 @@
-#include "shell/tips.h"
+#include "lookup/tips.h"
 
-#include "shell/shell_timers.h"
+#include "lookup/window_timer_ids.h"
 
 namespace kestro {
 

@@ -1,4 +1,4 @@
-#include "shell/session.h"
+#include "lookup/session.h"
 
 #include "common/version.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/tips.h"
+#include "lookup/tips.h"
 
 namespace kestro {
 

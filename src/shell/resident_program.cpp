@@ -1,0 +1,235 @@
+#include "shell/resident_program.h"
+
+#include "common/logs.h"
+#include "common/numbers.h"
+#include "interfacing/send_keys.h"
+#include "lookup/credit_status.h"
+#include "lookup/find.h"
+#include "lookup/stop_button.h"
+#include "lookup/tips.h"
+#include "lookup/window_timer_ids.h"
+#include "shell/command_channel.h"
+#include "shell/thoroughfare_option.h"
+
+namespace kestro {
+
+namespace {
+
+const char kCloseQuestion[] = "Are you sure you want to close?";
+
+}  // namespace
+
+ResidentProgram::ResidentProgram(ProgramState& state, LookupWindowState& window, const ResidentPlatform& platform)
+    : state_(state),
+      window_(window),
+      p_(platform),
+      dialogs_(platform.dialogs),
+      session_(state, platform.session),
+      lookupActivation_(ActivationServices{session_.services, session_.definitions, session_.programIdentity,
+                                           p_.windows, p_.keyboardLayout, p_.keyboard, p_.clipboard, p_.isKeyDown,
+                                           p_.window, p_.timers, p_.session.ui, dialogs_},
+                        activation_, window_),
+      find_{session_, *this, p_.timers, activation_},
+      desktop_{p_.session.clock, p_.clipboard, p_.mouse,
+               [this](const std::string& keys) { return SendKeysToTarget(keys); },
+               [this] { p_.window.ProcessPendingEvents(); }, &p_.windows},
+      fetcher_(session_.talk),
+      crm_(session_.services, p_.dde),
+      playback_(session_.definitions, desktop_, playbackWindow_, state.WindowInfo,
+                [this](const std::string& definition, const std::string& windowInfo, const std::string& description,
+                       const std::string& title, const std::string& windowText) {
+                    session_.talk.SendDefTOServer(definition, windowInfo, description, title, windowText);
+                    return true;
+                }),
+      selection_{session_.services, session_.programIdentity, session_.identity, session_.definitions, activation_,
+                 session_.addresses, p_.clipboard, fetcher_, crm_, playback_, *this,
+                 [this] { return RunningAppsText(p_.windows); }} {
+    // A fetch lets the window's events run, so that STOP and the timers stay alive while it waits.
+    session_.transport.ProcessEvents = [this] { p_.window.ProcessPendingEvents(); };
+    // Find while the list has the focus chooses the selected row, as the first paste button does.
+    find_.selectAddress = [this](int) { ChooseRow(1); };
+    find_.processEvents = [this] { p_.window.ProcessPendingEvents(); };
+    // The search a command asks for runs as the Find button's does.
+    lookupActivation_.UseFind(&find_);
+    // The command poll runs for the program's whole life; the slot it reads exists from start-up on.
+    p_.timers.Start(kMailSlotPollTimer, kMailSlotPollMs);
+}
+
+ResidentProgram::~ResidentProgram() = default;
+
+void ResidentProgram::Resident(const MainWindowSetup& setup) {
+    window_.ThoroughfareChecked = setup.thoroughfareChecked;
+    // Companion programs may also send their commands as DDE executes, once the program is resident.
+    linkStarted_ = p_.commandLink.Start(kDdeApplication, kDdeTopic);
+    if (!linkStarted_) {
+        WriteErrorLog(session_.services, "The DDE command link could not be started", kDdeApplication, kDdeTopic);
+    }
+}
+
+void ResidentProgram::Find() {
+    find_.thoroughfareChecked = window_.ThoroughfareChecked;
+    Command6_Click(window_, find_);
+}
+
+void ResidentProgram::ChooseRow(int pasteButton) {
+    const WindowInformation& info = state_.WindowInfo;
+    playbackWindow_ = PlaybackWindow{activation_.FocusProbeWanted, info.WindowLeft, info.WindowTop,
+                                     info.FocusLeft,              info.FocusTop,   info.TargetWindow};
+    SelectAddress(selection_, window_, pasteButton, "");
+}
+
+void ResidentProgram::ListFocus(bool hasFocus) {
+    if (hasFocus) {
+        lstItems_GotFocus(window_);
+    } else {
+        lstItems_LostFocus(window_);
+    }
+}
+
+void ResidentProgram::Command(ProgramCommand command) {
+    switch (command) {
+    case ProgramCommand::Close:
+        lookupActivation_.HideMeNow(true);
+        if (p_.session.ui.AskYesNo(kCloseQuestion, "")) {
+            ending_ = true;
+            dialogs_.DestroyLookupWindow();
+        }
+        break;
+    case ProgramCommand::ChangeHotKey:
+        if (userHotKey_) dialogs_.ChangeHotKey(*userHotKey_);
+        break;
+    case ProgramCommand::ToggleThoroughfare:
+        window_.ThoroughfareChecked = !window_.ThoroughfareChecked;
+        WriteThoroughfareOption(session_.services.registry, window_.ThoroughfareChecked);
+        break;
+    case ProgramCommand::ToggleTestServer:
+        window_.TestServerChecked = session_.addresses.BaseAddress() != session_.addresses.Bases().test;
+        session_.addresses.SetTestServer(window_.TestServerChecked);
+        break;
+    case ProgramCommand::SetUpHelp:
+        session_.talk.GotoStaticPage("mnuApplication", false);
+        break;
+    case ProgramCommand::Troubleshooting:
+        session_.talk.GotoStaticPage("mnuTroubleShooting", false);
+        break;
+    case ProgramCommand::DemoVideo:
+        session_.talk.GotoStaticPage("DesktopVideo", false);
+        break;
+    case ProgramCommand::BuyCredits:
+        lookupActivation_.HideMeNow(true);
+        session_.talk.DisplayBuyMoreCredits(false);
+        break;
+    case ProgramCommand::TipClicked:
+        if (!window_.TipsLink.empty()) {
+            Tips_Click(window_, find_);  // the server's notice and its page
+            break;
+        }
+        // A tip is a way into the help: the window goes away and the page it speaks of opens.
+        lookupActivation_.HideMeNow(true);
+        session_.talk.GotoStaticPage(TipHelpPage(activation_.Tips), true);
+        break;
+    }
+}
+
+void ResidentProgram::HotKey(int id) {
+    if (!activationHotKeys_) return;
+    lookupActivation_.HotKeyPressed(activationHotKeys_->HotKeyPressed(id));
+}
+
+void ResidentProgram::Timer(int id) {
+    if (id == kMailSlotPollTimer) {
+        ScanForCommand(session_.services, p_.mailSlot, [this](const std::string& c) { ActivateWithCommand(c); });
+    } else if (!StopButtonTimerTick(id, window_, find_)) {
+        lookupActivation_.TimerTick(id);
+    }
+}
+
+void ResidentProgram::ActivateWithCommand(const std::string& command) { lookupActivation_.ShowMeNow(command, false); }
+
+void ResidentProgram::LinkOpened() {
+    // The conversation's commands wait until the user has closed the box; they are run then.
+    linkOpenShowing_ = true;
+    p_.session.ui.ShowMessage("Open", MessageIcon::None, "");
+    linkOpenShowing_ = false;
+    LinkExecuted();
+}
+
+void ResidentProgram::LinkExecuted() {
+    if (linkOpenShowing_ || !linkStarted_) return;
+    std::string command;
+    while (p_.commandLink.NextCommand(command)) {
+        ExecuteCommand(session_.services, command, [this](const std::string& c) { ActivateWithCommand(c); });
+    }
+}
+
+void ResidentProgram::CloseBox() {
+    // Closing only puts the window away; the program stays resident.
+    lookupActivation_.HideMeNow(false);
+}
+
+bool ResidentProgram::WindowDestroyed() {
+    p_.timers.Stop(kMailSlotPollTimer);
+    p_.mailSlot.Close();
+    if (linkStarted_) p_.commandLink.Stop();
+    linkStarted_ = false;
+    if (!ending_) return false;
+    p_.session.ui.ShowMessage("Close", MessageIcon::None, "");
+    return true;
+}
+
+void ResidentProgram::LoadAndSetHotKey() {
+    // Made only now, when start-up knows that this is the only copy: registering takes the
+    // combinations, and a second copy would find them all taken and say so.
+    activationHotKeys_ = std::make_unique<ActivationHotKeys>(session_.services, p_.hotKeys, p_.session.ui);
+    userHotKey_ = std::make_unique<zHotKey>(session_.services, activationHotKeys_->VBHotKey1);
+    userHotKey_->LoadAndSetHotKey();
+}
+
+void ResidentProgram::SuppressCtrlF12() {
+    if (activationHotKeys_) activationHotKeys_->SuppressCtrlF12();
+}
+
+int ResidentProgram::ActivationKeyCode() const {
+    return userHotKey_ ? WholeNumber32(userHotKey_->KeyMain).value_or(0) : 0;
+}
+
+void ResidentProgram::HideMeNow(bool keepText) { lookupActivation_.HideMeNow(keepText); }
+
+void ResidentProgram::EndTips() { lookupActivation_.EndTips(); }
+
+void ResidentProgram::ShowTopMessage(const std::string& text, const std::string& caption) {
+    p_.session.ui.ShowMessage(text, MessageIcon::Critical, caption);
+}
+
+void ResidentProgram::ShowCopyWindow(const CopyWindowState& window) { dialogs_.ShowCopyWindow(window); }
+
+void ResidentProgram::ShowClipboardNotice(const ClipboardNotice& notice) { dialogs_.ShowClipboardNotice(notice); }
+
+void ResidentProgram::HideMainWindow() {
+    p_.timers.Stop(kFocusGrabTimer);  // a pending focus grab must not pull the window back over the target
+    p_.window.Hide();
+    // The application the user came from is handed the foreground again (the lookup window has it,
+    // so the system allows it). Windows does that at once; under Wine the window manager takes a
+    // moment (an X round trip, longer on a busy machine), and keys sent meanwhile reach nobody. The
+    // typing waits until the target, or failing that another window, has the foreground.
+    WindowId target = state_.WindowInfo.TargetWindow;
+    if (target != kNoWindow && !p_.windows.FactsOf(target)) target = kNoWindow;  // closed since the activation
+    if (target != kNoWindow) p_.window.GiveForegroundTo(target);
+    Clock& clock = p_.session.clock;
+    const WindowId own = p_.window.Id();
+    for (const double end = clock.MonotonicSeconds() + kForegroundHandOverSeconds; clock.MonotonicSeconds() < end;) {
+        const WindowId foreground = p_.windows.ForegroundWindow();
+        if (foreground != kNoWindow && (foreground == target || (target == kNoWindow && foreground != own))) break;
+        p_.window.ProcessPendingEvents();
+        clock.Sleep(kForegroundPollSeconds);
+    }
+}
+
+bool ResidentProgram::SendKeysToTarget(const std::string& keys) {
+    std::string error;
+    if (SendKeys(keys, false, p_.keyboardLayout, p_.keyboard, &error)) return true;
+    WriteErrorLog(session_.services, "SendKeys: " + error);
+    return false;
+}
+
+}  // namespace kestro

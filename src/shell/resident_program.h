@@ -1,0 +1,161 @@
+#pragma once
+// The resident program in one object: the session and every service above it (the activation of the
+// lookup window, Find, the choice and delivery of an address, the CRM link, the hot keys and the
+// command channels), and the dispatch of everything that reaches the lookup window: its buttons and
+// menu commands, its timers, the hot keys and the commands of other programs. The program's window
+// procedures turn messages into these calls and draw the window state it leaves; the tests build
+// this same object over the fakes.
+#include <memory>
+#include <string>
+
+#include "delivery/crm_links.h"
+#include "delivery/delivery_routes.h"
+#include "delivery/record_fetch.h"
+#include "delivery/select_address.h"
+#include "interfacing/window_description.h"
+#include "lookup/activation_state.h"
+#include "lookup/find_services.h"
+#include "lookup/lookup_window_state.h"
+#include "lookup/session.h"
+#include "platform/clipboard.h"
+#include "platform/command_link.h"
+#include "platform/dde_client.h"
+#include "platform/hot_keys.h"
+#include "platform/keyboard_input.h"
+#include "platform/keyboard_layout.h"
+#include "platform/mail_slot.h"
+#include "platform/mouse.h"
+#include "platform/own_window.h"
+#include "platform/window_timers.h"
+#include "platform/window_tree.h"
+#include "shell/activation.h"
+#include "shell/activation_hot_keys.h"
+#include "shell/hot_key.h"
+#include "shell/startup_sequence.h"
+
+namespace kestro {
+
+// The lookup window's menu entries and buttons that the program answers; the window maps its
+// controls to them.
+enum class ProgramCommand {
+    Close,               // Settings > Close: ends the program after the user confirms
+    ChangeHotKey,        // Settings > Change hot key
+    ToggleThoroughfare,  // Settings > Thoroughfare search
+    ToggleTestServer,    // Settings > Use test server
+    SetUpHelp,           // the set-up button, the help label, Help > How to set up
+    Troubleshooting,     // Help > Troubleshooting
+    DemoVideo,           // Help > Demo video
+    BuyCredits,          // the buy-credits button and menu entry
+    TipClicked,          // the tips label
+};
+
+// The program's windows and dialogs as the resident program opens them. The program shows them;
+// the tests answer with a script. Messages and questions go through the session's ServerUi.
+class ResidentWindows : public ActivationWindows {
+public:
+    // The change-password dialog, after the server refused the stored password; true when the
+    // password was changed (the session's identity holds the new one).
+    virtual bool ChangePassword(Session& session) = 0;
+    // The hot-key dialog, modal; its OK stores and applies the combination.
+    virtual void ChangeHotKey(zHotKey& hotKey) = 0;
+    // The copy window, modal: returns when the user has closed it.
+    virtual void ShowCopyWindow(const CopyWindowState& window) = 0;
+    // The clipboard notice, shown without waiting; it closes itself.
+    virtual void ShowClipboardNotice(const ClipboardNotice& notice) = 0;
+    // Destroys the lookup window; WindowDestroyed follows.
+    virtual void DestroyLookupWindow() = 0;
+};
+
+// What the resident program runs on: the operating system's services and the program's windows.
+struct ResidentPlatform {
+    SessionPlatform session;  // files, registry, clock, system, HTTP, and the message boxes (ui)
+    WindowTree& windows;
+    KeyboardLayout& keyboardLayout;
+    KeyboardInput& keyboard;
+    KeyDownFn isKeyDown;
+    Clipboard& clipboard;
+    Mouse& mouse;
+    DdeClient& dde;
+    // The lookup window and what belongs to it.
+    OwnWindow& window;
+    WindowTimers& timers;
+    HotKeys& hotKeys;
+    MailSlot& mailSlot;
+    CommandLink& commandLink;
+    ResidentWindows& dialogs;
+};
+
+// How long the typing of an address waits for the application the user came from to be in front
+// again once the lookup window is hidden.
+inline constexpr double kForegroundHandOverSeconds = 1.0;
+inline constexpr double kForegroundPollSeconds = 0.01;
+
+class ResidentProgram : public StartUpHotKeys, private SelectionUi, private ChangePasswordStep {
+public:
+    // The mail-slot poll starts now and runs for the program's whole life.
+    ResidentProgram(ProgramState& state, LookupWindowState& window, const ResidentPlatform& platform);
+    ~ResidentProgram() override;
+    ResidentProgram(const ResidentProgram&) = delete;
+    ResidentProgram& operator=(const ResidentProgram&) = delete;
+
+    Session& session() { return session_; }
+    const LookupWindowState& Window() const { return window_; }
+
+    // After start-up: the window takes the options start-up settled, and the DDE command link opens.
+    void Resident(const MainWindowSetup& setup);
+
+    // The lookup window's events. The window reads the user's input into the state first.
+    void Find();                         // the Find button, or Enter
+    void ChooseRow(int pasteButton);     // a double click or Enter on a row, or a paste button (1, 2)
+    void ListFocus(bool hasFocus);       // the results list got or lost the keyboard focus
+    void Command(ProgramCommand command);
+    void HotKey(int id);
+    void Timer(int id);
+    void LinkOpened();                   // a DDE client opened a conversation
+    void LinkExecuted();                 // a DDE client's command waits
+    void CloseBox();                     // the close box or Escape: the window only hides
+    // The lookup window is being destroyed; true when the program ends now.
+    bool WindowDestroyed();
+
+    // Start-up's hot keys.
+    void LoadAndSetHotKey() override;
+    void SuppressCtrlF12() override;
+    int ActivationKeyCode() const override;
+
+private:
+    // The selection's windows.
+    void HideMeNow(bool keepText) override;
+    void EndTips() override;
+    void ShowTopMessage(const std::string& text, const std::string& caption) override;
+    void ShowCopyWindow(const CopyWindowState& window) override;
+    void ShowClipboardNotice(const ClipboardNotice& notice) override;
+    void HideMainWindow() override;
+    void ResetAdvancedSearch() override { dialogs_.ResetAdvancedSearch(); }
+    bool ChangePassword() override { return dialogs_.ChangePassword(session_); }
+
+    void ActivateWithCommand(const std::string& command);
+    bool SendKeysToTarget(const std::string& keys);
+
+    ProgramState& state_;
+    LookupWindowState& window_;
+    ResidentPlatform p_;
+    ResidentWindows& dialogs_;
+    Session session_;
+    ActivationState activation_;
+    bool ending_ = false;
+    bool linkOpenShowing_ = false;  // the "Open" box of a DDE conversation is up
+    bool linkStarted_ = false;
+
+    LookupActivation lookupActivation_;
+    FindServices find_;
+    PlaybackWindow playbackWindow_;
+    PlaybackDesktop desktop_;
+    ServerRecordFetcher fetcher_;
+    DdeCrmLink crm_;
+    DefinitionPlayback playback_;
+    SelectionServices selection_;
+    std::unique_ptr<ActivationHotKeys> activationHotKeys_;
+    std::unique_ptr<zHotKey> userHotKey_;
+};
+
+}  // namespace kestro

@@ -1,0 +1,161 @@
+// The resident program as one object, over the fakes and a real lookup server on loopback: a whole
+// session as a user has it, and the menu commands whose state the window draws.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/settings.h"
+#include "fixtures/lookup_server_process.h"
+#include "fixtures/lookup_server_requests.h"
+#include "fixtures/resident_rig.h"
+#include "lookup/window_timer_ids.h"
+#include "server/scramble.h"
+#include "shell/activation_hot_keys.h"
+
+namespace kestro {
+namespace {
+
+using testing::LookupServerProcess;
+using testing::ResidentRig;
+using testing::TempFolder;
+
+const std::string kDir = "C:\\Kestro";
+
+std::string ServedDefinitions() {
+    std::ifstream in(std::string(KESTRO_SOURCE_DIR) + "/data/definitions.xml", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// An installation as ./dev prepares one: the folder, the account, the served definitions, the
+// first-run tip shown, this version recorded, and the server to talk to.
+void Install(ResidentRig& rig, std::int32_t coid, const std::string& password, const std::string& server) {
+    rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "PATH", kDir, false);
+    rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "InstVer", "2", false);
+    rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "LiveServer", server, false);
+    rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "SecureLiveServer", server, false);
+    SaveSetting(rig.registry, "Installed", "Ver", "3.1.0");
+    rig.files.Put(kDir + "\\License.xml", "<data><COID>" + std::to_string(coid) + "</COID><CO_Password>" +
+                                              EncodeString(password).text +
+                                              "</CO_Password><CO_COUNTRY>UK</CO_COUNTRY><CO_Domain_ID>1</CO_Domain_ID></data>");
+    rig.files.Put(kDir + "\\Definitions.xml", ServedDefinitions());
+    rig.files.Put(kDir + "\\ShownSplash.flg", "Initial tip shown");
+}
+
+class ResidentSession : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder;
+        server_ = new LookupServerProcess(folder_->File("lookup.db"));
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        delete folder_;
+    }
+
+    ResidentSession() {
+        const testing::DemoAccount demo = testing::ReadDemoAccount(folder_->File("lookup.db"));
+        Install(rig, demo.coid, demo.password, server_->Base());
+        notepad = rig.desktop.AddTopLevel({"Untitled - Notepad", kStyleCaption, 0, kNoWindow, true, {40, 30, 840, 630}});
+        field = rig.desktop.AddChild(notepad, {"", 0, 0, kNoWindow, true, {48, 60, 830, 620}});
+        rig.desktop.SetForeground(notepad);
+        rig.keyboard.focused = field;
+    }
+
+    std::string Postcode() const {
+        std::istringstream out(testing::RunLookupServer({"--db", folder_->File("lookup.db"), "--list-postcodes", "1"}));
+        std::string postcode;
+        std::getline(out, postcode);
+        return postcode;
+    }
+
+    // Ctrl+F12 pressed over the application in front, and the focus grab that follows.
+    void PressCtrlF12() {
+        const auto id = rig.hotKeys.Press({kHotKeyCtrl, kVirtualKeyF12});
+        ASSERT_TRUE(id.has_value());
+        rig.program.HotKey(*id);
+        rig.RunTimers(kFocusGrabMs);
+    }
+
+    static TempFolder* folder_;
+    static LookupServerProcess* server_;
+    ResidentRig rig;
+    WindowId notepad = kNoWindow;
+    WindowId field = kNoWindow;
+};
+
+TempFolder* ResidentSession::folder_ = nullptr;
+LookupServerProcess* ResidentSession::server_ = nullptr;
+
+TEST_F(ResidentSession, AUserLooksUpAnAddressTypesItIntoNotepadAndClosesTheProgram) {
+    ASSERT_EQ(rig.StartUp(), StartUpOutcome::Resident);
+    EXPECT_EQ(rig.commandLink.started, "KestroLookup|Command");
+    EXPECT_TRUE(rig.timers.Running(kMailSlotPollTimer));
+
+    PressCtrlF12();
+    ASSERT_TRUE(rig.window.IsShowing());
+    EXPECT_NE(rig.lookup.Caption.find("Notepad"), std::string::npos) << rig.lookup.Caption;
+    EXPECT_EQ(rig.lookup.Focus, FocusTarget::SearchBox);
+
+    rig.lookup.txtFind = Postcode();
+    rig.program.Find();
+    ASSERT_FALSE(rig.lookup.lstItems.empty()) << rig.lookup.Label9;
+    EXPECT_EQ(rig.lookup.Focus, FocusTarget::ResultsList);
+
+    rig.lookup.SelectedRow = 0;
+    rig.program.ChooseRow(1);
+    EXPECT_FALSE(rig.window.IsShowing());
+    const AddressRecord& chosen = rig.lookup.AddressBoxes;
+    ASSERT_FALSE(chosen.line1.empty());
+    const std::string typed = rig.desktop.Text(field);
+    for (const std::string* value : {&chosen.line1, &chosen.town, &chosen.postcode}) {
+        EXPECT_NE(typed.find(*value + "\n"), std::string::npos) << *value << " not in:\n" << typed;
+    }
+
+    // The next activation starts afresh, with the caret in the search box before the grab comes.
+    rig.program.HotKey(*rig.hotKeys.Press({kHotKeyCtrl, kVirtualKeyF12}));
+    EXPECT_TRUE(rig.lookup.lstItems.empty());
+    EXPECT_EQ(rig.lookup.Focus, FocusTarget::SearchBox);
+
+    rig.ui.answer = false;
+    rig.program.Command(ProgramCommand::Close);
+    EXPECT_EQ(rig.ui.questions.back(), "Are you sure you want to close?");
+    EXPECT_FALSE(rig.window.IsShowing());
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+
+    rig.ui.answer = true;
+    rig.program.Command(ProgramCommand::Close);
+    ASSERT_EQ(rig.dialogs.shown, std::vector<std::string>{"destroy lookup window"});
+    EXPECT_TRUE(rig.program.WindowDestroyed());
+    EXPECT_EQ(rig.ui.messages.back().text, "Close");
+    EXPECT_FALSE(rig.mailSlot.IsOpen());
+    EXPECT_EQ(rig.commandLink.started, "");
+}
+
+TEST_F(ResidentSession, TheSettingsMenuKeepsItsCheckMarksInTheWindowState) {
+    ASSERT_EQ(rig.StartUp(), StartUpOutcome::Resident);
+    rig.program.Command(ProgramCommand::ToggleTestServer);
+    EXPECT_TRUE(rig.lookup.TestServerChecked);
+    rig.program.Command(ProgramCommand::ToggleThoroughfare);
+    EXPECT_TRUE(rig.lookup.ThoroughfareChecked);
+    EXPECT_TRUE(rig.lookup.TestServerChecked);  // the other mark stays
+    EXPECT_EQ(ReadRegValue(rig.registry, RegRoot::LocalMachine, kQuorvelKey, "Throughfare", ""), "True");
+    rig.program.Command(ProgramCommand::ToggleTestServer);
+    EXPECT_FALSE(rig.lookup.TestServerChecked);
+}
+
+TEST_F(ResidentSession, ACommandThroughTheDdeLinkCallsTheWindowUpOnlyAfterTheOpenBoxIsClosed) {
+    ASSERT_EQ(rig.StartUp(), StartUpOutcome::Resident);
+    rig.commandLink.Execute("/play:|ZZ99|My CRM|");
+    rig.program.LinkOpened();
+    EXPECT_EQ(rig.ui.messages.back().text, "Open");
+    EXPECT_TRUE(rig.window.IsShowing());
+    EXPECT_NE(rig.lookup.Caption.find("My CRM"), std::string::npos) << rig.lookup.Caption;
+    EXPECT_TRUE(rig.commandLink.waiting.empty());
+}
+
+}  // namespace
+}  // namespace kestro
