@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "address_store.h"
+#include "account_store.h"
+#include "address_search.h"
 #include "checkpointer.h"
 #include "connection_pool.h"
 #include "credit_ledger.h"
