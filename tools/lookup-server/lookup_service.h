@@ -16,6 +16,7 @@
 #include "credit_ledger.h"
 #include "failure_backoff.h"
 #include "hourly_quota.h"
+#include "paid_records.h"
 #include "password_hash.h"
 
 namespace kestro::lookup {
@@ -38,6 +39,8 @@ struct ServiceLimits {
     // a search that checks addresses one by one); a search that needs more is refused as too broad.
     long long searchKilosteps = 20000;
     int broadSearches = 10;     // searches refused as too broad from one client address before it backs off
+    // How long an account may fetch the records of the addresses a search listed for it (and charged).
+    long long recordSeconds = 24 * 60 * 60;
 };
 
 struct ServiceReply {
@@ -102,6 +105,7 @@ private:
     FailureBackoff addressFailures_;
     HourlyQuota newAccounts_;
     FailureBackoff broadSearches_;
+    PaidRecords paidRecords_;
 
     ConnectionPool pool_;
     // Every write of the server goes through this lock: the writers queue here instead of in SQLite's
