@@ -371,5 +371,47 @@ TEST(LookupServerConnections, IdleSlowAndOversizedClientsCannotHoldTheServer) {
     }
 }
 
+TEST(LookupServerConnections, FewConnectionsWaitForAWorkerAndTheirTimeRunsFromTheAccept) {
+    TempFolder folder;
+    const std::string db = folder.File("waiting.db");
+    ReadDemoAccount(db);
+    LookupServerProcess server(db, {"--threads", "2", "--waiting-connections", "2", "--request-seconds", "2",
+                                    "--connections-per-address", "32"});
+
+    // Six slow senders at once: two workers take two, two more wait, and the rest are refused at once
+    // (the first always finds a worker; which others are refused depends on how soon the workers take
+    // theirs, so at least two are).
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    const auto start = Clock::now();
+    for (int i = 0; i < 6; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server.Port(), "127.0.0.2"));
+        ASSERT_TRUE(slow.back()->Send("GET /kestrolookupadmin"));
+    }
+    auto left = [](Clock::time_point until) {
+        return std::chrono::duration_cast<milliseconds>(until - Clock::now());
+    };
+    std::vector<bool> refused;
+    for (auto& c : slow) {
+        const std::string reply = c->Reply(left(start + milliseconds(1000)));
+        refused.push_back(!reply.empty());
+        if (reply.empty()) continue;
+        EXPECT_NE(reply.find("HTTP/1.1 503"), std::string::npos) << reply;
+        EXPECT_NE(reply.find("The server is busy"), std::string::npos) << reply;
+    }
+    EXPECT_FALSE(refused[0]);
+    EXPECT_GE(std::count(refused.begin(), refused.end(), true), 2);
+
+    // The ones waiting get no time of their own when a worker takes them: every one is closed within
+    // the request time of its accept (not twice that).
+    for (size_t i = 0; i < slow.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (!refused[i]) {
+            EXPECT_TRUE(slow[i]->ClosedWithin(left(start + milliseconds(3000))));
+        }
+    }
+    EXPECT_NE(GetFrom(server, "127.0.0.3", "/AppUpdateDailyTotals.aspx").find("<Confirm>Yes</Confirm>"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace kestro

@@ -726,6 +726,8 @@ TEST(LookupServerCommandLine, AWrongValueIsNamedBeforeTheUsage) {
          "--seed needs a whole number (0 or more), not '18446744073709551616'"},
         {"no threads", {"--threads", "0"}, "--threads needs a number from 1 to 256, not '0'"},
         {"too many threads", {"--threads", "257"}, "--threads needs a number from 1 to 256, not '257'"},
+        {"no waiting places", {"--waiting-connections", "0"},
+         "--waiting-connections needs a number from 1 to 100000, not '0'"},
         {"records never fetched", {"--record-seconds", "0"}, "--record-seconds needs a number from 1 to 31622400, not '0'"},
         {"postcode count not a number", {"--list-postcodes", "ten"},
          "--list-postcodes needs a whole number (0 or more), not 'ten'"},
