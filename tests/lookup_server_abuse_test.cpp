@@ -4,13 +4,16 @@
 // addresses (127.0.0.2, ...), since the server counts its limits per client address.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "fixtures/lookup_server_process.h"
 #include "fixtures/lookup_server_requests.h"
+#include "lookup/reply_rows.h"
 
 namespace kestro {
 namespace {
@@ -201,6 +204,112 @@ TEST(LookupServerSearches, WordSearchesNeedAWordOfTheIndexAndEverySearchIsBounde
     EXPECT_EQ(Tag(found, "Charged"), "1") << found;
 }
 
+// The record request of the client: the account number and password scrambled.
+std::string RecordOf(const std::string& coid, const std::string& password, const std::string& id) {
+    return RequestAddress("/AppQueryGetRecord.aspx").Add("co", S(coid)).Add("ps", S(password)).Add("id", id).Text();
+}
+
+// The ids of the rows a search reply lists.
+std::vector<std::string> ListedIds(const std::string& reply) {
+    const auto rows = ReadReplyRows(Tag(reply, "AddressData"));
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < rows.rows.size(); ++i) ids.emplace_back(rows.rows.id(i));
+    return ids;
+}
+
+TEST(LookupServerRecords, AnAccountFetchesTheRowsItPaidForAndNoOthersForAWhile) {
+    TempFolder folder;
+    const std::string db = folder.File("records.db");
+    const DemoAccount demo = ReadDemoAccount(db);
+    const std::string coid = std::to_string(demo.coid);
+    std::istringstream listed(testing::RunLookupServer({"--db", db, "--list-postcodes", "23"}));
+    std::vector<std::string> postcodes;
+    for (std::string line; std::getline(listed, line);) postcodes.push_back(line);
+    ASSERT_EQ(postcodes.size(), 23u);
+    // One in the middle of the data, whose neighbours are addresses of other postcodes.
+    const std::string& searched = postcodes[10];
+    LookupServerProcess server(db, {"--record-seconds", "3"});
+    auto get = [&](const std::string& pathAndQuery) { return Fetch(server.Base() + pathAndQuery); };
+    const std::string unknown = Tag(get(RecordOf(coid, demo.password, "999999999")), "ErrorMessage");
+    ASSERT_NE(unknown.find("not found"), std::string::npos);
+    auto refused = [&](const std::string& reply) {
+        EXPECT_EQ(Tag(reply, "Confirm"), "No");
+        EXPECT_EQ(Tag(reply, "ErrorMessage"), unknown) << reply;
+        EXPECT_EQ(reply.find("<record>"), std::string::npos);
+    };
+
+    const std::string search = get(SearchAddress("", demo, searched));
+    ASSERT_EQ(Tag(search, "Charged"), "1");
+    const auto ids = ListedIds(search);
+    ASSERT_FALSE(ids.empty());
+    std::vector<std::string> records;
+    for (const auto& id : ids) {
+        records.push_back(Tag(get(RecordOf(coid, demo.password, id)), "record"));
+        EXPECT_EQ(Tag(records.back(), "postcode"), searched) << id;
+    }
+    // A postcode's addresses are numbered in a row, after and before those of other postcodes.
+    const auto [low, high] = std::minmax_element(ids.begin(), ids.end(), [](const auto& a, const auto& b) {
+        return std::stoll(a) < std::stoll(b);
+    });
+    struct Case {
+        const char* name;
+        std::string id;
+    };
+    const Case unpaid[] = {
+        {"the address numbered before the listed ones", std::to_string(std::stoll(*low) - 1)},
+        {"the address numbered after them", std::to_string(std::stoll(*high) + 1)},
+        {"a US address of a listed number", "US" + *low},
+        {"no id", ""},
+    };
+    for (const auto& c : unpaid) {
+        SCOPED_TRACE(c.name);
+        refused(get(RecordOf(coid, demo.password, c.id)));
+    }
+
+    // Another account gets the rows of its own search, not those of the demo account's (nor the demo
+    // account its); once its credits are spent, a search lists nothing and opens nothing.
+    const std::string opened = get(NewAccount("r@example.com", "pw"));
+    ASSERT_EQ(Tag(opened, "Confirm"), "Yes") << opened;
+    const DemoAccount other{std::stoi(Tag(opened, "COID")), "pw"};
+    const std::string otherCoid = Tag(opened, "COID");
+    const auto otherIds = ListedIds(get(SearchAddress("", other, postcodes[0])));
+    const auto otherSearchedAt = Clock::now();
+    ASSERT_FALSE(otherIds.empty());
+    EXPECT_EQ(Tag(get(RecordOf(otherCoid, "pw", otherIds.front())), "Confirm"), "Yes");
+    refused(get(RecordOf(coid, demo.password, otherIds.front())));
+    refused(get(RecordOf(otherCoid, "pw", ids.front())));
+    for (size_t i = 1; i < postcodes.size(); ++i) {
+        if (i != 10 && Tag(get(SearchAddress("", other, postcodes[i])), "CreditsLeft") == "0") break;
+    }
+    const std::string spent = get(SearchAddress("", other, searched));
+    ASSERT_EQ(Tag(spent, "CreditsLeft"), "0") << spent;
+    EXPECT_TRUE(ListedIds(spent).empty());
+    refused(get(RecordOf(otherCoid, "pw", ids.front())));
+
+    // The addresses an advanced search lists (on a street of the searched postcode, across its
+    // county) are fetched too.
+    const std::string& first = records.front();
+    const std::string line1 = Tag(first, "line1");
+    const std::string advanced = get(RequestAddress("/xmlservice/SearchForAddressAdv.aspx")
+                                         .Add("coid", demo.coid)
+                                         .Add("ps", demo.password)
+                                         .Add("street", line1.substr(line1.find(' ') + 1, 3) + "*")
+                                         .Add("county", Tag(first, "county"))
+                                         .Text());
+    std::string beyond;  // a listed address of another postcode
+    for (std::string rest = Tag(advanced, "records"); beyond.empty() && rest.find("<id>") != std::string::npos;) {
+        const std::string id = Tag(rest, "id");
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) beyond = id;
+        rest = rest.substr(rest.find("</id>") + 5);
+    }
+    ASSERT_FALSE(beyond.empty()) << advanced;
+    EXPECT_EQ(Tag(get(RecordOf(coid, demo.password, beyond)), "Confirm"), "Yes");
+
+    // Past the time allowed, a search's rows are refused like any other.
+    std::this_thread::sleep_until(otherSearchedAt + milliseconds(3200));
+    refused(get(RecordOf(otherCoid, "pw", otherIds.front())));
+}
+
 TEST(LookupServerConnections, IdleSlowAndOversizedClientsCannotHoldTheServer) {
     TempFolder folder;
     const std::string db = folder.File("connections.db");
@@ -260,6 +369,48 @@ TEST(LookupServerConnections, IdleSlowAndOversizedClientsCannotHoldTheServer) {
         }
         EXPECT_NE(GetFrom(server, "127.0.0.11", daily).find("<Confirm>Yes</Confirm>"), std::string::npos);
     }
+}
+
+TEST(LookupServerConnections, FewConnectionsWaitForAWorkerAndTheirTimeRunsFromTheAccept) {
+    TempFolder folder;
+    const std::string db = folder.File("waiting.db");
+    ReadDemoAccount(db);
+    LookupServerProcess server(db, {"--threads", "2", "--waiting-connections", "2", "--request-seconds", "2",
+                                    "--connections-per-address", "32"});
+
+    // Six slow senders at once: two workers take two, two more wait, and the rest are refused at once
+    // (the first always finds a worker; which others are refused depends on how soon the workers take
+    // theirs, so at least two are).
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    const auto start = Clock::now();
+    for (int i = 0; i < 6; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server.Port(), "127.0.0.2"));
+        ASSERT_TRUE(slow.back()->Send("GET /kestrolookupadmin"));
+    }
+    auto left = [](Clock::time_point until) {
+        return std::chrono::duration_cast<milliseconds>(until - Clock::now());
+    };
+    std::vector<bool> refused;
+    for (auto& c : slow) {
+        const std::string reply = c->Reply(left(start + milliseconds(1000)));
+        refused.push_back(!reply.empty());
+        if (reply.empty()) continue;
+        EXPECT_NE(reply.find("HTTP/1.1 503"), std::string::npos) << reply;
+        EXPECT_NE(reply.find("The server is busy"), std::string::npos) << reply;
+    }
+    EXPECT_FALSE(refused[0]);
+    EXPECT_GE(std::count(refused.begin(), refused.end(), true), 2);
+
+    // The ones waiting get no time of their own when a worker takes them: every one is closed within
+    // the request time of its accept (not twice that).
+    for (size_t i = 0; i < slow.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (!refused[i]) {
+            EXPECT_TRUE(slow[i]->ClosedWithin(left(start + milliseconds(3000))));
+        }
+    }
+    EXPECT_NE(GetFrom(server, "127.0.0.3", "/AppUpdateDailyTotals.aspx").find("<Confirm>Yes</Confirm>"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -49,10 +49,10 @@ BoundedStream::BoundedStream(int sock, const StreamLimits& limits) : sock_(sock)
     BeginRequest();
 }
 
-void BoundedStream::BeginRequest() {
+void BoundedStream::BeginRequest(Clock::time_point start) {
     taken_ = 0;
     writing_ = false;
-    readDeadline_ = Clock::now() + limits_.requestTime;
+    readDeadline_ = start + limits_.requestTime;
 }
 
 int BoundedStream::WaitMs(Clock::time_point deadline) const {
@@ -73,8 +73,9 @@ ssize_t BoundedStream::read(char* ptr, size_t size) {
         return -1;
     }
     if (!HasBuffered()) {
-        const int ms = WaitMs(readDeadline_);
-        if (ms <= 0 || !WaitFor(sock_, POLLIN, ms)) {
+        // Past the deadline this waits for nothing, but still takes what has arrived (a request sent
+        // whole while its connection waited for a worker).
+        if (!WaitFor(sock_, POLLIN, WaitMs(readDeadline_))) {
             timedOut_ = true;
             return -1;
         }

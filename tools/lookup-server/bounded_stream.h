@@ -1,8 +1,8 @@
 #pragma once
 // One client connection as the HTTP library reads and writes it, with bounds a client can't stretch:
 // a request may hold so many bytes before its end (request line, headers and body together) and must
-// have arrived within so many seconds of its first byte, however slowly it trickles in; a reply must
-// be taken by the client within a bounded time too.
+// have arrived within so many seconds of its start, however slowly it trickles in; a reply must be
+// taken by the client within a bounded time too.
 #include <httplib.h>
 
 #include <chrono>
@@ -24,8 +24,9 @@ public:
 
     BoundedStream(int sock, const StreamLimits& limits);
 
-    // Starts the byte count and the clocks of the next request.
-    void BeginRequest();
+    // Starts the byte count and the clocks of the next request, which began at start (its first byte,
+    // or its connection's accept). Once its time is up, only what has arrived by then is read.
+    void BeginRequest(Clock::time_point start = Clock::now());
     // Bytes of the next request already read from the socket.
     bool HasBuffered() const { return begin_ < end_; }
     // Why the last read failed: the request went past its size or its time.

@@ -54,7 +54,10 @@ void PrintUsage(std::ostream& out) {
            "  --broad-searches N           searches refused as too broad from one address before it backs off (default 10)\n"
            "  --connections-per-address N  open connections per address (default 8)\n"
            "  --request-seconds N          time a client has to send one request (default 10)\n"
-           "  --keep-alive-seconds N       time an idle connection is kept open (default 5)\n";
+           "  --keep-alive-seconds N       time an idle connection is kept open (default 5)\n"
+           "Limits of the whole server:\n"
+           "  --waiting-connections N      accepted connections waiting for a worker (default 4 per thread)\n"
+           "  --record-seconds N           time an account may fetch the records a search listed for it (default 86400)\n";
 }
 
 bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& problem) {
@@ -136,6 +139,12 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::s
         } else if (arg == "--keep-alive-seconds") {
             if (!takeNumber(0, 3600, "a number from 0 to 3600")) return false;
             out.listen.keepAliveSeconds = static_cast<int>(n);
+        } else if (arg == "--waiting-connections") {
+            if (!takeNumber(1, 100000, "a number from 1 to 100000")) return false;
+            out.listen.waitingConnections = static_cast<int>(n);
+        } else if (arg == "--record-seconds") {
+            if (!takeNumber(1, 366LL * 24 * 60 * 60, "a number from 1 to 31622400")) return false;
+            out.limits.recordSeconds = static_cast<long long>(n);
         } else if (arg == "--demo-account") {
             out.demoAccount = true;
         } else if (arg == "--list-postcodes") {

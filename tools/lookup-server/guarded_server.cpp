@@ -42,7 +42,7 @@ GuardedServer::GuardedServer(const ConnectionLimits& limits,
                              std::function<std::string(int status, const std::string& reason)> refusal)
     : limits_(limits), refusal_(std::move(refusal)) {
     new_task_queue = [this] {
-        auto* pool = new WorkerPool(limits_.threads);
+        auto* pool = new WorkerPool(limits_.threads, limits_.waiting);
         pool_ = pool;
         return pool;
     };
@@ -69,6 +69,12 @@ bool GuardedServer::process_and_close_socket(int sock) {
     // delayed acknowledgement, some 40 ms per request on a kept-alive connection.
     int yes = 1;
     setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    if (WorkerPool::Refusing()) {
+        // On the accepting thread: no waiting here, the refusal is sent only if it fits at once.
+        Refuse(sock, 503, "The server is busy. Please try again in a moment.");
+        close(sock);
+        return false;
+    }
     const std::string key = ClientKey(PeerAddress(sock));
     if (!TakeConnection(key)) {
         Refuse(sock, 503, "Too many connections from your address. Please try again in a moment.");
@@ -86,22 +92,26 @@ void GuardedServer::Serve(int sock) {
     using Clock = std::chrono::steady_clock;
     BoundedStream stream(sock, limits_.stream);
     const std::string address = PeerAddress(sock);
-    // The first request may take the whole request time to begin; a later one the keep-alive time.
-    auto idleSince = Clock::now();
+    // The first request's time runs from the accept: a connection that waited for a worker has had
+    // that long already (slow senders queued behind each other would otherwise get the whole time
+    // again each, when a worker takes them). A later request may take the keep-alive time to begin.
+    const auto accepted = WorkerPool::QueuedAt();
+    auto idleSince = accepted;
     bool served = false;
     for (;;) {
         // Wait for the next request's first byte, in short steps that see a stop of the server and
-        // connections waiting for a worker.
-        while (!stream.HasBuffered()) {
+        // connections waiting for a worker. What has arrived already is looked for first, so that a
+        // request sent whole while its connection waited for a worker is served.
+        for (int waitMs = 0; !stream.HasBuffered(); waitMs = 20) {
+            pollfd p{sock, POLLIN, 0};
+            if (poll(&p, 1, waitMs) > 0) break;
             if (svr_sock_ == INVALID_SOCKET) return;
             const auto idle = Clock::now() - idleSince;
             if (idle >= (served ? limits_.keepAlive : limits_.stream.requestTime)) return;
             WorkerPool* pool = pool_;
             if (pool && pool->Starved() && (served || idle >= std::chrono::seconds(1))) return;
-            pollfd p{sock, POLLIN, 0};
-            if (poll(&p, 1, 20) > 0) break;
         }
-        stream.BeginRequest();
+        stream.BeginRequest(served ? Clock::now() : accepted);
         bool closed = false;
         const bool ok = process_request(stream, svr_sock_ == INVALID_SOCKET, closed,
                                         [&](httplib::Request& req) { req.remote_addr = address; });

@@ -1,8 +1,10 @@
 #pragma once
 // The HTTP server with the connection handling a public server needs, around the library's request
-// parsing: each connection is read through a BoundedStream (bounded size and time per request), a
-// client address may hold so many connections at once, and a connection kept open between requests
-// is closed after a short idle time, or at once when other connections wait for a worker.
+// parsing: each connection is read through a BoundedStream (bounded size and time per request, the
+// first request's time counted from the connection's accept, however long it waited for a worker), a
+// client address may hold so many connections at once, so many accepted connections may wait for a
+// worker, and a connection kept open between requests is closed after a short idle time, or at once
+// when other connections wait for a worker.
 #include <httplib.h>
 
 #include <atomic>
@@ -20,6 +22,7 @@ struct ConnectionLimits {
     int connectionsPerAddress = 8;
     std::chrono::milliseconds keepAlive{5000};
     std::size_t threads = 16;
+    std::size_t waiting = 64;  // accepted connections that may wait for a worker; more are refused
 };
 
 class GuardedServer : public httplib::Server {

@@ -44,6 +44,8 @@ bool Serve(LookupService& service, const ListenOptions& options, const std::func
 
     ConnectionLimits limits;
     if (options.threads > 0) limits.threads = static_cast<std::size_t>(options.threads);
+    limits.waiting = options.waitingConnections > 0 ? static_cast<std::size_t>(options.waitingConnections)
+                                                    : 4 * limits.threads;
     limits.connectionsPerAddress = options.connectionsPerAddress;
     limits.stream.requestTime = std::chrono::seconds(options.requestSeconds);
     limits.keepAlive = std::chrono::seconds(options.keepAliveSeconds);

@@ -15,8 +15,10 @@ struct ListenOptions {
     int threads = 0;   // 0: 16
     // Per client address (see ClientKey) and per connection.
     int connectionsPerAddress = 8;
-    int requestSeconds = 10;    // to send one request, from its first byte (and for a new connection's first byte)
+    // To send one request, from its first byte; a connection's first request from its accept.
+    int requestSeconds = 10;
     int keepAliveSeconds = 5;   // an idle connection between requests
+    int waitingConnections = 0; // accepted connections waiting for a worker, more are refused; 0: 4 per thread
 };
 
 // Serves until a SIGINT or SIGTERM arrives. ready is called with the address served (port resolved)

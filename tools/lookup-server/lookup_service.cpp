@@ -16,6 +16,7 @@ LookupService::LookupService(const std::string& databasePath, std::string defini
       addressFailures_(limits.addressFailures),
       newAccounts_(limits.accountsPerHour),
       broadSearches_(limits.broadSearches),
+      paidRecords_(PaidRecordLimits{std::chrono::seconds(limits.recordSeconds)}),
       pool_(databasePath),
       definitionsXml_(std::move(definitionsXml)),
       chargeWriter_(databasePath, ledger_),

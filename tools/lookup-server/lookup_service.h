@@ -9,13 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "address_store.h"
+#include "account_store.h"
+#include "address_search.h"
 #include "charge_writer.h"
 #include "checkpointer.h"
 #include "connection_pool.h"
 #include "credit_ledger.h"
 #include "failure_backoff.h"
 #include "hourly_quota.h"
+#include "paid_records.h"
 #include "password_hash.h"
 
 namespace kestro::lookup {
@@ -38,6 +40,8 @@ struct ServiceLimits {
     // a search that checks addresses one by one); a search that needs more is refused as too broad.
     long long searchKilosteps = 20000;
     int broadSearches = 10;     // searches refused as too broad from one client address before it backs off
+    // How long an account may fetch the records of the addresses a search listed for it (and charged).
+    long long recordSeconds = 24 * 60 * 60;
 };
 
 struct ServiceReply {
@@ -105,6 +109,7 @@ private:
     FailureBackoff addressFailures_;
     HourlyQuota newAccounts_;
     FailureBackoff broadSearches_;
+    PaidRecords paidRecords_;
 
     ConnectionPool pool_;
     // Every write of the server to the database goes through this lock: the writers queue here instead

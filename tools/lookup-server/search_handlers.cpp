@@ -1,7 +1,10 @@
 // The search pages: searches by postcode, ZIP or words, the full record of a listed address, the
-// lookup lists and the advanced search. The searches that list addresses are charged.
+// lookup lists and the advanced search. The searches that list addresses are charged, and only the
+// records they listed may then be fetched, by the account charged.
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/numbers.h"
 #include "common/program_state.h"
@@ -21,6 +24,8 @@ namespace {
 // The newest program version the server announces: the version this tree builds, as the client
 // writes it (3.1.0 gives 3.0100, sent as "3.01").
 const std::string kNewestProgramVersion = ShortestDecimal(ProgramVersionNumber(ProgramVersion{}));
+
+const char kNoRecord[] = "The address record was not found. Please search again.";
 
 const char kTooBroad[] =
     "This search would read too much of the address data. Please give a postcode or ZIP code, or more words of "
@@ -98,10 +103,15 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
     }
     int charged = 0;
     if (!rows.empty()) {
-        if (ledger_.Charge(coid, account.credits, credits))
+        if (ledger_.Charge(coid, account.credits, credits)) {
             charged = 1;
-        else
+            std::vector<std::string_view> ids;
+            ids.reserve(rows.size());
+            for (const auto& a : rows) ids.push_back(a.id);
+            paidRecords_.Remember(coid, ids, PaidRecords::Clock::now());
+        } else {
             rows.clear();  // spent by a request that ran at the same time
+        }
     }
 
     Xml data(rows.size() * (extras ? 900 : 120));
@@ -142,8 +152,12 @@ ServiceReply LookupService::GetRecord(const Query& q, const ServiceRequest& r) {
     const bool extras = UpperAscii(q.Text("ex")) == "PZ";
     auto db = pool_.Acquire();
     CheckedAccount(*db, coid, password, r);
-    const auto a = FindAddress(*db, q.Text("id"));
-    if (!a) throw Refusal(200, "The address record was not found. Please search again.");
+    // Only a record the account was charged for listing: any other is answered as unknown, so that
+    // asking for ids one by one finds out nothing, not even which ids exist.
+    const std::string id = q.Text("id");
+    if (!paidRecords_.MayFetch(coid, id, PaidRecords::Clock::now())) throw Refusal(200, kNoRecord);
+    const auto a = FindAddress(*db, id);
+    if (!a) throw Refusal(200, kNoRecord);
     Xml record;
     record.Add("id", a->id).Add("organisation", a->organisation);
     record.Add("line1", a->line1).Add("line2", a->line2).Add("line3", a->line3);
@@ -201,9 +215,17 @@ ServiceReply LookupService::AdvancedSearchPage(const Query& q, const ServiceRequ
     if (credits > 0)
         items = Bounded(*db, limits_.searchKilosteps, &broadSearches_, ClientKey(r.clientAddress),
                         [&] { return AdvancedSearch(*db, c, count); });
-    if (count > 0 && !ledger_.Charge(coid, account.credits, credits)) {
-        items.clear();
-        count = 0;
+    if (count > 0) {
+        if (ledger_.Charge(coid, account.credits, credits)) {
+            std::vector<std::string_view> ids;
+            ids.reserve(items.size());
+            for (const auto& item : items)
+                if (!item.heading) ids.push_back(item.id);
+            paidRecords_.Remember(coid, ids, PaidRecords::Clock::now());
+        } else {
+            items.clear();
+            count = 0;
+        }
     }
     std::string records;
     for (const auto& item : items) {

@@ -2,19 +2,44 @@
 
 namespace kestro::lookup {
 
-WorkerPool::WorkerPool(std::size_t threads) {
+namespace {
+
+// The job running on this thread.
+thread_local WorkerPool::Clock::time_point runningQueuedAt;
+thread_local bool runningRefused = false;
+
+}  // namespace
+
+WorkerPool::WorkerPool(std::size_t threads, std::size_t maxWaiting) : maxWaiting_(maxWaiting) {
     for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 
 WorkerPool::~WorkerPool() { shutdown(); }
 
+WorkerPool::Clock::time_point WorkerPool::QueuedAt() { return runningQueuedAt; }
+
+bool WorkerPool::Refusing() { return runningRefused; }
+
 void WorkerPool::enqueue(std::function<void()> job) {
+    const auto now = Clock::now();
+    bool queued = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(std::move(job));
-        waiting_.store(jobs_.size(), std::memory_order_relaxed);
+        if (jobs_.size() < maxWaiting_) {
+            jobs_.push_back({now, std::move(job)});
+            waiting_.store(jobs_.size(), std::memory_order_relaxed);
+            queued = true;
+        }
     }
-    wake_.notify_one();
+    if (queued) {
+        wake_.notify_one();
+        return;
+    }
+    // Too many wait: the job runs here and now, told to refuse (which takes no waiting).
+    runningQueuedAt = now;
+    runningRefused = true;
+    job();
+    runningRefused = false;
 }
 
 void WorkerPool::shutdown() {
@@ -29,7 +54,7 @@ void WorkerPool::shutdown() {
 
 void WorkerPool::Work() {
     for (;;) {
-        std::function<void()> job;
+        Job job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             idle_.fetch_add(1, std::memory_order_relaxed);
@@ -40,7 +65,8 @@ void WorkerPool::Work() {
             jobs_.pop_front();
             waiting_.store(jobs_.size(), std::memory_order_relaxed);
         }
-        job();
+        runningQueuedAt = job.queued;
+        job.run();
     }
 }
 

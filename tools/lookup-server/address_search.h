@@ -1,6 +1,6 @@
 #pragma once
-// The queries of the lookup server over one connection: accounts and credits, address searches,
-// full records, the advanced search and the lookup lists.
+// The address queries of the lookup server over one connection: searches, full records, the advanced
+// search and the lookup lists.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,21 +13,6 @@ namespace kestro::lookup {
 
 // The most rows one search lists: the client keeps the ids of at most 2501 rows.
 inline constexpr int kMaxRows = 2500;
-
-struct Account {
-    std::int64_t coid = 0;
-    std::string passwordHash;  // see password_hash.h
-    std::string email, contact, company, line1, line2, line3, town, county, postcode, country;
-    std::int64_t domain = 1, chargeOption = 0, dealer = 0, source = 0, credits = 0;
-    std::string buyCreditsUrl;
-};
-
-std::optional<Account> FindAccount(Connection& db, std::int64_t coid);
-// A new account under a number drawn at random (coid of the argument ignored), so that the numbers
-// in use can't be told from one another's; returns its number.
-std::int64_t InsertAccount(Connection& db, const Account& account);
-bool SetPasswordHash(Connection& db, std::int64_t coid, const std::string& passwordHash);
-bool SetEmail(Connection& db, std::int64_t coid, const std::string& email);
 
 // One address, as the records and the display lines are made from it.
 struct Address {
