@@ -187,7 +187,9 @@ TEST(ProgramIdentity, AllUpperCaseFollowsTheMarkerFileOnly) {
     ServerRig rig;
     ProgramIdentityClass& p = rig.programIdentity;
     EXPECT_FALSE(p.IsAllUPPERCase());
-    rig.files.Put("C:\\Kestro\\AllUPPERCase.flg", "");
+    rig.files.Put("C:\\Kestro\\AllUPPERCase.flg", "");  // an empty marker file counts as absent
+    EXPECT_FALSE(p.IsAllUPPERCase());
+    rig.files.Put("C:\\Kestro\\AllUPPERCase.flg", "x");
     EXPECT_TRUE(p.IsAllUPPERCase());
     EXPECT_TRUE(p.SaveAllUPPERCase(false));
     EXPECT_FALSE(p.IsAllUPPERCase());

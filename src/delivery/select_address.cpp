@@ -143,7 +143,7 @@ void PlayBack(SelectionServices& s, LookupWindowState& window, int pasteButton, 
     services.clock.Sleep(0.1);
     s.ui.HideMainWindow();
     WriteDebugLog(services, "SelectAddress:step33 Paste");
-    const PlaybackOutcome outcome = s.playback.Play(pasteButton, window.AddressBoxes, us);
+    const PlaybackOutcome outcome = s.playback.Play(pasteButton, window.AddressBoxes, us, s.options.IsAllUPPERCase());
 
     s.clipboard.Clear();
     if (!outcome.clipboardText.empty()) {

@@ -76,11 +76,13 @@ bool ProgramIdentityClass::SaveCountryNames() {
 }
 
 bool ProgramIdentityClass::SaveAllUPPERCase(bool on) {
-    const std::string path = PathOf(kAllUpperCaseFile);
+    const std::string path = PathOf(kAllUpperCaseFlag);
     if (on) return services_.files.WriteAtomically(path, "ALL IN UPPPER CASE");
     return !services_.files.Exists(path) || services_.files.Remove(path);
 }
 
-bool ProgramIdentityClass::IsAllUPPERCase() { return services_.files.Exists(PathOf(kAllUpperCaseFile)); }
+bool ProgramIdentityClass::IsAllUPPERCase() const {
+    return MarkerFilePresent(services_.files, services_.state.InstallPath, kAllUpperCaseFlag);
+}
 
 }  // namespace kestro

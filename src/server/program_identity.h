@@ -9,7 +9,6 @@
 namespace kestro {
 
 inline constexpr const char* kProgramIdentityFile = "ProgramIdentity.xml";
-inline constexpr const char* kAllUpperCaseFile = "AllUPPERCase.flg";
 // The maker's web site when the deployment names none (registry value MakerWebSite).
 inline constexpr const char* kDefaultMakerWebSite = "https://www.quorvel.co.uk";
 
@@ -44,8 +43,9 @@ public:
     std::string ProgramIdentityText() const;
     // On creates AllUPPERCase.flg, off deletes it.
     bool SaveAllUPPERCase(bool on);
-    // Whether AllUPPERCase.flg exists, whatever it holds (an empty file counts too).
-    bool IsAllUPPERCase();
+    // Whether AllUPPERCase.flg is present; like every marker file it must hold at least one byte.
+    // The playback then types every address field in upper case.
+    bool IsAllUPPERCase() const;
 
 private:
     std::string PathOf(const char* name) const;
