@@ -36,10 +36,6 @@ bool WriteRegNumber(Registry& registry, RegRoot root, const std::string& key, co
 std::string ReadRegValue(Registry& registry, RegRoot root, const std::string& key, const std::string& name,
                          const std::string& defaultText);
 
-// A registry value read as a yes/no option: "True" in any case or a number other than 0 is yes;
-// anything else, and a missing value, is no.
-bool RegistryBoolean(const std::string& text);
-
 // The registry key of one section of the per-user settings.
 std::string SettingsKey(const std::string& section);
 // Stores a per-user setting of KestroLookup as a string value named by the key under its section.

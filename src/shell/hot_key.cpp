@@ -1,7 +1,5 @@
 #include "shell/hot_key.h"
 
-#include <cstdlib>
-
 #include "common/ansi_text.h"
 #include "common/files.h"
 #include "common/logs.h"
@@ -13,20 +11,6 @@ namespace kestro {
 namespace {
 
 std::string BooleanText(bool value) { return value ? "True" : "False"; }
-
-// "True" and "False" in any case, or a number, non-zero being true; anything else is false.
-bool BooleanOf(std::string text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return false;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    std::string lower;
-    for (char c : text) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    if (lower == "true") return true;
-    if (lower == "false") return false;
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && number != 0.0;
-}
 
 }  // namespace
 
@@ -49,10 +33,10 @@ bool zHotKey::load() {
         return false;
     }
     const std::string data = DecodeExternalText(*bytes);
-    KeyShift = BooleanOf(GetBetweenTags("<KeyShift>", data, "</KeyShift>"));
-    KeyAlt = BooleanOf(GetBetweenTags("<KeyAlt>", data, "</KeyAlt>"));
-    KeyWin = BooleanOf(GetBetweenTags("<KeyWin>", data, "</KeyWin>"));
-    KeyCtrl = BooleanOf(GetBetweenTags("<KeyCtrl>", data, "</KeyCtrl>"));
+    KeyShift = BooleanValue(GetBetweenTags("<KeyShift>", data, "</KeyShift>"));
+    KeyAlt = BooleanValue(GetBetweenTags("<KeyAlt>", data, "</KeyAlt>"));
+    KeyWin = BooleanValue(GetBetweenTags("<KeyWin>", data, "</KeyWin>"));
+    KeyCtrl = BooleanValue(GetBetweenTags("<KeyCtrl>", data, "</KeyCtrl>"));
     KeyMain = GetBetweenTags("<KeyMain>", data, "</KeyMain>");
     SetActualKey();
     return true;

@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "common/logs.h"
 #include "common/settings.h"
+#include "common/numbers.h"
 #include "common/version.h"
 #include "shell/command_channel.h"
 #include "shell/startup.h"
@@ -255,7 +256,7 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
 
     // 20. The thoroughfare option.
     const std::string thoroughfare = ReadRegValue(registry, RegRoot::LocalMachine, kQuorvelKey, "Throughfare", "");
-    window.thoroughfareChecked = RegistryBoolean(thoroughfare);
+    window.thoroughfareChecked = BooleanValue(thoroughfare);
     window.thoroughfareButtonHidden = window.thoroughfareChecked || state.LocalDataMode;
 
     // 21. Windows key + S opens the mobility centre on some laptops: switch it off for this user.
