@@ -10,7 +10,7 @@
 
 #include "common/ansi_text.h"
 #include "common/text_utils.h"
-#include "interfacing/virtual_keys.h"
+#include "platform/virtual_keys.h"
 
 namespace kestro {
 
@@ -43,7 +43,7 @@ const std::unordered_map<std::string, NamedKey>& KeyNames() {
             {"SELECT", {41, false}},      {"TAB", {9, false}},         {"UP", {38, true}},
         };
         for (int f = 1; f <= 16; ++f) {
-            m.emplace("F" + std::to_string(f), NamedKey{static_cast<std::uint16_t>(111 + f), false});
+            m.emplace("F" + std::to_string(f), NamedKey{static_cast<std::uint16_t>(kVkF1 + f - 1), false});
         }
         return m;
     }();

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/system_info.h"
+#include "platform/virtual_keys.h"
 
 namespace kestro {
 namespace {
@@ -191,7 +192,7 @@ bool WaitForKeyRelease(const KeyDownFn& isKeyDown, int virtualKey, Clock& clock,
 
 void CollectWindowInformation(WindowTree& tree, WindowInformation& info, const KeyDownFn& isKeyDown,
                               Clock& clock) {
-    WaitForKeyRelease(isKeyDown, kVirtualKeyControl, clock);
+    WaitForKeyRelease(isKeyDown, kVkControl, clock);
     CollectWindowInformation(tree, info);
 }
 

@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/version.h"
 #include "shell/command_channel.h"
+#include "platform/virtual_keys.h"
 #include "shell/startup.h"
 
 namespace kestro {
@@ -260,7 +261,7 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
     window.thoroughfareButtonHidden = window.thoroughfareChecked || state.LocalDataMode;
 
     // 21. Windows key + S opens the mobility centre on some laptops: switch it off for this user.
-    if (c.hotKeys.ActivationKeyCode() == 83) {
+    if (c.hotKeys.ActivationKeyCode() == kVkS) {
         Step(s, "KillMobilityCentre");
         WriteRegNumber(registry, RegRoot::CurrentUser,
                        "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\MobilityCenter", "NoMobilityCenter", 1);
