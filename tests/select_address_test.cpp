@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/settings.h"
+#include "common/text_case.h"
 #include "delivery/returned_data.h"
 #include "delivery/select_address.h"
 #include "interfacing/key_strings.h"
 #include "interfacing/playback_recorder.h"
-#include "interfacing/text_case.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/text_utils.h"
+#include "common/text_case.h"
 
 namespace kestro {
 

@@ -2,12 +2,12 @@
 
 #include "common/logs.h"
 #include "common/tags.h"
+#include "common/text_case.h"
 #include "common/text_utils.h"
 #include "common/version.h"
 #include "delivery/address_case.h"
 #include "delivery/returned_data.h"
 #include "delivery/test_records.h"
-#include "interfacing/text_case.h"
 #include "server/request_address.h"
 
 namespace kestro {

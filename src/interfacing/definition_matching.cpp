@@ -5,8 +5,8 @@
 
 #include "common/logs.h"
 #include "common/numbers.h"
+#include "common/text_case.h"
 #include "interfacing/interface_defs.h"
-#include "interfacing/text_case.h"
 
 namespace kestro {
 

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "common/text_utils.h"
+#include "common/text_case.h"
 #include "interfacing/definition_fields.h"
 #include "interfacing/key_sequence.h"
 #include "interfacing/key_strings.h"
-#include "interfacing/text_case.h"
 #include "interfacing/window_description.h"
 
 namespace kestro {

@@ -1,8 +1,6 @@
 #include "interfacing/window_description.h"
 
-#include <cctype>
-
-#include "interfacing/text_case.h"
+#include "common/text_case.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/system_info.h"
@@ -50,7 +48,7 @@ bool ContainsFocusMarker(const std::string& text) {
     static const char kMarker[] = "zxz";
     for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
         std::size_t k = 0;
-        while (k < 3 && std::tolower(static_cast<unsigned char>(text[i + k])) == kMarker[k]) ++k;
+        while (k < 3 && LowerAsciiChar(text[i + k]) == kMarker[k]) ++k;
         if (k == 3) return true;
     }
     return false;

@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "common/stopwatch.h"
 #include "common/tags.h"
-#include "common/text_utils.h"
+#include "common/text_case.h"
 #include "server/request_address.h"
 #include "server/scramble.h"
 

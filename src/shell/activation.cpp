@@ -4,8 +4,8 @@
 
 #include "common/logs.h"
 #include "common/settings.h"
+#include "common/text_case.h"
 #include "interfacing/send_keys.h"
-#include "interfacing/text_case.h"
 #include "lookup/find.h"
 #include "lookup/thoroughfare_frame.h"
 #include "platform/virtual_keys.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/files.h"
-#include "common/text_utils.h"
+#include "common/text_case.h"
 #include "platform/win32/top_message.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_file_system.h"
