@@ -130,9 +130,8 @@ void HandOverToCommand(SelectionServices& s, LookupWindowState& window, std::str
     }
     AddressRecord a = window.AddressBoxes;
     for (std::size_t i = 0; i < kAddressRecordExtraNames.size(); ++i) {
-        const std::string name = kAddressRecordExtraNames[i];
-        a.extras[i] = s.activation.ExtraDataFlag ? GetBetweenTags("<" + name + ">", recordText, "</" + name + ">")
-                                                 : std::string();
+        a.extras[i] =
+            s.activation.ExtraDataFlag ? ElementValue(recordText, kAddressRecordExtraNames[i]) : std::string();
     }
     SaveReturnedData(s.services.registry, ReturnedDataText(a));
 }

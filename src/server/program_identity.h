@@ -38,7 +38,8 @@ public:
     std::string load(bool wantServiceName);
     // Reads ProgramIdentity.xml when it exists; empty country names get their defaults.
     void SetCountryNames();
-    // Writes ProgramIdentity.xml (replaced in one step). True when written.
+    // Writes ProgramIdentity.xml (replaced in one step). True when written; false, with the old file
+    // kept and the error logged, when a value holds "<" or ">".
     bool SaveCountryNames();
     std::string ProgramIdentityText() const;
     // On creates AllUPPERCase.flg, off deletes it.

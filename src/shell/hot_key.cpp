@@ -12,6 +12,16 @@ namespace {
 
 std::string BooleanText(bool value) { return value ? "True" : "False"; }
 
+ElementFile HotKeyFile(const zHotKey& key) {
+    ElementFile file("data", "   ");
+    file.Add("KeyShift", BooleanText(key.KeyShift));
+    file.Add("KeyAlt", BooleanText(key.KeyAlt));
+    file.Add("KeyWin", BooleanText(key.KeyWin));
+    file.Add("KeyCtrl", BooleanText(key.KeyCtrl));
+    file.Add("KeyMain", key.KeyMain);
+    return file;
+}
+
 }  // namespace
 
 std::string zHotKey::FilePath() const { return PathIn(services_.state.InstallPath, kHotKeyFile); }
@@ -33,29 +43,27 @@ bool zHotKey::load() {
         return false;
     }
     const std::string data = DecodeExternalText(*bytes);
-    KeyShift = BooleanValue(GetBetweenTags("<KeyShift>", data, "</KeyShift>"));
-    KeyAlt = BooleanValue(GetBetweenTags("<KeyAlt>", data, "</KeyAlt>"));
-    KeyWin = BooleanValue(GetBetweenTags("<KeyWin>", data, "</KeyWin>"));
-    KeyCtrl = BooleanValue(GetBetweenTags("<KeyCtrl>", data, "</KeyCtrl>"));
-    KeyMain = GetBetweenTags("<KeyMain>", data, "</KeyMain>");
+    KeyShift = BooleanValue(ElementValue(data, "KeyShift"));
+    KeyAlt = BooleanValue(ElementValue(data, "KeyAlt"));
+    KeyWin = BooleanValue(ElementValue(data, "KeyWin"));
+    KeyCtrl = BooleanValue(ElementValue(data, "KeyCtrl"));
+    KeyMain = ElementValue(data, "KeyMain");
     SetActualKey();
     return true;
 }
 
-std::string zHotKey::HotKeyFileText() const {
-    return "<data>\r\n"
-           "   <KeyShift>" + BooleanText(KeyShift) + "</KeyShift>\r\n"
-           "   <KeyAlt>" + BooleanText(KeyAlt) + "</KeyAlt>\r\n"
-           "   <KeyWin>" + BooleanText(KeyWin) + "</KeyWin>\r\n"
-           "   <KeyCtrl>" + BooleanText(KeyCtrl) + "</KeyCtrl>\r\n"
-           "   <KeyMain>" + KeyMain + "</KeyMain>\r\n"
-           "</data>";
-}
+std::string zHotKey::HotKeyFileText() const { return HotKeyFile(*this).Text(); }
 
 bool zHotKey::Save() {
     services_.state.CurrentStep = "zHotKey.Save : 1 ";
-    // WriteTextFile ends the last line with CR LF and replaces the file in one step.
-    if (!WriteTextFile(services_.files, FilePath(), HotKeyFileText())) {
+    const ElementFile file = HotKeyFile(*this);
+    if (!file.Refused().empty()) {
+        WriteErrorLog(services_, std::string(kHotKeyFile) + " not written: <" + file.Refused().front() +
+                                     "> holds \"<\" or \">\"");
+        return false;
+    }
+    // Replaced in one step.
+    if (!services_.files.WriteAtomically(FilePath(), file.Text())) {
         WriteErrorLog(services_, "Cannot write " + FilePath());
         return false;
     }
