@@ -46,7 +46,7 @@ void ProgramUi::ShowLookupWindow() {
     if (main_) ShowWindow(main_, SW_SHOW);
 }
 
-void ProgramUi::ClearReturnedData() { SaveSetting(registry_, "ReturnedData", "ReturnedData", ""); }
+void ProgramUi::ClearReturnedData() { SaveSetting(registry_, kReturnedDataSection, kReturnedDataKey, ""); }
 
 void ProgramUi::EndProgram() {
     if (main_) {

@@ -14,6 +14,9 @@ inline constexpr const char* kQuorvelKey = "SOFTWARE\\Quorvel";
 // The application name of the per-user settings, and the registry key they live under.
 inline constexpr const char* kSettingsAppName = "KestroLookup";
 inline constexpr const char* kSettingsRootKey = "Software\\VB and VBA Program Settings";
+// The per-user setting through which a command-driven lookup answers the program that asked for it.
+inline constexpr const char* kReturnedDataSection = "ReturnedData";
+inline constexpr const char* kReturnedDataKey = "ReturnedData";
 
 // Marker files in InstallPath (present = at least one byte), and the one at a fixed path.
 inline constexpr const char* kDebugLogFlag = "debugLog.flg";

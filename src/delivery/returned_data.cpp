@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "common/settings.h"
-#include "shell/activation.h"
 
 namespace kestro {
 namespace {

@@ -1,6 +1,8 @@
 #include "interfacing/window_description.h"
 
+#include "common/files.h"
 #include "common/text_case.h"
+#include "common/text_utils.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/system_info.h"
@@ -35,13 +37,6 @@ std::string WithoutControlChars(const std::string& text) {
         if (static_cast<unsigned char>(c) >= 32) out.push_back(c);
     }
     return out;
-}
-
-// Blanks off both ends; other white space stays.
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 bool ContainsFocusMarker(const std::string& text) {
@@ -222,7 +217,7 @@ std::string ShowWindowInformation(const WindowInformation& info, FileSystem& fil
     // no such folder it is not written at all rather than into the root of the current drive.
     const std::string folder = system.TempFolder();
     if (folder.empty()) return {};
-    const std::string path = folder + "\\" + kWindowInformationFileName;
+    const std::string path = PathIn(folder, kWindowInformationFileName);
     if (!files.WriteAtomically(path, WindowInformationText(info))) return {};
     if (openFile) openFile(path);
     return path;

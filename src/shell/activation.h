@@ -29,9 +29,7 @@ inline constexpr const char* kSupportTelephone = "0808 157 0123";
 inline constexpr const char* kNotDefinedCaptionStart = "Kestro Postcode: Application not defined, need help";
 // The web search engine that Windows key + G opens.
 inline constexpr const char* kSearchEnginePage = "https://www.google.com/";
-// The per-user setting through which a command-driven lookup answers its caller.
-inline constexpr const char* kReturnedDataSection = "ReturnedData";
-inline constexpr const char* kReturnedDataKey = "ReturnedData";
+// What the ReturnedData setting holds while a command-driven lookup is under way.
 inline constexpr const char* kCommandRunningStatus = "ZZZZRunning";
 
 // The program's other windows, as far as an activation deals with them; nothing by default.

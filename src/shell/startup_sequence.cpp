@@ -1,12 +1,13 @@
 #include "shell/startup_sequence.h"
 
+#include "common/definitions_file.h"
 #include "common/files.h"
 #include "common/logs.h"
-#include "common/settings.h"
 #include "common/numbers.h"
+#include "common/settings.h"
 #include "common/version.h"
-#include "shell/command_channel.h"
 #include "platform/virtual_keys.h"
+#include "shell/command_channel.h"
 #include "shell/startup.h"
 
 namespace kestro {
@@ -110,7 +111,7 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
         } else {
             WriteErrorLog(services, "The local address-data component could not be created");
         }
-        for (const char* name : {"Definitions.xml", "Manager.exe"}) {
+        for (const char* name : {kDefinitionsFileName, "Manager.exe"}) {
             const std::string path = PathIn(state.InstallPath, name);
             if (!FileExists(files, path)) {
                 messages.ShowMessage("File " + path + " is missing!   Please put file in place...",
