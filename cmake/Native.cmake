@@ -7,13 +7,14 @@ file(GLOB KESTRO_HTTPLIB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/pla
 
 kestro_library(kestro_core ${KESTRO_CORE_SOURCES})
 kestro_library(kestro_fake ${KESTRO_FAKE_SOURCES})
-target_link_libraries(kestro_fake PUBLIC kestro_core)
+# The fake keyboard layout is the US layout of stdfs with what tests change.
+target_link_libraries(kestro_fake PUBLIC kestro_stdfs kestro_core)
 kestro_library(kestro_stdfs ${KESTRO_STDFS_SOURCES} ${KESTRO_HTTPLIB_SOURCES})
 target_link_libraries(kestro_stdfs PUBLIC kestro_core PkgConfig::HTTPLIB Threads::Threads)
 
 add_executable(kestro-tool ${KESTRO_TOOL_SOURCES})
 kestro_warnings(kestro-tool)
-target_link_libraries(kestro-tool PRIVATE kestro_stdfs kestro_fake kestro_core Threads::Threads)
+target_link_libraries(kestro-tool PRIVATE kestro_stdfs kestro_core Threads::Threads)
 
 # The reference lookup server: HTTP on cpp-httplib, storage in SQLite, the served definitions built in
 # from data/definitions.xml.

@@ -14,7 +14,7 @@ void FillAccount(IdentityClass& id) {
     id.COID = 51234;
     id.CO_e_mail_address = "jo@example.co.uk";
     id.CO_Password = "abc";
-    id.CO_COMPANY = "Smith & Sons <Ltd>";
+    id.CO_COMPANY = "Smith & Sons Ltd";
     id.CO_LINE1 = "1 High Street";
     id.CO_LINE2 = "Floor 2";
     id.CO_LINE3 = "";
@@ -38,7 +38,7 @@ TEST(License, IsWrittenInItsFixedLayout) {
               "   <COID>51234</COID>\r\n"
               "   <CO_e_mail_address>jo@example.co.uk</CO_e_mail_address>\r\n"
               "   <CO_Password>666333</CO_Password>\r\n"
-              "   <CO_COMPANY>Smith & Sons Ltd</CO_COMPANY>\r\n"  // no "<" or ">" goes into the file
+              "   <CO_COMPANY>Smith & Sons Ltd</CO_COMPANY>\r\n"
               "   <CO_LINE1>1 High Street</CO_LINE1>\r\n"
               "   <CO_LINE2>Floor 2</CO_LINE2>\r\n"
               "   <CO_LINE3></CO_LINE3>\r\n"
@@ -150,6 +150,12 @@ TEST(License, FailedSaveKeepsThePreviousFile) {
     rig.identity.CO_Password = "bell\x07";  // can't be scrambled: refused, the old file stays
     EXPECT_FALSE(rig.identity.Save());
     EXPECT_EQ(rig.files.Get("C:\\Kestro\\License.xml"), "<data><COID>1</COID></data>");
+    // A value holding "<" or ">" could add elements of its own to the file: refused and logged.
+    rig.identity.CO_Password = "abc";
+    rig.identity.CO_COMPANY = "Smith & Sons <Ltd>";
+    EXPECT_FALSE(rig.identity.Save());
+    EXPECT_EQ(rig.files.Get("C:\\Kestro\\License.xml"), "<data><COID>1</COID></data>");
+    EXPECT_NE(rig.files.Get("C:\\Kestro\\Error1.log").find("License.xml not written: <CO_COMPANY>"), std::string::npos);
 }
 
 TEST(ProgramIdentity, DefaultsAndFile) {
@@ -183,11 +189,25 @@ TEST(ProgramIdentity, DefaultsAndFile) {
     EXPECT_EQ(fresh.programIdentity.Country_US, "YES");
 }
 
+TEST(ProgramIdentity, AValueHoldingTagCharactersKeepsTheOldFile) {
+    ServerRig rig;
+    rig.files.Put("C:\\Kestro\\ProgramIdentity.xml", "<data>\r\n<Country_UK>UK</Country_UK>\r\n</data>\r\n");
+    ProgramIdentityClass& p = rig.programIdentity;
+    p.load(false);
+    p.Country_UK = "<Country_US>USA";
+    EXPECT_FALSE(p.SaveCountryNames());
+    EXPECT_EQ(rig.files.Get("C:\\Kestro\\ProgramIdentity.xml"), "<data>\r\n<Country_UK>UK</Country_UK>\r\n</data>\r\n");
+    EXPECT_NE(rig.files.Get("C:\\Kestro\\Error1.log").find("ProgramIdentity.xml not written: <Country_UK>"),
+              std::string::npos);
+}
+
 TEST(ProgramIdentity, AllUpperCaseFollowsTheMarkerFileOnly) {
     ServerRig rig;
     ProgramIdentityClass& p = rig.programIdentity;
     EXPECT_FALSE(p.IsAllUPPERCase());
-    rig.files.Put("C:\\Kestro\\AllUPPERCase.flg", "");
+    rig.files.Put("C:\\Kestro\\AllUPPERCase.flg", "");  // an empty marker file counts as absent
+    EXPECT_FALSE(p.IsAllUPPERCase());
+    rig.files.Put("C:\\Kestro\\AllUPPERCase.flg", "x");
     EXPECT_TRUE(p.IsAllUPPERCase());
     EXPECT_TRUE(p.SaveAllUPPERCase(false));
     EXPECT_FALSE(p.IsAllUPPERCase());

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "common/tags.h"
+#include "common/text_case.h"
 #include "fixtures/lookup_server_process.h"
 #include "fixtures/lookup_server_requests.h"
 #include "fixtures/server_rig.h"
@@ -190,7 +191,7 @@ TEST_F(LookupServerTest, EachSearchFormListsItsAddressesAndChargesOneCredit) {
     const std::string outward = pc.substr(0, pc.find(' '));
     std::string compactLower;
     for (char c : pc)
-        if (c != ' ') compactLower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c != ' ') compactLower += LowerAsciiChar(c);
     // Words of an address: the street and town of the first row of the postcode.
     const auto first = ReadReplyRows(rig.Search(pc).AddressData);
     ASSERT_GT(first.rows.size(), 0u);

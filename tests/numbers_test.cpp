@@ -85,5 +85,41 @@ TEST(NumberTexts, VersionHasFourDecimalsAndShortestDecimalNoSpareDigits) {
     EXPECT_EQ(ShortestDecimal(-1.5), "-1.5");
 }
 
+// One reading of a stored yes/no for the registry and HotKey.xml alike: words in any case, or any
+// number, non-zero being yes.
+TEST(BooleanValue, ReadsTrueFalseAndNumbers) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool value;
+    } cases[] = {
+        {"True", "True", true},
+        {"true in lower case", "true", true},
+        {"TRUE with blanks and a TAB around", " \tTRUE ", true},
+        {"False", "False", false},
+        {"one", "1", true},
+        {"minus one", "-1", true},
+        {"plus two", "+2", true},
+        {"a decimal number", "1.5", true},
+        {"a fraction alone", ".5", true},
+        {"a small fraction", "0.01", true},
+        {"zero", "0", false},
+        {"zero with decimals", "-0.00", false},
+        {"blanks around a one", " 1 ", true},
+        {"empty", "", false},
+        {"blanks only", "   ", false},
+        {"a sign alone", "-", false},
+        {"a point alone", ".", false},
+        {"two points", "1.2.3", false},
+        {"a number with a word after it", "1 yes", false},
+        {"an exponent", "1e3", false},
+        {"hexadecimal", "0x1A", false},
+        {"not a number", "nan", false},
+        {"yes", "yes", false},
+        {"Truee", "Truee", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BooleanValue(c.text), c.value) << c.name;
+}
+
 }  // namespace
 }  // namespace kestro

@@ -12,7 +12,7 @@
 #include "fixtures/resident_rig.h"
 #include "lookup/window_timer_ids.h"
 #include "server/scramble.h"
-#include "shell/activation_hot_keys.h"
+#include "platform/virtual_keys.h"
 
 namespace kestro {
 namespace {
@@ -74,7 +74,7 @@ protected:
 
     // Ctrl+F12 pressed over the application in front, and the focus grab that follows.
     void PressCtrlF12() {
-        const auto id = rig.hotKeys.Press({kHotKeyCtrl, kVirtualKeyF12});
+        const auto id = rig.hotKeys.Press({kHotKeyCtrl, kVkF12});
         ASSERT_TRUE(id.has_value());
         rig.program.HotKey(*id);
         rig.RunTimers(kFocusGrabMs);
@@ -116,7 +116,7 @@ TEST_F(ResidentSession, AUserLooksUpAnAddressTypesItIntoNotepadAndClosesTheProgr
     }
 
     // The next activation starts afresh, with the caret in the search box before the grab comes.
-    rig.program.HotKey(*rig.hotKeys.Press({kHotKeyCtrl, kVirtualKeyF12}));
+    rig.program.HotKey(*rig.hotKeys.Press({kHotKeyCtrl, kVkF12}));
     EXPECT_TRUE(rig.lookup.lstItems.empty());
     EXPECT_EQ(rig.lookup.Focus, FocusTarget::SearchBox);
 

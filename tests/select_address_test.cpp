@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/settings.h"
+#include "common/text_case.h"
 #include "delivery/returned_data.h"
 #include "delivery/select_address.h"
 #include "interfacing/key_strings.h"
 #include "interfacing/playback_recorder.h"
-#include "interfacing/text_case.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_file_system.h"
@@ -51,9 +51,9 @@ struct Calls : CrmLink, AddressPlayback, SelectionUi {
     void SendToMaximiser(AddressRecord& a, int b) override { Crm("maximiser", a, b); }
     void SendToGoldmine(AddressRecord& a, int b) override { Crm("goldmine", a, b); }
     void SendToACT(AddressRecord& a, int b) override { Crm("act", a, b); }
-    PlaybackOutcome Play(int pasteButton, const AddressRecord& a, bool us) override {
+    PlaybackOutcome Play(int pasteButton, const AddressRecord& a, bool us, bool allUpperCase) override {
         delivered = a;
-        log.push_back("play " + std::to_string(pasteButton) + (us ? " us" : ""));
+        log.push_back("play " + std::to_string(pasteButton) + (us ? " us" : "") + (allUpperCase ? " upper" : ""));
         return outcome;
     }
     void SendToServerIfNeedBe(long id) override { log.push_back("upload " + std::to_string(id)); }
@@ -525,6 +525,39 @@ TEST_F(SelectAddressTest, ServerValuesAreTypedLiterally) {
     EXPECT_EQ(SelectAddress(withPlayback, window, 1, ""), SelectionResult::Delivered);
     EXPECT_EQ(window.AddressBoxes.town, town);
     EXPECT_THAT(recorder.Actions(), ElementsAre("keys " + EscapeForSendKeys(town), "keys {enter}", "pause 20"));
+}
+
+// The all-upper-case marker file switches the playback to upper case, and like every marker file it
+// counts only when it holds a byte. The key strings keep their case, and the address boxes stay as
+// they were.
+TEST_F(SelectAddressTest, TheAllUpperCaseMarkerTypesEveryFieldInUpperCase) {
+    const struct {
+        const char* name;
+        std::optional<std::string> marker;  // AllUPPERCase.flg's content; nothing: no file
+        const char* typed;
+    } cases[] = {
+        {"no marker file", std::nullopt, "Marshby"},
+        {"empty marker file", "", "Marshby"},
+        {"marker file with text", "ALL IN UPPPER CASE", "MARSHBY"},
+    };
+    definitions.SaveDefinitions(0, "Notes", "+NOTES", "Notes,,20,,,,,B,,,,,1,TOWN,{end},");
+    ASSERT_TRUE(definitions.ProcessWindowInformation("MY NOTES", "", "", ""));
+    for (const auto& c : cases) {
+        files.Remove("C:\\Kestro\\AllUPPERCase.flg");
+        if (c.marker) files.Put("C:\\Kestro\\AllUPPERCase.flg", *c.marker);
+        PlaybackRecorder recorder;
+        PlaybackDesktop desktop = recorder.Desktop();
+        const PlaybackWindow playbackWindow;
+        const WindowInformation info;
+        DefinitionPlayback playback(definitions, desktop, playbackWindow, info, nullptr);
+        SelectionServices withPlayback{services, options, identity, definitions, activation, addresses, clipboard,
+                                       fetcher,  calls,   playback, calls,       s.runningApps};
+        window.LastDeliveredRow = -1;
+        EXPECT_EQ(SelectAddress(withPlayback, window, 1, ""), SelectionResult::Delivered) << c.name;
+        EXPECT_THAT(recorder.Actions(), ElementsAre(std::string("keys ") + c.typed, "keys {end}", "pause 20"))
+            << c.name;
+        EXPECT_EQ(window.AddressBoxes.town, "Marshby") << c.name;
+    }
 }
 
 // A definition of a thousand groups types until the user brings another window to the front;

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "common/text_case.h"
 #include "interfacing/interface_defs.h"
-#include "interfacing/text_case.h"
 #include "fixtures/fake_services.h"
 
 namespace kestro {

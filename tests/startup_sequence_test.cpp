@@ -332,14 +332,5 @@ TEST(StartUp, OptionsReadAtTheEnd) {
               "");
 }
 
-TEST(StartUp, RegistryBooleanReadsTrueAndNumbers) {
-    const struct {
-        const char* text;
-        bool value;
-    } cases[] = {{"True", true}, {"true", true}, {"1", true}, {"-1", true}, {"", false},
-                 {"0", false},   {"False", false}, {"yes", false}, {" 1 ", true}};
-    for (const auto& c : cases) EXPECT_EQ(RegistryBoolean(c.text), c.value) << c.text;
-}
-
 }  // namespace
 }  // namespace kestro

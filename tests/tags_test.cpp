@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/tags.h"
 
@@ -108,6 +109,50 @@ TEST(GetBetweenTags, PlainReadTakesTheFirstOccurrence) {
     const std::string reply = "<Confirm>Yes</Confirm><COID>12</COID><COID>13</COID>";
     EXPECT_EQ(GetBetweenTags("<COID>", reply, "</COID>"), "12");
     EXPECT_EQ(GetBetweenTags("<Missing>", reply, "</Missing>"), "");
+}
+
+TEST(ElementValue, ReadsElementsAndAttributesByName) {
+    const std::string record = "<record city=\"Manhattan\"><Town>x</Town><town> Reading </town></record>";
+    EXPECT_EQ(ElementValue(record, "town"), " Reading ");
+    EXPECT_EQ(ElementValue(record, "county"), "");
+    EXPECT_EQ(AttributeValue(record, "city"), "Manhattan");
+    EXPECT_EQ(AttributeValue(record, "state"), "");
+}
+
+// Our files take every value their reader gives back unchanged, and refuse a value that could end
+// its element early or pass for another one.
+TEST(ElementFile, WritesWhatItsReaderTakesBackAndRefusesTagCharacters) {
+    const struct {
+        const char* name;
+        std::string value;
+        bool refused;
+    } cases[] = {
+        {"plain", "Reading", false},
+        {"empty", "", false},
+        {"ampersand and quotes", "Smith & Sons \"Ltd\"", false},
+        {"blanks around", "  RG1 1AA ", false},
+        {"beyond ASCII", "Caf\xC3\xA9", false},
+        {"less than", "a < b", true},
+        {"greater than", "a > b", true},
+        {"its own end tag", "x</CO_TOWN>", true},
+        {"another element", "<CO_Password>41</CO_Password>", true},
+    };
+    for (const auto& c : cases) {
+        ElementFile file("data", "   ");
+        file.Add("CO_TOWN", c.value);
+        file.Add("COID", "7");
+        const std::string text = file.Text();
+        if (c.refused) {
+            EXPECT_EQ(file.Refused(), std::vector<std::string>{"CO_TOWN"}) << c.name;
+            EXPECT_EQ(text, "<data>\r\n   <COID>7</COID>\r\n</data>\r\n") << c.name;
+        } else {
+            EXPECT_TRUE(file.Refused().empty()) << c.name;
+            EXPECT_EQ(text, "<data>\r\n   <CO_TOWN>" + c.value + "</CO_TOWN>\r\n   <COID>7</COID>\r\n</data>\r\n")
+                << c.name;
+            EXPECT_EQ(ElementValue(text, "CO_TOWN"), c.value) << c.name;
+        }
+        EXPECT_EQ(ElementValue(text, "COID"), "7") << c.name;
+    }
 }
 
 }  // namespace

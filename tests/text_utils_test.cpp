@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/machine_names.h"
+#include "common/text_case.h"
 #include "common/text_utils.h"
 #include "platform/fake/fake_system_info.h"
 
@@ -59,6 +60,7 @@ TEST(UpperAscii, RaisesOnlyTheAsciiLetters) {
     // The bytes of an e acute (C3 A9) and the characters next to the letter ranges stay.
     EXPECT_EQ(UpperAscii("caf\xC3\xA9 `az{ 09 AZ"), "CAF\xC3\xA9 `AZ{ 09 AZ");
     EXPECT_EQ(UpperAscii(""), "");
+    EXPECT_EQ(LowerAscii("CAF\xC3\x89 @AZ[ 09 az"), "caf\xC3\x89 @az[ 09 az");
     EXPECT_TRUE(EqualsAsciiNoCase("{Enter}", "{ENTER}"));
     EXPECT_TRUE(EqualsAsciiNoCase("", ""));
     EXPECT_FALSE(EqualsAsciiNoCase("{enter}", "{enter }"));

@@ -9,6 +9,7 @@
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_system_info.h"
 #include "platform/fake/fake_window_tree.h"
+#include "platform/virtual_keys.h"
 
 namespace kestro {
 namespace {
@@ -276,7 +277,7 @@ TEST(WaitForKeyRelease, LooksEvery5msUntilTheKeyIsUp) {
         keys.push_back(vk);
         return ++looks < 4;
     };
-    EXPECT_TRUE(WaitForKeyRelease(releasedOnFourthLook, kVirtualKeyControl, clock));
+    EXPECT_TRUE(WaitForKeyRelease(releasedOnFourthLook, kVkControl, clock));
     EXPECT_EQ(clock.Sleeps(), (std::vector<double>{0.005, 0.005, 0.005}));
     EXPECT_EQ(keys, (std::vector<int>{17, 17, 17, 17}));
 }
@@ -284,7 +285,7 @@ TEST(WaitForKeyRelease, LooksEvery5msUntilTheKeyIsUp) {
 TEST(WaitForKeyRelease, GivesUpOnAStuckKey) {
     FakeClock clock;
     const double start = clock.MonotonicSeconds();
-    EXPECT_FALSE(WaitForKeyRelease([](int) { return true; }, kVirtualKeyControl, clock, 2.0));
+    EXPECT_FALSE(WaitForKeyRelease([](int) { return true; }, kVkControl, clock, 2.0));
     EXPECT_NEAR(clock.MonotonicSeconds() - start, 2.0, 0.006);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/text_case.h"
+
 namespace kestro {
 
 std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t minimum, std::int64_t maximum) {
@@ -56,6 +58,32 @@ std::optional<std::int16_t> WholeNumber16(std::string_view text) {
     const auto v = WholeNumber(text, INT16_MIN, INT16_MAX);
     if (!v) return std::nullopt;
     return static_cast<std::int16_t>(*v);
+}
+
+bool BooleanValue(std::string_view text) {
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && (text[first] == ' ' || text[first] == '\t')) ++first;
+    while (end > first && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    text = text.substr(first, end - first);
+    if (EqualsAsciiNoCase(text, "True")) return true;
+    if (EqualsAsciiNoCase(text, "False")) return false;
+    std::size_t pos = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    bool digits = false;
+    bool nonZero = false;
+    bool point = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            nonZero = nonZero || c != '0';
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits && nonZero;
 }
 
 std::int32_t LeadingNumber32(std::string_view text) {

@@ -16,6 +16,11 @@ std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t mini
 std::optional<std::int32_t> WholeNumber32(std::string_view text);
 std::optional<std::int16_t> WholeNumber16(std::string_view text);
 
+// A yes/no option stored as text (registry values, HotKey.xml): "True" or "False" in any case, or a
+// number (blanks or TABs around it, an optional sign, digits and an optional decimal part), any
+// value but 0 being yes. Anything else, the empty text among it, is no.
+bool BooleanValue(std::string_view text);
+
 // The value of the leading number: leading blanks skipped, an optional sign, the digits up to the
 // first other character; 0 when there are none. Clamped to 32 bits.
 std::int32_t LeadingNumber32(std::string_view text);

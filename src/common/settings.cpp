@@ -1,7 +1,5 @@
 #include "common/settings.h"
 
-#include <cstdlib>
-
 #include "common/files.h"
 
 namespace kestro {
@@ -49,19 +47,6 @@ std::string GetSetting(Registry& registry, const std::string& section, const std
 
 bool MarkerFilePresent(FileSystem& files, const std::string& folder, const std::string& name) {
     return FileExists(files, PathIn(folder, name));
-}
-
-bool RegistryBoolean(const std::string& text) {
-    std::string t = text;
-    t.erase(0, t.find_first_not_of(' '));
-    t.erase(t.find_last_not_of(' ') + 1);
-    if (t.size() == 4 && (t[0] == 't' || t[0] == 'T') && (t[1] == 'r' || t[1] == 'R') &&
-        (t[2] == 'u' || t[2] == 'U') && (t[3] == 'e' || t[3] == 'E')) {
-        return true;
-    }
-    char* end = nullptr;
-    const long value = std::strtol(t.c_str(), &end, 10);
-    return !t.empty() && end != nullptr && *end == '\0' && value != 0;
 }
 
 }  // namespace kestro

@@ -14,6 +14,9 @@ inline constexpr const char* kQuorvelKey = "SOFTWARE\\Quorvel";
 // The application name of the per-user settings, and the registry key they live under.
 inline constexpr const char* kSettingsAppName = "KestroLookup";
 inline constexpr const char* kSettingsRootKey = "Software\\VB and VBA Program Settings";
+// The per-user setting through which a command-driven lookup answers the program that asked for it.
+inline constexpr const char* kReturnedDataSection = "ReturnedData";
+inline constexpr const char* kReturnedDataKey = "ReturnedData";
 
 // Marker files in InstallPath (present = at least one byte), and the one at a fixed path.
 inline constexpr const char* kDebugLogFlag = "debugLog.flg";
@@ -35,10 +38,6 @@ bool WriteRegNumber(Registry& registry, RegRoot root, const std::string& key, co
 // value can't be read or the value is of another type.
 std::string ReadRegValue(Registry& registry, RegRoot root, const std::string& key, const std::string& name,
                          const std::string& defaultText);
-
-// A registry value read as a yes/no option: "True" in any case or a number other than 0 is yes;
-// anything else, and a missing value, is no.
-bool RegistryBoolean(const std::string& text);
 
 // The registry key of one section of the per-user settings.
 std::string SettingsKey(const std::string& section);

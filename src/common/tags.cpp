@@ -94,4 +94,30 @@ std::string GetBetweenTags(std::string_view startTag, std::string_view data, std
     return GetBetweenTags(startTag, data, endTag, false, {});
 }
 
+std::string StartTag(std::string_view name) { return "<" + std::string(name) + ">"; }
+
+std::string EndTag(std::string_view name) { return "</" + std::string(name) + ">"; }
+
+std::string ElementValue(std::string_view data, std::string_view name) {
+    return GetBetweenTags(StartTag(name), data, EndTag(name));
+}
+
+std::string AttributeValue(std::string_view data, std::string_view name) {
+    return GetBetweenTags(std::string(name) + "=\"", data, "\"");
+}
+
+bool HoldsTagCharacters(std::string_view value) { return value.find_first_of("<>") != std::string_view::npos; }
+
+void ElementFile::Add(std::string_view name, std::string_view value) {
+    if (HoldsTagCharacters(value)) {
+        refused_.emplace_back(name);
+        return;
+    }
+    lines_ += indent_ + StartTag(name);
+    lines_ += value;
+    lines_ += EndTag(name) + "\r\n";
+}
+
+std::string ElementFile::Text() const { return StartTag(root_) + "\r\n" + lines_ + EndTag(root_) + "\r\n"; }
+
 }  // namespace kestro

@@ -38,20 +38,6 @@ std::string PadToWidth(std::string_view text, int width, char32_t fill) {
     return out;
 }
 
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = UpperAsciiChar(c);
-    return out;
-}
-
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (UpperAsciiChar(a[i]) != UpperAsciiChar(b[i])) return false;
-    }
-    return true;
-}
-
 std::string RemoveControlChars(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// The case helpers live in text_case.h, included here for the many callers that use both.
+#include "common/text_case.h"
+
 namespace kestro {
 
 // Makes a message fit on one log line: cuts after its last character of code 33 or more,
@@ -26,16 +29,6 @@ inline std::string_view TrimBlanks(std::string_view text) {
     while (end > first && text[end - 1] == ' ') --end;
     return text.substr(first, end - first);
 }
-
-// The text with the ASCII letters a-z in upper case; every other byte stays as it is (so the
-// bytes of UTF-8 characters beyond ASCII are untouched).
-std::string UpperAscii(std::string_view text);
-// One character the same way.
-constexpr char UpperAsciiChar(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-// True when the texts are equal once their ASCII letters are in upper case.
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b);
 
 // The text without characters whose code is below 32.
 std::string RemoveControlChars(std::string_view text);

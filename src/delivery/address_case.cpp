@@ -1,6 +1,6 @@
 #include "delivery/address_case.h"
 
-#include "interfacing/text_case.h"
+#include "common/text_case.h"
 
 namespace kestro {
 

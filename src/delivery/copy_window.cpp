@@ -5,8 +5,8 @@
 #include "common/ansi_text.h"
 #include "common/files.h"
 #include "common/tags.h"
+#include "common/text_case.h"
 #include "delivery/address_lines.h"
-#include "interfacing/text_case.h"
 
 namespace kestro {
 namespace {

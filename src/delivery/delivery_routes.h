@@ -32,7 +32,8 @@ struct PlaybackOutcome {
 class AddressPlayback {
 public:
     virtual ~AddressPlayback() = default;
-    virtual PlaybackOutcome Play(int pasteButton, const AddressRecord& address, bool us) = 0;
+    // allUpperCase: the program's all-upper-case option, every field typed in upper case.
+    virtual PlaybackOutcome Play(int pasteButton, const AddressRecord& address, bool us, bool allUpperCase) = 0;
     // Uploads the user definition of that number when it is marked for upload.
     virtual void SendToServerIfNeedBe(long definitionId) = 0;
 };
@@ -45,7 +46,7 @@ public:
                        const WindowInformation& activation, DefinitionUploader upload)
         : definitions_(definitions), desktop_(desktop), window_(window), activation_(activation),
           upload_(std::move(upload)) {}
-    PlaybackOutcome Play(int pasteButton, const AddressRecord& address, bool us) override;
+    PlaybackOutcome Play(int pasteButton, const AddressRecord& address, bool us, bool allUpperCase) override;
     void SendToServerIfNeedBe(long definitionId) override;
 
 private:

@@ -27,12 +27,8 @@ std::optional<std::string> RecordText(const std::string& reply) {
 }
 
 AddressRecord ReadRecord(const std::string& recordText, const RecordReading& reading) {
-    const auto element = [&](const std::string& name) {
-        return GetBetweenTags("<" + name + ">", recordText, "</" + name + ">");
-    };
-    const auto attribute = [&](const std::string& name) {
-        return GetBetweenTags(name + "=\"", recordText, "\"");
-    };
+    const auto element = [&](std::string_view name) { return ElementValue(recordText, name); };
+    const auto attribute = [&](std::string_view name) { return AttributeValue(recordText, name); };
     AddressRecord a;
     a.organisation = element("organisation");
     a.line1 = element("line1");

@@ -8,10 +8,8 @@
 
 namespace kestro {
 
-// The per-user setting through which a command-driven lookup answers its caller, and what it holds
-// while the lookup runs (followed by the lookup window's number).
-inline constexpr const char* kReturnedDataSection = "ReturnedData";
-inline constexpr const char* kReturnedDataKey = "ReturnedData";
+// What the ReturnedData setting (common/settings.h) holds while a command-driven lookup runs,
+// followed by the lookup window's number.
 inline constexpr const char* kCommandRunningStatus = "ZZZZRunning";
 
 // The 27 fields joined by "|" (no trailing separator): company, line 1 to 3, town, county,

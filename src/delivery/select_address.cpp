@@ -2,12 +2,12 @@
 
 #include "common/logs.h"
 #include "common/tags.h"
+#include "common/text_case.h"
 #include "common/text_utils.h"
 #include "common/version.h"
 #include "delivery/address_case.h"
 #include "delivery/returned_data.h"
 #include "delivery/test_records.h"
-#include "interfacing/text_case.h"
 #include "server/request_address.h"
 
 namespace kestro {
@@ -130,9 +130,8 @@ void HandOverToCommand(SelectionServices& s, LookupWindowState& window, std::str
     }
     AddressRecord a = window.AddressBoxes;
     for (std::size_t i = 0; i < kAddressRecordExtraNames.size(); ++i) {
-        const std::string name = kAddressRecordExtraNames[i];
-        a.extras[i] = s.activation.ExtraDataFlag ? GetBetweenTags("<" + name + ">", recordText, "</" + name + ">")
-                                                 : std::string();
+        a.extras[i] =
+            s.activation.ExtraDataFlag ? ElementValue(recordText, kAddressRecordExtraNames[i]) : std::string();
     }
     SaveReturnedData(s.services.registry, ReturnedDataText(a));
 }
@@ -143,7 +142,7 @@ void PlayBack(SelectionServices& s, LookupWindowState& window, int pasteButton, 
     services.clock.Sleep(0.1);
     s.ui.HideMainWindow();
     WriteDebugLog(services, "SelectAddress:step33 Paste");
-    const PlaybackOutcome outcome = s.playback.Play(pasteButton, window.AddressBoxes, us);
+    const PlaybackOutcome outcome = s.playback.Play(pasteButton, window.AddressBoxes, us, s.options.IsAllUPPERCase());
 
     s.clipboard.Clear();
     if (!outcome.clipboardText.empty()) {

@@ -22,7 +22,7 @@ namespace kestro {
 
 struct SelectionServices {
     Services& services;
-    const ProgramIdentityClass& options;  // UseClipboard, CAP0 to CAP4, Country_UK, Country_US
+    const ProgramIdentityClass& options;  // UseClipboard, CAP0 to CAP4, Country_UK, Country_US, IsAllUPPERCase
     const IdentityClass& identity;        // COID, CO_Password
     const InterfaceDefClass& definitions;  // the matched definition of the activation
     ActivationState& activation;

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_case.h"
 #include "interfacing/interface_defs.h"
-#include "interfacing/text_case.h"
 
 namespace kestro {
 

@@ -5,8 +5,8 @@
 
 #include "common/logs.h"
 #include "common/numbers.h"
+#include "common/text_case.h"
 #include "interfacing/interface_defs.h"
-#include "interfacing/text_case.h"
 
 namespace kestro {
 
@@ -137,10 +137,11 @@ bool InterfaceDefClass::GetDefintionWhichMatches(const std::string& foregroundTi
 }
 
 PlaybackResult InterfaceDefClass::PlayCommandLine(int pasteButton, const PlaybackAddress& address,
-                                                  const PlaybackWindow& window, PlaybackDesktop& desktop) {
+                                                  const PlaybackWindow& window, PlaybackDesktop& desktop,
+                                                  bool allUpperCase) {
     services_.state.CurrentStep = "PlayCommandLine : 1 ";
     WriteDebugLog(services_, "PlayCommandLine:step1", CurrentDefinition);
-    PlaybackResult result = PlayDefinition(CurrentDefinition, pasteButton, address, window, desktop);
+    PlaybackResult result = PlayDefinition(CurrentDefinition, pasteButton, address, window, desktop, allUpperCase);
     if (result.stopped != PlaybackStop::None) {
         WriteErrorLog(services_, "PlayCommandLine stopped: " + PlaybackStopMessage(result.stopped),
                       "definition " + std::to_string(CurrentDefID) + " (" + AppDescriptionVariant + ")",

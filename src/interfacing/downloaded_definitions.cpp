@@ -8,7 +8,7 @@
 #include "interfacing/interface_defs.h"
 #include "interfacing/key_sequence.h"
 #include "interfacing/key_strings.h"
-#include "interfacing/virtual_keys.h"
+#include "platform/virtual_keys.h"
 
 namespace kestro {
 

@@ -91,8 +91,7 @@ void InterfaceDefClass::Init(const DefinitionsDownloader& download) {
     const std::string defsPath = DefinitionsFilePath(services_.state);
     for (int attempt = 1; !FileExists(services_.files, defsPath) && attempt <= kDownloadAttempts; ++attempt) {
         if (attempt > 1) services_.clock.Sleep(kDownloadRetryPauseSeconds);
-        WriteErrorLog(services_, "Cannot find " + services_.state.InstallPath + "\\" + kDefinitionsFileName +
-                                     " so got from web server!");
+        WriteErrorLog(services_, "Cannot find " + defsPath + " so got from web server!");
         if (!download || !download()) break;
     }
     if (!FileExists(services_.files, defsPath)) {

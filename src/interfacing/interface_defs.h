@@ -128,9 +128,11 @@ public:
     std::string CurrentMode;
 
     // --- The playback ------------------------------------------------------------------------
-    // Types the address into the target as CurrentDefinition prescribes, for paste button 1 or 2.
+    // Types the address into the target as CurrentDefinition prescribes, for paste button 1 or 2;
+    // with allUpperCase (the program's all-upper-case option) every field in upper case.
     PlaybackResult PlayCommandLine(int pasteButton, const PlaybackAddress& address,
-                                   const PlaybackWindow& window, PlaybackDesktop& desktop);
+                                   const PlaybackWindow& window, PlaybackDesktop& desktop,
+                                   bool allUpperCase = false);
 
 private:
     using Slot = DefinitionRecord;

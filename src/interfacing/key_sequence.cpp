@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "common/ansi_text.h"
-#include "common/text_utils.h"
-#include "interfacing/virtual_keys.h"
+#include "common/text_case.h"
+#include "platform/virtual_keys.h"
 
 namespace kestro {
 
@@ -43,7 +43,7 @@ const std::unordered_map<std::string, NamedKey>& KeyNames() {
             {"SELECT", {41, false}},      {"TAB", {9, false}},         {"UP", {38, true}},
         };
         for (int f = 1; f <= 16; ++f) {
-            m.emplace("F" + std::to_string(f), NamedKey{static_cast<std::uint16_t>(111 + f), false});
+            m.emplace("F" + std::to_string(f), NamedKey{static_cast<std::uint16_t>(kVkF1 + f - 1), false});
         }
         return m;
     }();
@@ -52,15 +52,22 @@ const std::unordered_map<std::string, NamedKey>& KeyNames() {
 
 constexpr std::size_t kLongestKeyName = 11;  // PRINTSCREEN
 
-std::optional<NamedKey> FindKeyName(std::u32string_view name) {
-    if (name.empty() || name.size() > kLongestKeyName) return std::nullopt;
+// A name in braces as ASCII text; nothing when it holds another character (no key name does).
+std::optional<std::string> AsciiName(std::u32string_view name) {
     std::string ascii;
     for (char32_t c : name) {
         if (c > 0x7F) return std::nullopt;
         ascii.push_back(static_cast<char>(c));
     }
+    return ascii;
+}
+
+std::optional<NamedKey> FindKeyName(std::u32string_view name) {
+    if (name.empty() || name.size() > kLongestKeyName) return std::nullopt;
+    const auto ascii = AsciiName(name);
+    if (!ascii) return std::nullopt;
     const auto& names = KeyNames();
-    const auto it = names.find(UpperAscii(ascii));
+    const auto it = names.find(UpperAscii(*ascii));
     if (it == names.end()) return std::nullopt;
     return it->second;
 }
@@ -68,17 +75,8 @@ std::optional<NamedKey> FindKeyName(std::u32string_view name) {
 // "comma" or "space" in any case: names that a definition's key strings replace before they become
 // key sequences, and that no key sequence knows.
 bool IsDefinitionOnlyName(std::u32string_view name) {
-    auto is = [&](const char* word) {
-        std::size_t i = 0;
-        for (; word[i] != '\0'; ++i) {
-            if (i >= name.size()) return false;
-            char32_t c = name[i];
-            if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-            if (c != static_cast<char32_t>(word[i])) return false;
-        }
-        return i == name.size();
-    };
-    return is("comma") || is("space");
+    const auto ascii = AsciiName(name);
+    return ascii && (EqualsAsciiNoCase(*ascii, "comma") || EqualsAsciiNoCase(*ascii, "space"));
 }
 
 bool IsAsciiLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }

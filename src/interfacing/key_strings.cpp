@@ -1,6 +1,6 @@
 #include "interfacing/key_strings.h"
 
-#include "common/text_utils.h"
+#include "common/text_case.h"
 
 namespace kestro {
 

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "common/text_utils.h"
+#include "common/text_case.h"
 #include "interfacing/definition_fields.h"
 #include "interfacing/key_sequence.h"
 #include "interfacing/key_strings.h"
-#include "interfacing/text_case.h"
 #include "interfacing/window_description.h"
 
 namespace kestro {
@@ -194,12 +193,12 @@ void SendDataToDOS(Guard& guard, const std::string& text) {
 
 class Player {
 public:
-    Player(Guard& guard, const DefinitionFields& fields, const PlaybackAddress& address)
+    Player(Guard& guard, const DefinitionFields& fields, const PlaybackAddress& address, bool allUpperCase)
         : d_(guard),
           f_(fields),
           a_(address),
           speed_(fields.speed),
-          upper_(fields.options.find('1') != std::string::npos) {}
+          upper_(allUpperCase || fields.options.find('1') != std::string::npos) {}
 
     PlaybackResult Play(int pasteButton, const PlaybackWindow& window) {
         if (f_.options.find('C') != std::string::npos) ClickIntoTarget(window);
@@ -352,10 +351,10 @@ std::string PlaybackStopMessage(PlaybackStop stop) {
 }
 
 PlaybackResult PlayDefinition(std::string_view definition, int pasteButton, const PlaybackAddress& address,
-                              const PlaybackWindow& window, PlaybackDesktop& desktop) {
+                              const PlaybackWindow& window, PlaybackDesktop& desktop, bool allUpperCase) {
     const DefinitionFields fields = ReadDefinitionFields(definition);
     Guard guard(desktop, window.target);
-    Player player(guard, fields, address);
+    Player player(guard, fields, address, allUpperCase);
     return player.Play(pasteButton, window);
 }
 

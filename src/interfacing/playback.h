@@ -78,9 +78,11 @@ void ApplyAddressOptions(std::string_view options, PlaybackAddress& address);
 // button there.
 void MouseClick(Mouse& mouse, int x, int y, bool click);
 
-// Plays the definition for the paste button (1 or 2) and the address.
+// Plays the definition for the paste button (1 or 2) and the address. allUpperCase (the program's
+// all-upper-case option) types every field in upper case, as the definition's option "1" does; the
+// key strings stay as they are.
 PlaybackResult PlayDefinition(std::string_view definition, int pasteButton, const PlaybackAddress& address,
-                              const PlaybackWindow& window, PlaybackDesktop& desktop);
+                              const PlaybackWindow& window, PlaybackDesktop& desktop, bool allUpperCase = false);
 
 // Types a text key by key (speed values other than 22 and 62) or pastes it (22, 62). Within the
 // key limit; no target is watched.

@@ -1,11 +1,12 @@
 #include "interfacing/window_description.h"
 
-#include <cctype>
-
-#include "interfacing/text_case.h"
+#include "common/files.h"
+#include "common/text_case.h"
+#include "common/text_utils.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/system_info.h"
+#include "platform/virtual_keys.h"
 
 namespace kestro {
 namespace {
@@ -38,18 +39,11 @@ std::string WithoutControlChars(const std::string& text) {
     return out;
 }
 
-// Blanks off both ends; other white space stays.
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool ContainsFocusMarker(const std::string& text) {
     static const char kMarker[] = "zxz";
     for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
         std::size_t k = 0;
-        while (k < 3 && std::tolower(static_cast<unsigned char>(text[i + k])) == kMarker[k]) ++k;
+        while (k < 3 && LowerAsciiChar(text[i + k]) == kMarker[k]) ++k;
         if (k == 3) return true;
     }
     return false;
@@ -191,7 +185,7 @@ bool WaitForKeyRelease(const KeyDownFn& isKeyDown, int virtualKey, Clock& clock,
 
 void CollectWindowInformation(WindowTree& tree, WindowInformation& info, const KeyDownFn& isKeyDown,
                               Clock& clock) {
-    WaitForKeyRelease(isKeyDown, kVirtualKeyControl, clock);
+    WaitForKeyRelease(isKeyDown, kVkControl, clock);
     CollectWindowInformation(tree, info);
 }
 
@@ -223,7 +217,7 @@ std::string ShowWindowInformation(const WindowInformation& info, FileSystem& fil
     // no such folder it is not written at all rather than into the root of the current drive.
     const std::string folder = system.TempFolder();
     if (folder.empty()) return {};
-    const std::string path = folder + "\\" + kWindowInformationFileName;
+    const std::string path = PathIn(folder, kWindowInformationFileName);
     if (!files.WriteAtomically(path, WindowInformationText(info))) return {};
     if (openFile) openFile(path);
     return path;

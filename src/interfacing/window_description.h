@@ -19,7 +19,6 @@ class SystemInfo;
 constexpr std::size_t kWindowTextLimit = 1024;  // characters of a window text read
 constexpr std::size_t kAppTitleLimit = 249;     // characters of an application title read
 constexpr int kRunningAppsListed = 3;
-constexpr int kVirtualKeyControl = 17;
 // The wait for the Ctrl key's release gives up after this long, so that a stuck key can't stop
 // the activation.
 constexpr double kKeyReleaseWaitLimitSeconds = 5.0;

@@ -1,7 +1,7 @@
 #include "lookup/find.h"
 
 #include "common/stopwatch.h"
-#include "common/text_utils.h"
+#include "common/text_case.h"
 #include "lookup/local_search.h"
 #include "lookup/server_search.h"
 #include "lookup/stop_button.h"

@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "common/stopwatch.h"
 #include "common/tags.h"
-#include "common/text_utils.h"
+#include "common/text_case.h"
 #include "server/request_address.h"
 #include "server/scramble.h"
 
@@ -32,19 +32,15 @@ public:
     }
 
     std::string Text(std::string_view name) const {
-        const std::string start = "<" + std::string(name) + ">";
-        const std::string end = "</" + std::string(name) + ">";
         if (rowsStart_ != std::string_view::npos && name != "AddressData") {
-            if (reply_.substr(0, rowsStart_).find(start) == std::string_view::npos && !AmongRows(name)) {
-                return GetBetweenTags(start, reply_.substr(rowsEnd_), end);
+            if (reply_.substr(0, rowsStart_).find(StartTag(name)) == std::string_view::npos && !AmongRows(name)) {
+                return ElementValue(reply_.substr(rowsEnd_), name);
             }
         }
-        return GetBetweenTags(start, reply_, end);
+        return ElementValue(reply_, name);
     }
 
-    bool Has(std::string_view name) const {
-        return reply_.find("<" + std::string(name) + ">") != std::string_view::npos;
-    }
+    bool Has(std::string_view name) const { return reply_.find(StartTag(name)) != std::string_view::npos; }
 
     // A whole-number field. The server sends every one; should it send one empty or not as a number,
     // the field reads 0 rather than stopping the reading of the rest.

@@ -1,8 +1,7 @@
 #include "server/account_form_checks.h"
 
-#include <cctype>
-
 #include "common/ansi_text.h"
+#include "common/text_case.h"
 #include "common/text_utils.h"
 #include "server/scramble.h"
 
@@ -15,7 +14,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Capitalised(std::string_view text) {
     std::string out(text);
-    if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    if (!out.empty()) out[0] = UpperAsciiChar(out[0]);
     return out;
 }
 
@@ -66,7 +65,7 @@ bool LooksLikeUkPostcode(std::string_view text) {
             i = end - 1;
             continue;
         }
-        compact += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        compact += UpperAsciiChar(c);
     }
     if (compact == "GIR0AA") return true;
     if (compact.size() < 5 || compact.size() > 7) return false;
@@ -122,7 +121,7 @@ std::string TidyPostcode(std::string_view text) {
     if (!LooksLikeUkPostcode(trimmed)) return trimmed;
     std::string compact;
     for (char c : trimmed) {
-        if (c != ' ') compact += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c != ' ') compact += UpperAsciiChar(c);
     }
     return compact.substr(0, compact.size() - 3) + " " + compact.substr(compact.size() - 3);
 }

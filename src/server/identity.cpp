@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/stopwatch.h"
 #include "common/tags.h"
+#include "common/text_case.h"
 #include "common/text_utils.h"
 #include "server/request_address.h"
 #include "server/scramble.h"
@@ -21,14 +22,8 @@ namespace {
 template <typename T>
 void ReadWhole(std::string_view data, const char* tag, T& field,
                std::optional<T> (*convert)(std::string_view)) {
-    const std::string start = std::string("<") + tag + ">";
-    const std::string end = std::string("</") + tag + ">";
     // A value that does not convert leaves the field as it was.
-    if (const auto value = convert(GetBetweenTags(start, data, end))) field = *value;
-}
-
-std::string ReadText(std::string_view data, const char* tag) {
-    return GetBetweenTags(std::string("<") + tag + ">", data, std::string("</") + tag + ">");
+    if (const auto value = convert(ElementValue(data, tag))) field = *value;
 }
 
 // The most characters of a server's page shown to the user.
@@ -73,18 +68,25 @@ std::string PageAsText(std::string_view page) {
     return cut.size() < text.size() ? cut + " ..." : cut;
 }
 
-bool HoldsTagCharacters(std::string_view value) { return value.find_first_of("<>") != std::string_view::npos; }
-
-void Line(std::string& out, const char* tag, const std::string& value) {
-    out += "   <";
-    out += tag;
-    out += '>';
-    for (char c : value) {
-        if (c != '<' && c != '>') out += c;
-    }
-    out += "</";
-    out += tag;
-    out += ">\r\n";
+ElementFile LicenseFile(const IdentityClass& id) {
+    ElementFile file("data", "   ");
+    file.Add("COID", std::to_string(id.COID));
+    file.Add("CO_e_mail_address", id.CO_e_mail_address);
+    file.Add("CO_Password", ScrambledValue(id.CO_Password));
+    file.Add("CO_COMPANY", id.CO_COMPANY);
+    file.Add("CO_LINE1", id.CO_LINE1);
+    file.Add("CO_LINE2", id.CO_LINE2);
+    file.Add("CO_LINE3", id.CO_LINE3);
+    file.Add("CO_TOWN", id.CO_TOWN);
+    file.Add("CO_COUNTY", id.CO_COUNTY);
+    file.Add("CO_POSTCODE_ZIP", id.CO_POSTCODE);
+    file.Add("CO_COUNTRY", id.CO_COUNTRY);
+    file.Add("CO_Domain_ID", std::to_string(id.CO_Domain_ID));
+    file.Add("CustomerChargeOption", std::to_string(id.CustomerChargeOption));
+    file.Add("BuyMoreCreditsURL", id.BuyMoreCreditsURL);
+    file.Add("UseThorughfareLicense", std::to_string(id.UseThorughfareLicense));
+    file.Add("Dealer_ID", std::to_string(id.Dealer_ID));
+    return file;
 }
 
 }  // namespace
@@ -95,15 +97,15 @@ bool IdentityClass::load() {
     services_.state.CurrentStep = "Identity load";
     const std::string path = LicensePath();
     if (!services_.files.Exists(path)) {
-        WriteErrorLog(services_, "Cannot find " + services_.state.InstallPath + "\\" + kLicenseFile);
+        WriteErrorLog(services_, "Cannot find " + path);
         return false;
     }
     // All lines joined without separators, as the file is read as one text.
     const std::string text = ReadTextFile(services_.files, path, "", "");
     const std::string_view data(text);
     ReadWhole(data, "COID", COID, &WholeNumber32);
-    CO_e_mail_address = ReadText(data, "CO_e_mail_address");
-    const ScrambleResult password = DecodeString(ReadText(data, "CO_Password"));
+    CO_e_mail_address = ElementValue(data, "CO_e_mail_address");
+    const ScrambleResult password = DecodeString(ElementValue(data, "CO_Password"));
     if (password.ok) {
         CO_Password = password.text;
     } else {
@@ -112,52 +114,38 @@ bool IdentityClass::load() {
         CO_Password.clear();
         WriteErrorLog(services_, "License.xml password unreadable", password.error);
     }
-    CO_COMPANY = ReadText(data, "CO_COMPANY");
-    CO_LINE1 = ReadText(data, "CO_LINE1");
-    CO_LINE2 = ReadText(data, "CO_LINE2");
-    CO_LINE3 = ReadText(data, "CO_LINE3");
-    CO_TOWN = ReadText(data, "CO_TOWN");
-    CO_COUNTY = ReadText(data, "CO_COUNTY");
-    CO_POSTCODE = ReadText(data, "CO_POSTCODE_ZIP");
-    CO_COUNTRY = ReadText(data, "CO_COUNTRY");
+    CO_COMPANY = ElementValue(data, "CO_COMPANY");
+    CO_LINE1 = ElementValue(data, "CO_LINE1");
+    CO_LINE2 = ElementValue(data, "CO_LINE2");
+    CO_LINE3 = ElementValue(data, "CO_LINE3");
+    CO_TOWN = ElementValue(data, "CO_TOWN");
+    CO_COUNTY = ElementValue(data, "CO_COUNTY");
+    CO_POSTCODE = ElementValue(data, "CO_POSTCODE_ZIP");
+    CO_COUNTRY = ElementValue(data, "CO_COUNTRY");
     ReadWhole(data, "CO_Domain_ID", CO_Domain_ID, &WholeNumber32);
     ReadWhole(data, "CustomerChargeOption", CustomerChargeOption, &WholeNumber16);
-    Dealer_ID = LeadingNumber32(ReadText(data, "Dealer_ID"));
-    BuyMoreCreditsURL = ReadText(data, "BuyMoreCreditsURL");
+    Dealer_ID = LeadingNumber32(ElementValue(data, "Dealer_ID"));
+    BuyMoreCreditsURL = ElementValue(data, "BuyMoreCreditsURL");
     ReadWhole(data, "UseThorughfareLicense", UseThorughfareLicense, &WholeNumber16);
     return true;
 }
 
-std::string IdentityClass::LicenseText() const {
-    std::string out = "<data>\r\n";
-    Line(out, "COID", std::to_string(COID));
-    Line(out, "CO_e_mail_address", CO_e_mail_address);
-    Line(out, "CO_Password", ScrambledValue(CO_Password));
-    Line(out, "CO_COMPANY", CO_COMPANY);
-    Line(out, "CO_LINE1", CO_LINE1);
-    Line(out, "CO_LINE2", CO_LINE2);
-    Line(out, "CO_LINE3", CO_LINE3);
-    Line(out, "CO_TOWN", CO_TOWN);
-    Line(out, "CO_COUNTY", CO_COUNTY);
-    Line(out, "CO_POSTCODE_ZIP", CO_POSTCODE);
-    Line(out, "CO_COUNTRY", CO_COUNTRY);
-    Line(out, "CO_Domain_ID", std::to_string(CO_Domain_ID));
-    Line(out, "CustomerChargeOption", std::to_string(CustomerChargeOption));
-    Line(out, "BuyMoreCreditsURL", BuyMoreCreditsURL);
-    Line(out, "UseThorughfareLicense", std::to_string(UseThorughfareLicense));
-    Line(out, "Dealer_ID", std::to_string(Dealer_ID));
-    out += "</data>\r\n";
-    return out;
-}
+std::string IdentityClass::LicenseText() const { return LicenseFile(*this).Text(); }
 
 bool IdentityClass::Save() {
     services_.state.CurrentStep = "Identity Save";
     // A password that can't be scrambled would be stored as nothing and lost: refuse the save, keeping
     // the file as it was.
     if (!CO_Password.empty() && ScrambledValue(CO_Password).empty()) return false;
+    const ElementFile file = LicenseFile(*this);
+    if (!file.Refused().empty()) {
+        WriteErrorLog(services_, std::string(kLicenseFile) + " not written: <" + file.Refused().front() +
+                                     "> holds \"<\" or \">\"");
+        return false;
+    }
     // Replaced in one step instead of deleted and rewritten: a crash or a full disk never leaves the
     // installation without its account.
-    return services_.files.WriteAtomically(LicensePath(), LicenseText());
+    return services_.files.WriteAtomically(LicensePath(), file.Text());
 }
 
 bool IdentityClass::TakeFromReply(const char* tag, const std::string& value, std::string& field) {

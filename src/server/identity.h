@@ -42,10 +42,10 @@ public:
     bool load();
     // Writes License.xml in its fixed layout, replacing the old file in one step, so that a failed
     // write keeps the previous file. False when it could not be written (no message). The values
-    // go in unescaped and are read back by the first occurrence of their tags, so a "<" or ">" is
-    // left out of every value written: no value can carry an element of its own into the file.
+    // go in unescaped and are read back by the first occurrence of their tags, so a value holding
+    // "<" or ">" refuses the save (logged), and the previous file stays.
     bool Save();
-    // The text Save writes.
+    // The text Save writes (without the lines of refused values).
     std::string LicenseText() const;
     std::string LicensePath() const;
 

@@ -1,6 +1,7 @@
 #include "server/program_identity.h"
 
 #include "common/files.h"
+#include "common/logs.h"
 #include "common/settings.h"
 #include "common/tags.h"
 
@@ -41,46 +42,56 @@ void ProgramIdentityClass::SetCountryNames() {
     if (services_.files.Exists(path)) {
         const std::string text = ReadTextFile(services_.files, path, "", "");
         const std::string_view data(text);
-        Country_UK = GetBetweenTags("<Country_UK>", data, "</Country_UK>");
-        Country_US = GetBetweenTags("<Country_US>", data, "</Country_US>");
-        CAP0 = GetBetweenTags("<CAP0>", data, "</CAP0>");
-        CAP1 = GetBetweenTags("<CAP1>", data, "</CAP1>");
-        CAP2 = GetBetweenTags("<CAP2>", data, "</CAP2>");
-        CAP3 = GetBetweenTags("<CAP3>", data, "</CAP3>");
-        CAP4 = GetBetweenTags("<CAP4>", data, "</CAP4>");
-        UseClipboard = GetBetweenTags("<UseClipboard>", data, "</UseClipboard>");
+        Country_UK = ElementValue(data, "Country_UK");
+        Country_US = ElementValue(data, "Country_US");
+        CAP0 = ElementValue(data, "CAP0");
+        CAP1 = ElementValue(data, "CAP1");
+        CAP2 = ElementValue(data, "CAP2");
+        CAP3 = ElementValue(data, "CAP3");
+        CAP4 = ElementValue(data, "CAP4");
+        UseClipboard = ElementValue(data, "UseClipboard");
     }
     if (Country_UK.empty()) Country_UK = "United Kingdom";
     if (Country_US.empty()) Country_US = "YES";
 }
 
-std::string ProgramIdentityClass::ProgramIdentityText() const {
-    std::string out = "<data>\r\n";
-    const auto line = [&out](const char* tag, const std::string& value) {
-        out += std::string("<") + tag + ">" + value + "</" + tag + ">\r\n";
-    };
-    line("Country_UK", Country_UK);
-    line("Country_US", Country_US);
-    line("CAP0", CAP0);
-    line("CAP1", CAP1);
-    line("CAP2", CAP2);
-    line("CAP3", CAP3);
-    line("CAP4", CAP4);
-    line("UseClipboard", UseClipboard);
-    out += "</data>\r\n";
-    return out;
+namespace {
+
+ElementFile ProgramIdentityFile(const ProgramIdentityClass& p) {
+    ElementFile file("data", "");
+    file.Add("Country_UK", p.Country_UK);
+    file.Add("Country_US", p.Country_US);
+    file.Add("CAP0", p.CAP0);
+    file.Add("CAP1", p.CAP1);
+    file.Add("CAP2", p.CAP2);
+    file.Add("CAP3", p.CAP3);
+    file.Add("CAP4", p.CAP4);
+    file.Add("UseClipboard", p.UseClipboard);
+    return file;
 }
 
+}  // namespace
+
+std::string ProgramIdentityClass::ProgramIdentityText() const { return ProgramIdentityFile(*this).Text(); }
+
 bool ProgramIdentityClass::SaveCountryNames() {
-    return services_.files.WriteAtomically(PathOf(kProgramIdentityFile), ProgramIdentityText());
+    const ElementFile file = ProgramIdentityFile(*this);
+    if (!file.Refused().empty()) {
+        WriteErrorLog(services_, std::string(kProgramIdentityFile) + " not written: <" + file.Refused().front() +
+                                     "> holds \"<\" or \">\"");
+        return false;
+    }
+    return services_.files.WriteAtomically(PathOf(kProgramIdentityFile), file.Text());
 }
 
 bool ProgramIdentityClass::SaveAllUPPERCase(bool on) {
-    const std::string path = PathOf(kAllUpperCaseFile);
+    const std::string path = PathOf(kAllUpperCaseFlag);
     if (on) return services_.files.WriteAtomically(path, "ALL IN UPPPER CASE");
     return !services_.files.Exists(path) || services_.files.Remove(path);
 }
 
-bool ProgramIdentityClass::IsAllUPPERCase() { return services_.files.Exists(PathOf(kAllUpperCaseFile)); }
+bool ProgramIdentityClass::IsAllUPPERCase() const {
+    return MarkerFilePresent(services_.files, services_.state.InstallPath, kAllUpperCaseFlag);
+}
 
 }  // namespace kestro

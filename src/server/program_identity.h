@@ -9,7 +9,6 @@
 namespace kestro {
 
 inline constexpr const char* kProgramIdentityFile = "ProgramIdentity.xml";
-inline constexpr const char* kAllUpperCaseFile = "AllUPPERCase.flg";
 // The maker's web site when the deployment names none (registry value MakerWebSite).
 inline constexpr const char* kDefaultMakerWebSite = "https://www.quorvel.co.uk";
 
@@ -39,13 +38,15 @@ public:
     std::string load(bool wantServiceName);
     // Reads ProgramIdentity.xml when it exists; empty country names get their defaults.
     void SetCountryNames();
-    // Writes ProgramIdentity.xml (replaced in one step). True when written.
+    // Writes ProgramIdentity.xml (replaced in one step). True when written; false, with the old file
+    // kept and the error logged, when a value holds "<" or ">".
     bool SaveCountryNames();
     std::string ProgramIdentityText() const;
     // On creates AllUPPERCase.flg, off deletes it.
     bool SaveAllUPPERCase(bool on);
-    // Whether AllUPPERCase.flg exists, whatever it holds (an empty file counts too).
-    bool IsAllUPPERCase();
+    // Whether AllUPPERCase.flg is present; like every marker file it must hold at least one byte.
+    // The playback then types every address field in upper case.
+    bool IsAllUPPERCase() const;
 
 private:
     std::string PathOf(const char* name) const;

@@ -1,5 +1,6 @@
 #include "server/transport.h"
 
+#include "common/files.h"
 #include "common/tags.h"
 #include "server/request_address.h"
 
@@ -16,8 +17,7 @@ std::string ProxyFromSettings(const std::string& fileText) {
 void Transport::ApplyProxySettings(const std::string& directory) {
     if (proxyApplied_) return;
     proxyApplied_ = true;
-    const std::string path =
-        directory.empty() ? std::string(kProxySettingsFile) : directory + "\\" + kProxySettingsFile;
+    const std::string path = PathIn(directory, kProxySettingsFile);
     if (!files_.Exists(path)) return;
     if (auto text = files_.ReadAll(path)) proxy_ = ProxyFromSettings(*text);
 }

@@ -4,10 +4,11 @@
 
 #include "common/logs.h"
 #include "common/settings.h"
+#include "common/text_case.h"
 #include "interfacing/send_keys.h"
-#include "interfacing/text_case.h"
 #include "lookup/find.h"
 #include "lookup/thoroughfare_frame.h"
+#include "platform/virtual_keys.h"
 #include "shell/play_command.h"
 #include "lookup/window_timer_ids.h"
 
@@ -74,7 +75,7 @@ void LookupActivation::ShowMeNow(const std::string& command, bool waitForCtrlRel
 
     if (described) {
         program.CurrentStep = "ShowMeNow : 3 Describe window ";
-        if (waitForCtrlRelease) WaitForKeyRelease(s_.isKeyDown, kVirtualKeyControl, s_.services.clock);
+        if (waitForCtrlRelease) WaitForKeyRelease(s_.isKeyDown, kVkControl, s_.services.clock);
         DescribeTarget();
         program.CurrentStep = "ShowMeNow : 4 Match definition ";
         defs.ProcessWindowInformation(program.WindowInfo);

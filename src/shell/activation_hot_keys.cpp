@@ -2,14 +2,15 @@
 
 #include "common/logs.h"
 #include "common/settings.h"
+#include "platform/virtual_keys.h"
 #include "shell/hot_key_names.h"
 
 namespace kestro {
 
 ActivationHotKeys::ActivationHotKeys(Services& services, HotKeys& keys, ServerUi& ui)
-    : VBHotKey1(keys, kHotKeyId1, {kHotKeyWin, kVirtualKeyS}),
-      VBHotKey2(keys, kHotKeyId2, {kHotKeyCtrl, kVirtualKeyF12}),
-      VBHotKey3(keys, kHotKeyId3, {kHotKeyWin, kVirtualKeyG}),
+    : VBHotKey1(keys, kHotKeyId1, {kHotKeyWin, kVkS}),
+      VBHotKey2(keys, kHotKeyId2, {kHotKeyCtrl, kVkF12}),
+      VBHotKey3(keys, kHotKeyId3, {kHotKeyWin, kVkG}),
       services_(services),
       ui_(ui) {
     for (HotKeyControl* control : {&VBHotKey1, &VBHotKey2, &VBHotKey3}) {
@@ -38,7 +39,7 @@ std::string ActivationHotKeys::FailureMessage(const HotKeyControl& failed) const
     const HotKeyCombination& combination = failed.Combination();
     std::string text = "The hot key " + HotKeyText(combination) +
                        " can't be used: Windows or another program has already taken it.";
-    if (combination == HotKeyCombination{kHotKeyWin, kVirtualKeyS}) {
+    if (combination == HotKeyCombination{kHotKeyWin, kVkS}) {
         text += " From Windows 10 on, Windows key+S opens Windows' own search.";
     }
     const HotKeyControl& other = failed.Id() == kHotKeyId1 ? VBHotKey2 : VBHotKey1;

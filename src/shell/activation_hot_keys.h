@@ -18,10 +18,6 @@ inline constexpr int kHotKeyId1 = 1;
 inline constexpr int kHotKeyId2 = 2;
 inline constexpr int kHotKeyId3 = 3;
 
-inline constexpr std::uint32_t kVirtualKeyS = 83;
-inline constexpr std::uint32_t kVirtualKeyG = 71;
-inline constexpr std::uint32_t kVirtualKeyF12 = 123;
-
 // What a hot-key press asks for.
 enum class HotKeyAction {
     None,

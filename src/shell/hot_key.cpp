@@ -1,7 +1,5 @@
 #include "shell/hot_key.h"
 
-#include <cstdlib>
-
 #include "common/ansi_text.h"
 #include "common/files.h"
 #include "common/logs.h"
@@ -14,18 +12,14 @@ namespace {
 
 std::string BooleanText(bool value) { return value ? "True" : "False"; }
 
-// "True" and "False" in any case, or a number, non-zero being true; anything else is false.
-bool BooleanOf(std::string text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return false;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    std::string lower;
-    for (char c : text) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    if (lower == "true") return true;
-    if (lower == "false") return false;
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && number != 0.0;
+ElementFile HotKeyFile(const zHotKey& key) {
+    ElementFile file("data", "   ");
+    file.Add("KeyShift", BooleanText(key.KeyShift));
+    file.Add("KeyAlt", BooleanText(key.KeyAlt));
+    file.Add("KeyWin", BooleanText(key.KeyWin));
+    file.Add("KeyCtrl", BooleanText(key.KeyCtrl));
+    file.Add("KeyMain", key.KeyMain);
+    return file;
 }
 
 }  // namespace
@@ -49,29 +43,27 @@ bool zHotKey::load() {
         return false;
     }
     const std::string data = DecodeExternalText(*bytes);
-    KeyShift = BooleanOf(GetBetweenTags("<KeyShift>", data, "</KeyShift>"));
-    KeyAlt = BooleanOf(GetBetweenTags("<KeyAlt>", data, "</KeyAlt>"));
-    KeyWin = BooleanOf(GetBetweenTags("<KeyWin>", data, "</KeyWin>"));
-    KeyCtrl = BooleanOf(GetBetweenTags("<KeyCtrl>", data, "</KeyCtrl>"));
-    KeyMain = GetBetweenTags("<KeyMain>", data, "</KeyMain>");
+    KeyShift = BooleanValue(ElementValue(data, "KeyShift"));
+    KeyAlt = BooleanValue(ElementValue(data, "KeyAlt"));
+    KeyWin = BooleanValue(ElementValue(data, "KeyWin"));
+    KeyCtrl = BooleanValue(ElementValue(data, "KeyCtrl"));
+    KeyMain = ElementValue(data, "KeyMain");
     SetActualKey();
     return true;
 }
 
-std::string zHotKey::HotKeyFileText() const {
-    return "<data>\r\n"
-           "   <KeyShift>" + BooleanText(KeyShift) + "</KeyShift>\r\n"
-           "   <KeyAlt>" + BooleanText(KeyAlt) + "</KeyAlt>\r\n"
-           "   <KeyWin>" + BooleanText(KeyWin) + "</KeyWin>\r\n"
-           "   <KeyCtrl>" + BooleanText(KeyCtrl) + "</KeyCtrl>\r\n"
-           "   <KeyMain>" + KeyMain + "</KeyMain>\r\n"
-           "</data>";
-}
+std::string zHotKey::HotKeyFileText() const { return HotKeyFile(*this).Text(); }
 
 bool zHotKey::Save() {
     services_.state.CurrentStep = "zHotKey.Save : 1 ";
-    // WriteTextFile ends the last line with CR LF and replaces the file in one step.
-    if (!WriteTextFile(services_.files, FilePath(), HotKeyFileText())) {
+    const ElementFile file = HotKeyFile(*this);
+    if (!file.Refused().empty()) {
+        WriteErrorLog(services_, std::string(kHotKeyFile) + " not written: <" + file.Refused().front() +
+                                     "> holds \"<\" or \">\"");
+        return false;
+    }
+    // Replaced in one step.
+    if (!services_.files.WriteAtomically(FilePath(), file.Text())) {
         WriteErrorLog(services_, "Cannot write " + FilePath());
         return false;
     }

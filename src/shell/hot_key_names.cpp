@@ -1,13 +1,12 @@
 #include "shell/hot_key_names.h"
 
 #include "common/ansi_text.h"
+#include "platform/virtual_keys.h"
 
 namespace kestro {
 
 namespace {
 
-constexpr int kNumKey0 = 96;  // VK_NUMPAD0 .. VK_NUMPAD9
-constexpr int kF1 = 112;      // VK_F1 .. VK_F12
 constexpr int kNumKeys = 10;
 constexpr int kFunctionKeys = 12;
 constexpr int kListedFunctionKeys = 10;
@@ -30,17 +29,17 @@ std::optional<int> TranslateHotFromCombo(std::string_view name) {
     const std::string ansi = Utf8ToAnsi(name);
     if (ansi.size() == 1) return static_cast<unsigned char>(ansi[0]);
     for (int n = 0; n < kNumKeys; ++n) {
-        if (name == "NumKey" + std::to_string(n)) return kNumKey0 + n;
+        if (name == "NumKey" + std::to_string(n)) return kVkNumPad0 + n;
     }
     for (int n = 1; n <= kFunctionKeys; ++n) {
-        if (name == "F" + std::to_string(n)) return kF1 + n - 1;
+        if (name == "F" + std::to_string(n)) return kVkF1 + n - 1;
     }
     return std::nullopt;
 }
 
 std::string TranslateComboFromKey(int code) {
-    if (code >= kNumKey0 && code < kNumKey0 + kNumKeys) return "NumKey" + std::to_string(code - kNumKey0);
-    if (code >= kF1 && code < kF1 + kFunctionKeys) return "F" + std::to_string(code - kF1 + 1);
+    if (code >= kVkNumPad0 && code < kVkNumPad0 + kNumKeys) return "NumKey" + std::to_string(code - kVkNumPad0);
+    if (code >= kVkF1 && code < kVkF1 + kFunctionKeys) return "F" + std::to_string(code - kVkF1 + 1);
     if (code == 0) return "S";
     if (code < 1 || code > 255) return {};
     return AnsiToUtf8(std::string(1, static_cast<char>(code)));

@@ -1,9 +1,12 @@
 #include "shell/startup_sequence.h"
 
+#include "common/definitions_file.h"
 #include "common/files.h"
 #include "common/logs.h"
+#include "common/numbers.h"
 #include "common/settings.h"
 #include "common/version.h"
+#include "platform/virtual_keys.h"
 #include "shell/command_channel.h"
 #include "shell/startup.h"
 #include "shell/thoroughfare_option.h"
@@ -109,7 +112,7 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
         } else {
             WriteErrorLog(services, "The local address-data component could not be created");
         }
-        for (const char* name : {"Definitions.xml", "Manager.exe"}) {
+        for (const char* name : {kDefinitionsFileName, "Manager.exe"}) {
             const std::string path = PathIn(state.InstallPath, name);
             if (!FileExists(files, path)) {
                 messages.ShowMessage("File " + path + " is missing!   Please put file in place...",
@@ -259,7 +262,7 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
     window.thoroughfareButtonHidden = window.thoroughfareChecked || state.LocalDataMode;
 
     // 21. Windows key + S opens the mobility centre on some laptops: switch it off for this user.
-    if (c.hotKeys.ActivationKeyCode() == 83) {
+    if (c.hotKeys.ActivationKeyCode() == kVkS) {
         Step(s, "KillMobilityCentre");
         WriteRegNumber(registry, RegRoot::CurrentUser,
                        "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\MobilityCenter", "NoMobilityCenter", 1);

@@ -1,5 +1,6 @@
 #include "shell/thoroughfare_option.h"
 
+#include "common/numbers.h"
 #include "common/settings.h"
 
 namespace kestro {
@@ -11,7 +12,7 @@ const char kThoroughfareValue[] = "Throughfare";  // spelled as installations ha
 }  // namespace
 
 bool ReadThoroughfareOption(Registry& registry) {
-    return RegistryBoolean(ReadRegValue(registry, RegRoot::LocalMachine, kQuorvelKey, kThoroughfareValue, ""));
+    return BooleanValue(ReadRegValue(registry, RegRoot::LocalMachine, kQuorvelKey, kThoroughfareValue, ""));
 }
 
 void WriteThoroughfareOption(Registry& registry, bool checked) {

@@ -6,7 +6,7 @@
 #ifdef _WIN32
 #include "platform/win32/keyboard.h"
 #else
-#include "platform/fake/fake_keyboard_layout.h"
+#include "platform/stdfs/us_keyboard_layout.h"
 #endif
 
 namespace kestro::tool {
@@ -19,7 +19,7 @@ int Keys(const Args& args, std::ostream& out, std::ostream& err) {
 #ifdef _WIN32
     win32::Win32KeyboardLayout layout;
 #else
-    FakeKeyboardLayout layout;
+    UsKeyboardLayout layout;
 #endif
     PrintKeyWarnings(KeySequenceWarnings(args[0]), err);
     const KeySequenceResult parsed = ParseKeySequence(args[0], layout);

@@ -6,11 +6,11 @@
 #include "no_registry.h"
 #include "read_only_files.h"
 #include "common/services.h"
+#include "common/text_case.h"
 #include "interfacing/interface_defs.h"
-#include "interfacing/text_case.h"
-#include "platform/fake/fake_clock.h"
-#include "platform/fake/fake_system_info.h"
+#include "platform/stdfs/std_clock.h"
 #include "platform/stdfs/std_file_system.h"
+#include "platform/stdfs/std_system_info.h"
 
 namespace kestro::tool {
 
@@ -37,8 +37,8 @@ int Match(const Args& args, std::ostream& out, std::ostream& err) {
     state.InstallPath = values.count("--install-path") ? values["--install-path"] : ".";
     ReadOnlyFiles files;
     NoRegistry registry;  // the matching reads no settings
-    FakeClock clock;
-    FakeSystemInfo system;
+    StdClock clock;
+    StdSystemInfo system;
     Services services{state, files, registry, clock, system};
     InterfaceDefClass defs(services);
     defs.Init();

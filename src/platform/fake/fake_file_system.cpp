@@ -1,6 +1,6 @@
 #include "platform/fake/fake_file_system.h"
 
-#include <cctype>
+#include "common/text_case.h"
 
 namespace kestro {
 
@@ -9,7 +9,7 @@ std::string FakeFileSystem::Key(const std::string& path) {
     k.reserve(path.size());
     for (char c : path) {
         if (c == '/') c = '\\';
-        k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        k.push_back(LowerAsciiChar(c));
     }
     return k;
 }

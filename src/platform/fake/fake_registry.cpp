@@ -1,19 +1,11 @@
 #include "platform/fake/fake_registry.h"
 
-#include <cctype>
+#include "common/text_case.h"
 
 namespace kestro {
 
-namespace {
-std::string Lower(const std::string& s) {
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-}  // namespace
-
 FakeRegistry::Id FakeRegistry::MakeId(RegRoot root, const std::string& key, const std::string& name) {
-    return {root, Lower(key), Lower(name)};
+    return {root, LowerAscii(key), LowerAscii(name)};
 }
 
 bool FakeRegistry::WriteString(RegRoot root, const std::string& key, const std::string& name,

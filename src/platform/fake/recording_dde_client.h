@@ -3,13 +3,12 @@
 // "connect Goldmine|Data", "request Contact1->AccountNo", "poke City=Marshby", "disconnect".
 // Like DDE, application and topic names are matched without regard to case; a request or poke
 // fails while no conversation is open.
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/text_case.h"
 #include "platform/dde_client.h"
 
 namespace kestro {
@@ -51,11 +50,7 @@ public:
     std::vector<std::string> calls;
 
 private:
-    static std::string Folded(std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        return text;
-    }
+    static std::string Folded(const std::string& text) { return UpperAscii(text); }
     static DdeResult Failed(const std::string& why) { return {false, {}, why}; }
     bool connected_ = false;
 };

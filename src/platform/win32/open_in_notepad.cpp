@@ -4,16 +4,17 @@
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 
+#include "common/files.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_file_system.h"
 
 namespace kestro::win32 {
 
 bool OpenInNotepad(const std::string& path) {
-    const std::wstring wide = ToWide(path);
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    Win32FileSystem files;
+    if (!FileExists(files, path)) return false;
     // Quoted, so that a folder name with blanks stays one argument.
-    const std::wstring parameters = L"\"" + wide + L"\"";
+    const std::wstring parameters = L"\"" + ToWide(path) + L"\"";
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", L"notepad.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL));
     return result > 32;

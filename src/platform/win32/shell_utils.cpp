@@ -4,11 +4,10 @@
 
 #include <cmath>
 
-#include "common/files.h"
-#include "common/text_utils.h"
+#include "common/text_case.h"
+#include "platform/win32/open_in_notepad.h"
 #include "platform/win32/top_message.h"
 #include "platform/win32/wide.h"
-#include "platform/win32/win32_file_system.h"
 
 namespace kestro {
 
@@ -65,12 +64,7 @@ bool RunAndWait(const std::string& commandLine, int windowStyle, unsigned long* 
 void OpenFileForUser(const std::string& programTitle, HWND ownerWindow, const std::string& path, bool useNotepad,
                      const std::string& parameters) {
     if (useNotepad) {
-        Win32FileSystem files;
-        if (FileExists(files, path)) {
-            // Quoted so that a path with blanks stays one argument.
-            const HANDLE process = Start("notepad \"" + path + "\"", SW_SHOWNORMAL);
-            if (process) CloseHandle(process);
-        }
+        win32::OpenInNotepad(path);
         return;
     }
     const size_t slash = path.rfind('\\');

@@ -1,7 +1,6 @@
-#include "interfacing/text_case.h"
+#include "common/text_case.h"
 
 #include "common/ansi_text.h"
-#include "common/text_utils.h"
 
 namespace kestro {
 
@@ -18,6 +17,26 @@ char32_t UpperOf(char32_t c) {
     }
 }
 }  // namespace
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = UpperAsciiChar(c);
+    return out;
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = LowerAsciiChar(c);
+    return out;
+}
+
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (UpperAsciiChar(a[i]) != UpperAsciiChar(b[i])) return false;
+    }
+    return true;
+}
 
 std::string UpperCaseText(std::string_view utf8) {
     std::string out;

@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "platform/fake/fake_keyboard_layout.h"
+#include "platform/stdfs/us_keyboard_layout.h"
 
 namespace kestro {
 namespace {
 
 // Values Windows gives for its US layout: VkKeyScanA, and MapVirtualKeyExA with MAPVK_VK_TO_VSC.
-TEST(FakeKeyboardLayout, AnswersAsWindowsDoesForTheUsLayout) {
+TEST(UsKeyboardLayout, AnswersAsWindowsDoesForTheUsLayout) {
     struct Key { const char* name; unsigned char ansi; std::int16_t key; };
     const Key keys[] = {
         {"letter", 'q', 0x0051},          {"capital", 'Q', 0x0151},       {"digit", '0', 0x0030},
@@ -19,7 +20,7 @@ TEST(FakeKeyboardLayout, AnswersAsWindowsDoesForTheUsLayout) {
         {"delete is Ctrl+Backspace", 0x7F, 0x0208},
         {"pound sign: no key", 0xA3, -1}, {"e acute: no key", 0xE9, -1},  {"euro: no key", 0x80, -1},
     };
-    FakeKeyboardLayout us;
+    UsKeyboardLayout us;
     for (const auto& k : keys) EXPECT_EQ(us.KeyForCharacter(k.ansi), k.key) << k.name;
 
     struct Scan { const char* name; std::uint16_t vk; std::uint16_t scan; };
@@ -30,6 +31,21 @@ TEST(FakeKeyboardLayout, AnswersAsWindowsDoesForTheUsLayout) {
         {"Print Screen", 44, 0x54}, {"Select: none", 41, 0}, {"out of range", 0x1234, 0},
     };
     for (const auto& s : scans) EXPECT_EQ(us.ScanCode(s.vk), s.scan) << s.name;
+}
+
+// The test layout is the US layout until a test moves a character or switches Caps Lock.
+TEST(FakeKeyboardLayout, ChangesOnlyWhatATestMoves) {
+    FakeKeyboardLayout layout;
+    EXPECT_EQ(layout.KeyForCharacter('q'), 0x0051);
+    EXPECT_FALSE(layout.CapsLockIsON());
+    layout.SetKeyForCharacter('q', 0x0641);  // AltGr+A
+    layout.SetKeyForCharacter('w', -1);
+    layout.capsLock = true;
+    EXPECT_EQ(layout.KeyForCharacter('q'), 0x0641);
+    EXPECT_EQ(layout.KeyForCharacter('w'), -1);
+    EXPECT_EQ(layout.KeyForCharacter('e'), 0x0045);
+    EXPECT_EQ(layout.ScanCode('Q'), 0x10);
+    EXPECT_TRUE(layout.CapsLockIsON());
 }
 
 }  // namespace

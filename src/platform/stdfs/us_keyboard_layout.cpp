@@ -1,4 +1,4 @@
-#include "platform/fake/fake_keyboard_layout.h"
+#include "platform/stdfs/us_keyboard_layout.h"
 
 namespace kestro {
 
@@ -45,7 +45,7 @@ constexpr std::uint16_t kDigitScanCodes[10] = {0x0B, 0x02, 0x03, 0x04, 0x05, 0x0
 
 }  // namespace
 
-FakeKeyboardLayout::FakeKeyboardLayout() {
+UsKeyboardLayout::UsKeyboardLayout() {
     keys_.fill(-1);  // nothing above 0x7F is on the US layout
     // Control characters: the few that have a key of their own, the rest as Ctrl with the letter
     // (or sign) 0x40 above them, which is how Windows answers for characters below 0x20.
