@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "interfacing/downloaded_definitions.h"
 #include "interfacing/interface_defs.h"
 #include "interfacing/text_case.h"
 #include "fixtures/fake_services.h"
@@ -54,6 +55,10 @@ TEST_F(ServedDefinitions, EachApplicationTheyDescribeIsRecognisedByItsWindowTitl
         {"Microsoft Excel - Book1", "Anything"},
     };
     for (const auto& c : cases) EXPECT_EQ(MatchTitle(c.title), c.description) << c.title;
+}
+
+TEST_F(ServedDefinitions, PassTheCheckOfDownloadedDefinitions) {
+    EXPECT_EQ(DownloadedDefinitionsProblems(ReadServedDefinitionsFile()), std::vector<std::string>{});
 }
 
 TEST_F(ServedDefinitions, EveryFirstConditionIsStoredInUpperCase) {

@@ -40,6 +40,10 @@ std::string UnescapeAmpersands(std::string text) {
     return text;
 }
 
+double DefinitionsVersionOf(const std::string& reply) {
+    return CleanNumber(Tag(reply, "DefinitionsVersion"));
+}
+
 std::string InternetAdviceText() {
     return "Sorry cannot lookup Postcode information!\r\n\r\n"
            "This may due to, no internet connection or a firewall stopping comunication to Lookup server.\r\n"
@@ -158,7 +162,7 @@ bool TalkToServerClass::DownloadNewDefinions() {
     services.state.CurrentStep = "DownloadNewDefinions";
     std::string reply;
     if (!RequestInformationFromServer(DownloadDefinitionsAddress(), reply, true)) return false;
-    const double version = CleanNumber(Tag(reply, "DefinitionsVersion"));
+    const double version = DefinitionsVersionOf(reply);
     // Any reply is accepted, so an error page could arrive here: without a positive version it is no
     // set of definitions, and saving it would replace the working definitions with it.
     if (version <= 0) {
@@ -190,7 +194,7 @@ bool TalkToServerClass::UpdateDefintions() {
     services.state.CurrentStep = "UpdateDefintions";
     std::string reply;
     if (!RequestInformationFromServer(UpdateDefinitionsAddress(), reply, false)) return false;
-    const double version = CleanNumber(Tag(reply, "DefinitionsVersion"));
+    const double version = DefinitionsVersionOf(reply);
     // A reply without a positive version is no set of definitions: the file stays as it is. The
     // store checks the definitions before they replace its file.
     if (version <= 0 || !definitions_) return false;
