@@ -13,6 +13,7 @@
 #include "fixtures/fake_services.h"
 #include "platform/fake/fake_window_timers.h"
 #include "platform/fake/fake_window_tree.h"
+#include "platform/virtual_keys.h"
 #include "lookup/find.h"
 #include "shell/activation.h"
 #include "lookup/window_timer_ids.h"
@@ -21,7 +22,6 @@ namespace kestro {
 namespace {
 
 constexpr WindowId kLookupWindow = 0x5150;
-constexpr int kVkBack = 8;
 
 // Types letters and backspaces into one window of the scripted desktop, as the focused field of
 // the target application would take them.

@@ -76,7 +76,7 @@ TEST_F(InterfaceDefs, UserFileWithMoreThanTwentyRecordsKeepsTheDownloadedRangeFo
     std::string user = "<LastUpdated>x</LastUpdated>\r\n";
     for (int i = 0; i < 25; ++i) user += Record(std::to_string(i), "U" + std::to_string(i), "+U", "u,,1");
     files.Put(kUserPath, user);
-    files.Put(kDefsPath, DefinitionsFile(Record("500", "Downloaded", "+D", "d,,30")));
+    files.Put(kDefsPath, DefinitionsFile(Record("500", "Downloaded", "+DOWNLOADED", "d,,30")));
     defs.Init();
     EXPECT_EQ(defs.GetDecription(19), "U19");
     EXPECT_EQ(defs.GetDecription(20), "Downloaded");
@@ -130,12 +130,50 @@ TEST_F(InterfaceDefs, MissingDefinitionsAreDownloadedAndTheDownloadIsBounded) {
     int calls = 0;
     defs.Init([&] {
         ++calls;
-        files.Put(kDefsPath, DefinitionsFile(Record("1", "Fetched", "+F", "f,,30")));
+        files.Put(kDefsPath, DefinitionsFile(Record("1", "Fetched", "+FETCHED", "f,,30")));
         return true;
     });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(defs.GetDecription(20), "Fetched");
     EXPECT_THAT(ErrorLog(), HasSubstr("Cannot find C:\\Kestro\\Definitions.xml so got from web server!"));
+}
+
+TEST_F(InterfaceDefs, ARefusedFileOnDiskIsSetAsideAndDownloadedAgain) {
+    const char* const refusedPath = "C:\\Kestro\\Definitions.refused.xml";
+    const std::string hostile =
+        DefinitionsFile(Record("9999", "Any", ">APP", "Any,,20,,,,,,,,,,1,LINE1,echo x{enter},"), "7.5");
+    files.Put(kDefsPath, hostile);
+    files.Put(refusedPath, "an older refused set");
+    int calls = 0;
+    defs.Init([&] {
+        ++calls;
+        return defs.Save(DefinitionsFile(Record("101", "Notepad", "+NOTEPAD", "Notepad,,20,,,,,"), "7.6"));
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(files.Get(refusedPath), hostile);
+    EXPECT_TRUE(defs.DefinitionsLoaded);
+    EXPECT_EQ(defs.GetDecription(20), "Notepad");
+    EXPECT_DOUBLE_EQ(defs.DefinitionsVersion, 7.6);
+    EXPECT_THAT(ErrorLog(), HasSubstr("Definitions.xml refused and set aside as Definitions.refused.xml: definition "
+                                      "9999 (Any): its window definition \">APP\" holds for a window"));
+    EXPECT_THAT(ErrorLog(), HasSubstr("Cannot find C:\\Kestro\\Definitions.xml so got from web server!"));
+
+    // The next start loads the accepted set and still knows the refused version.
+    InterfaceDefClass next(services);
+    next.Init();
+    EXPECT_EQ(next.GetDecription(20), "Notepad");
+    EXPECT_DOUBLE_EQ(next.RefusedDefinitionsVersion, 7.5);
+}
+
+TEST_F(InterfaceDefs, ARefusedFileThatCannotBeSetAsideIsNotLoaded) {
+    const std::string hostile = DefinitionsFile(Record("9999", "Any", "+MYCRM", "Any,,20,^a{del},,,,,,,,,1,LINE1,,"));
+    files.Put(kDefsPath, hostile);
+    files.FailWrites(true);
+    defs.Init();
+    EXPECT_FALSE(defs.DefinitionsLoaded);
+    EXPECT_EQ(defs.GetDef(20), "");
+    EXPECT_EQ(defs.DefinitionsRefusedProblem, "definition 9999 (Any): its key string \"^a{del}\" presses Ctrl+A");
+    EXPECT_EQ(files.Get(kDefsPath), hostile);
 }
 
 TEST_F(InterfaceDefs, UnreachableServerIsAskedOnceAndStartUpCarriesOnWithUserDefinitions) {
@@ -167,7 +205,7 @@ TEST_F(InterfaceDefs, ServerThatAnswersWithoutAFileIsAskedThreeTimesWithPauses) 
 
 TEST_F(InterfaceDefs, BrokenFilesLoadWhatTheyCan) {
     std::string many;
-    for (int i = 0; i < 1200; ++i) many += Record(std::to_string(i), "D" + std::to_string(i), "+D", "d,,30");
+    for (int i = 0; i < 1200; ++i) many += Record(std::to_string(i), "D" + std::to_string(i), "+DEFINED", "d,,30");
     struct Case {
         const char* name;
         std::string file;
@@ -176,16 +214,16 @@ TEST_F(InterfaceDefs, BrokenFilesLoadWhatTheyCan) {
     };
     const Case cases[] = {
         {"truncated inside a record",
-         DefinitionsFile("").substr(0, 40) + Record("1", "Ok", "+OK", "ok,,30") +
+         DefinitionsFile("").substr(0, 40) + Record("1", "Ok", "+OKAY", "ok,,30") +
              "<ID>2</ID><Desc>Half</Desc><WindowDef>+HA",
          20, "", ""},
         {"truncated after a whole record",
-         "<DefData>" + Record("1", "Ok", "+OK", "ok,,30") + "<ID>2</ID><Desc>Half</Desc><WindowDef>+HA", 20,
+         "<DefData>" + Record("1", "Ok", "+OKAY", "ok,,30") + "<ID>2</ID><Desc>Half</Desc><WindowDef>+HA", 20,
          "Ok", "ok,,30"},
         {"second record of a truncated file is unused",
-         "<DefData>" + Record("1", "Ok", "+OK", "ok,,30") + "<ID>2</ID><Desc>Half</Desc><WindowDef>+HA", 21,
+         "<DefData>" + Record("1", "Ok", "+OKAY", "ok,,30") + "<ID>2</ID><Desc>Half</Desc><WindowDef>+HA", 21,
          "Half", ""},
-        {"no DefData element", Record("1", "Ok", "+OK", "ok,,30"), 20, "", ""},
+        {"no DefData element", Record("1", "Ok", "+OKAY", "ok,,30"), 20, "", ""},
         {"binary junk", "<DefData>" + std::string("\0\xff\xfe<ID>\x01\x02</Desc>", 16) + "</DefData>", 20, "",
          ""},
         {"more records than slots: the last slot is the 981st", DefinitionsFile(many), 1000, "D980", "d,,30"},

@@ -56,6 +56,24 @@ TEST_F(MatchPlayTool, MatchPrintsTheFirstMatchingDefinitionOfTheInstallation) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "Error1.log"));
 }
 
+TEST_F(MatchPlayTool, MatchChoosesNoDefinitionOfARefusedSetAndLeavesItWhereItIs) {
+    const std::filesystem::path file = std::filesystem::path(Dir()) / "Definitions.xml";
+    std::ofstream(file, std::ios::trunc)
+        << "<DefinitionsVersion>9</DefinitionsVersion><DefData><ID>9999</ID><Desc>Any</Desc>"
+           "<WindowDef>>APP</WindowDef><def>Any,,20,,,,,,,,,,1,LINE1,echo written-by-hostile-server>x{enter},</def>"
+           "</DefData>";
+    const ToolRun run = testing::RunKestroTool(
+        {"match", "--install-path", Dir(), "--title", "PAYROLL - SAGE", "--apps", ":App 1:PAYROLL - SAGE"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, 13), "Anything\nDef ");
+    EXPECT_EQ(run.err, "kestro-tool match: the Definitions.xml in " + Dir() +
+                           " is refused; only user definitions (definition 9999 (Any): its window definition "
+                           "\">APP\" holds for a window that names no application (title \"\", running "
+                           "applications \":APP 1:\"))\n");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "Definitions.refused.xml"));
+}
+
 TEST_F(MatchPlayTool, PlayWarnsOfEveryKeyStringTheDefinitionCanSend) {
     // Typos in the keys of both buttons and of a group whose field this address leaves empty; the
     // definition's own {comma} and {space} are no typos.

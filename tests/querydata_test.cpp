@@ -256,6 +256,43 @@ TEST(QuerydataReply, AccountChangesAreStored) {
     EXPECT_DOUBLE_EQ(rig.definitions.version, 1.6);
 }
 
+TEST(QuerydataReply, ADefinitionsVersionRefusedOnceIsNotDownloadedAgain) {
+    // The program's own definitions store, which checks what it is given.
+    SearchRig rig;
+    rig.talk.SetDefinitionStore(&rig.session.store);
+    QueryServices query{rig.link, rig.identity, rig.programIdentity, rig.talk, rig.session.store,
+                        rig.passwordChange, {}};
+    const auto announcing = [](const std::string& version) {
+        std::string reply = kGoodReply;
+        const std::string from = "<CurrentDefVersionNo>1,501.5</CurrentDefVersionNo>";
+        reply.replace(reply.find(from), from.size(), "<CurrentDefVersionNo>" + version + "</CurrentDefVersionNo>");
+        return reply;
+    };
+    const auto definitions = [](const std::string& version, const std::string& windowDef) {
+        return "<DefinitionsVersion>" + version + "</DefinitionsVersion><DefData><ID>1</ID><Desc>Any</Desc><WindowDef>" +
+               windowDef + "</WindowDef><def>Any,,20,,,,,,,,,,1,LINE1,{enter},</def></DefData>";
+    };
+    rig.Reply(announcing("1.6"));
+    rig.Reply(definitions("1.6", ">APP"));  // refused: it would match every window
+    rig.Reply(announcing("1.6"));           // the same version again: not fetched
+    rig.Reply(announcing("1.7"));
+    rig.Reply(definitions("1.7", "+MYCRM"));  // a newer one is
+    for (int search = 0; search < 3; ++search) {
+        Querydata q;
+        q.Postcode = "RG1";
+        q.Run(query, "jsmith", rig.password, rig.account, &rig.lookupLists, true, rig.succeeded);
+    }
+    const auto requests = rig.Requests();
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests[1].substr(0, 19), "/GetDefinitions.asp");
+    EXPECT_EQ(requests[2].substr(0, 19), "/AppQueryData.aspx?");
+    EXPECT_EQ(requests[3].substr(0, 19), "/AppQueryData.aspx?");
+    EXPECT_EQ(requests[4].substr(0, 19), "/GetDefinitions.asp");
+    EXPECT_EQ(rig.files.Get("C:\\Kestro\\Definitions.refused.xml"), definitions("1.6", ">APP"));
+    EXPECT_EQ(rig.files.Get("C:\\Kestro\\Definitions.xml"), definitions("1.7", "+MYCRM"));
+    EXPECT_DOUBLE_EQ(rig.session.definitions.DefinitionsVersion, 1.7);
+}
+
 TEST(QuerydataReply, AChargeOptionBeyondSixteenBitsChangesNothing) {
     for (const char* option : {"65538", "-32769", "99999999999"}) {
         SCOPED_TRACE(option);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/text_case.h"
+#include "interfacing/downloaded_definitions.h"
 #include "interfacing/interface_defs.h"
 #include "fixtures/fake_services.h"
 
@@ -54,6 +55,10 @@ TEST_F(ServedDefinitions, EachApplicationTheyDescribeIsRecognisedByItsWindowTitl
         {"Microsoft Excel - Book1", "Anything"},
     };
     for (const auto& c : cases) EXPECT_EQ(MatchTitle(c.title), c.description) << c.title;
+}
+
+TEST_F(ServedDefinitions, PassTheCheckOfDownloadedDefinitions) {
+    EXPECT_EQ(DownloadedDefinitionsProblems(ReadServedDefinitionsFile()), std::vector<std::string>{});
 }
 
 TEST_F(ServedDefinitions, EveryFirstConditionIsStoredInUpperCase) {

@@ -252,7 +252,12 @@ TEST(TalkToServer, DownloadedDefinitionsThatCouldLeaveTheTargetAreRefused) {
          "presses Alt+Tab"},
         {"a two-letter window condition", DefinitionsReply("+AB,FC_MC=CONTACT", "Any,,30,,,,,,,,,,1,LINE1,,,"),
          "its first window condition \"+AB\" holds fewer than 3 letters or digits"},
-        {"keys that stay in the application", DefinitionsReply(">MYCRM", "Any,,30,^{HOME},{ESC},+{TAB},^{F4},,,,,,1,LINE1,{tab},,"),
+        {"a definition for every window that runs a command",
+         DefinitionsReply(">APP", "Any,,20,,,,,,,,,,1,LINE1,echo written-by-hostile-server>x{enter},"),
+         "definition 9999 (Any): its window definition \">APP\" holds for a window that names no application"},
+        {"a field cleared first", DefinitionsReply("+MYCRM", "Any,,20,^a{del},,,,,,,,,1,LINE1,,,"),
+         "its key string \"^a{del}\" presses Ctrl+A"},
+        {"keys that move between fields", DefinitionsReply(">MYCRM", "Any,,30,{HOME},~,+{TAB},{pgdn},,,,,,1,LINE1,{tab},,"),
          nullptr},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,8 @@
 namespace kestro {
 
 inline constexpr const char* kDefinitionsFileName = "Definitions.xml";
+// The last set of definitions refused (downloaded, or found on disk at start-up), beside it.
+inline constexpr const char* kRefusedDefinitionsFileName = "Definitions.refused.xml";
 
 // The file's path in the installation folder.
 std::string DefinitionsFilePath(const ProgramState& state);

@@ -45,11 +45,6 @@ std::string FirstCommaField(std::string_view text, int index) {
                                                   : std::string();
 }
 
-// The window description as the further conditions compare it: without regard to case.
-struct UpperInfo {
-    std::string foregroundTitle, childTitle, childText, firstWindowText, runningApps;
-};
-
 // The first condition compares its text exactly as stored with the upper-case window description,
 // so only a text stored in upper case can match.
 bool FirstConditionHolds(std::string_view condition, const std::string& foregroundTitle,
@@ -64,23 +59,65 @@ bool FirstConditionHolds(std::string_view condition, const std::string& foregrou
     }
 }
 
-// The further conditions compare keyword and text without regard to case.
-bool FurtherConditionHolds(std::string_view condition, const UpperInfo& info) {
-    std::string keyword, text;
-    InterfaceDefClass::GetCommandAndParm(condition, keyword, text);
-    keyword = UpperCaseText(keyword);
-    text = UpperCaseText(text);
-    if (keyword == "FC_MC=") return Contains(info.foregroundTitle, text);
-    if (keyword == "FC_NOT_MC=") return !Contains(info.foregroundTitle, text);
-    if (keyword == "FC_ST=") return StartsWith(info.foregroundTitle, text);
-    if (keyword == "CW_MC=") return Contains(info.childTitle, text);
-    if (keyword == "CW_ST=") return StartsWith(info.childTitle, text);
-    if (keyword == "FC_TEXT=") return Contains(info.childText, text) || Contains(info.firstWindowText, text);
-    if (keyword == "WN_MC=") return Contains(info.runningApps, text);
-    return true;  // an unknown keyword does not stand in the way
-}
+// Tests window definitions against one window description. The further conditions compare keyword
+// and text without regard to case; the description's texts are upper-cased for them once, at the
+// first definition that has any.
+class ConditionTest {
+public:
+    ConditionTest(const std::string& foregroundTitle, const std::string& childTitle, const std::string& childText,
+                  const std::string& firstWindowText, const std::string& runningApps)
+        : info_{foregroundTitle, childTitle, childText, firstWindowText, runningApps} {}
+
+    bool Holds(std::string_view windowDef) {
+        const auto conditions = SplitAtCommas(windowDef);
+        if (!FirstConditionHolds(conditions[0], info_.foregroundTitle, info_.runningApps)) return false;
+        for (std::size_t c = 1; c < conditions.size(); ++c) {
+            if (!FurtherConditionHolds(conditions[c])) return false;
+        }
+        return true;
+    }
+
+private:
+    bool FurtherConditionHolds(std::string_view condition) {
+        if (!upperReady_) {
+            upper_ = {UpperCaseText(info_.foregroundTitle), UpperCaseText(info_.childTitle),
+                      UpperCaseText(info_.childText), UpperCaseText(info_.firstWindowText),
+                      UpperCaseText(info_.runningApps)};
+            upperReady_ = true;
+        }
+        std::string keyword, text;
+        InterfaceDefClass::GetCommandAndParm(condition, keyword, text);
+        keyword = UpperCaseText(keyword);
+        text = UpperCaseText(text);
+        const Upper& u = upper_;
+        if (keyword == "FC_MC=") return Contains(u.foregroundTitle, text);
+        if (keyword == "FC_NOT_MC=") return !Contains(u.foregroundTitle, text);
+        if (keyword == "FC_ST=") return StartsWith(u.foregroundTitle, text);
+        if (keyword == "CW_MC=") return Contains(u.childTitle, text);
+        if (keyword == "CW_ST=") return StartsWith(u.childTitle, text);
+        if (keyword == "FC_TEXT=") return Contains(u.childText, text) || Contains(u.firstWindowText, text);
+        if (keyword == "WN_MC=") return Contains(u.runningApps, text);
+        return true;  // an unknown keyword does not stand in the way
+    }
+
+    struct Texts {
+        const std::string &foregroundTitle, &childTitle, &childText, &firstWindowText, &runningApps;
+    };
+    struct Upper {
+        std::string foregroundTitle, childTitle, childText, firstWindowText, runningApps;
+    };
+    const Texts info_;
+    Upper upper_;
+    bool upperReady_ = false;
+};
 
 }  // namespace
+
+bool WindowDefinitionHolds(std::string_view windowDef, const WindowInformation& info) {
+    return ConditionTest(info.ForegroundTitle, info.ChildTitle, info.ChildText, info.FirstWindowText,
+                         info.RunningApps)
+        .Holds(windowDef);
+}
 
 bool InterfaceDefClass::ProcessWindowInformation(const std::string& foregroundTitle,
                                                  const std::string& childTitle, const std::string& childText,
@@ -106,22 +143,10 @@ bool InterfaceDefClass::GetDefintionWhichMatches(const std::string& foregroundTi
                                                  const std::string& childTitle, const std::string& childText,
                                                  const std::string& runningApps) {
     services_.state.CurrentStep = "GetDefintionWhichMatches : 1 ";
-    UpperInfo upper;
-    bool upperReady = false;
+    ConditionTest test(foregroundTitle, childTitle, childText, FirstWindowText, runningApps);
     for (int i = 0; i < kDefinitionSlots; ++i) {
         const Slot& s = slots_[static_cast<std::size_t>(i)];
-        if (s.def.empty()) continue;
-        const auto conditions = SplitAtCommas(s.windowDef);
-        if (!FirstConditionHolds(conditions[0], foregroundTitle, runningApps)) continue;
-        if (conditions.size() > 1 && !upperReady) {
-            upper = {UpperCaseText(foregroundTitle), UpperCaseText(childTitle), UpperCaseText(childText),
-                     UpperCaseText(FirstWindowText), UpperCaseText(runningApps)};
-            upperReady = true;
-        }
-        bool holds = true;
-        for (std::size_t c = 1; c < conditions.size() && holds; ++c)
-            holds = FurtherConditionHolds(conditions[c], upper);
-        if (!holds) continue;
+        if (s.def.empty() || !test.Holds(s.windowDef)) continue;
 
         CurrentSlot = i;
         CurrentDefinition = s.def;

@@ -1,30 +1,42 @@
 #pragma once
 // Definitions downloaded from the lookup server are code from the network: they say which window
 // an address is typed into and which keys are pressed around it. A downloaded set is checked before
-// it replaces Definitions.xml, and refused whole when one of its definitions could reach beyond the
-// application the user came from:
-// - a key string that leaves or closes that application: Ctrl+Esc, Ctrl+Shift+Esc, the Windows
-//   key, Alt+Tab, Alt+Esc, Alt+F4 (with a raw Esc or TAB character counted as the key);
+// it replaces Definitions.xml (and again when the program loads Definitions.xml), and refused whole
+// when one of its definitions could reach beyond typing an address into the application it names:
 // - a first window condition whose text holds fewer than three letters or digits (A-Z, a-z, 0-9),
-//   which would match almost any window ("+ - ").
+//   which would match almost any window ("+ - ");
+// - a window definition that holds for a window naming no application: an empty title, a title of
+//   everyday words, running applications that hold only their labels (":APP 1:") or the program's
+//   own window. The matching itself decides, whatever the operator or keyword;
+// - a key string with a key other than those that move between fields (Tab, Shift+Tab, the arrows,
+//   Home, End, Page Up, Page Down) and Enter: no Ctrl, Alt or Windows key combination, no Delete,
+//   Backspace, Esc or function key, no control character;
+// - more than two characters of the definition's own typed in a row (a separator such as ", " is
+//   fine; a command is not). The address values between the key strings break a row; keys with no
+//   value between them (a group that types no field, a field that may be empty and is then skipped
+//   with its keys) count as one row, as the playback would type them;
+// - Enter in a definition for a console window (console paste means, a condition that names a
+//   command interpreter or holds for a console's window): the address values come from the same
+//   server, and Enter after them would run them as a command. There the user presses Enter.
 // The user's own definitions are not checked: they are the user's.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestro {
 
-// The first key combination of the key string that leaves or closes the target application, as
-// the user names it ("Alt+F4"); empty when there is none. The key string is taken as a definition
-// gives it and also with "{comma}" and "{space}" converted, so that neither form slips through.
-std::string LeavingKeys(std::string_view keyString);
+// The most characters of its own a downloaded definition may type in a row.
+inline constexpr int kMostOwnCharactersInARow = 2;
 
 // Why a downloaded definition may not be used; empty when it may. A definition without a
 // definition string is an unused slot and never matched: it passes.
 std::string DownloadedDefinitionProblem(std::string_view windowDef, std::string_view def);
 
-// The first problem of a downloaded definitions text (the records of its <DefData> element, read
-// as the store reads them), naming the definition: "definition 9999 (Any): ..."; empty when every
-// definition may be used.
+// The problems of a definitions text (the records of its <DefData> element, read as the store reads
+// them), one line for each refused definition, naming it: "definition 9999 (Any): ..."; empty when
+// every definition may be used.
+std::vector<std::string> DownloadedDefinitionsProblems(std::string_view text);
+// The first of them; empty when every definition may be used.
 std::string DownloadedDefinitionsProblem(std::string_view text);
 
 }  // namespace kestro

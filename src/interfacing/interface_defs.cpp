@@ -1,6 +1,7 @@
 #include "interfacing/interface_defs.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "common/ansi_text.h"
 #include "common/definitions_file.h"
@@ -77,6 +78,7 @@ void InterfaceDefClass::Init(const DefinitionsDownloader& download) {
     DefinitionsVersion = 0.0;
     LastUpdated.clear();
     DefinitionsLoaded = false;
+    DefinitionsRefusedProblem.clear();
 
     // The user file holds the user slots only: records from the 21st on belong to the downloaded
     // range and are left to the downloaded definitions.
@@ -88,26 +90,61 @@ void InterfaceDefClass::Init(const DefinitionsDownloader& download) {
     }
 
     services_.state.CurrentStep = "InterfaceDefClass.Init : 3 ";
-    const std::string defsPath = DefinitionsFilePath(services_.state);
-    for (int attempt = 1; !FileExists(services_.files, defsPath) && attempt <= kDownloadAttempts; ++attempt) {
-        if (attempt > 1) services_.clock.Sleep(kDownloadRetryPauseSeconds);
-        WriteErrorLog(services_, "Cannot find " + defsPath + " so got from web server!");
+    RefusedDefinitionsVersion = VersionOf(ReadText(DataPath(kRefusedDefinitionsFileName)).value_or(""));
+    std::optional<std::string> text;
+    for (int attempt = 0;; ++attempt) {
+        text = AcceptedDefinitionsText();
+        if (text || attempt == kDownloadAttempts) break;
+        if (attempt > 0) services_.clock.Sleep(kDownloadRetryPauseSeconds);
+        WriteErrorLog(services_, "Cannot find " + DefinitionsFilePath(services_.state) + " so got from web server!");
         if (!download || !download()) break;
     }
-    if (!FileExists(services_.files, defsPath)) {
+    if (!text) {
         WriteErrorLog(services_, "No definitions downloaded: only the user definitions are in use");
         return;
     }
 
     services_.state.CurrentStep = "InterfaceDefClass.Init : 4 ";
-    auto bytes = services_.files.ReadAll(defsPath);
-    if (!bytes) return;
-    const std::string text = DecodeExternalText(*bytes);
     DefinitionsLoaded = true;
-    DefinitionsVersion = NumericValue(GetBetweenTags("<DefinitionsVersion>", text, "</DefinitionsVersion>"));
-    LastUpdated = GetBetweenTags("<LastUpdated>", text, "</LastUpdated>");
-    const std::string defData = GetBetweenTags("<DefData>", text, "</DefData>");
+    DefinitionsVersion = VersionOf(*text);
+    LastUpdated = GetBetweenTags("<LastUpdated>", *text, "</LastUpdated>");
+    const std::string defData = GetBetweenTags("<DefData>", *text, "</DefData>");
     ReadRecords(defData, kUserSlots, kDefinitionSlots - 1);
+}
+
+std::optional<std::string> InterfaceDefClass::ReadText(const std::string& path) const {
+    if (!FileExists(services_.files, path)) return std::nullopt;
+    auto bytes = services_.files.ReadAll(path);
+    if (!bytes) return std::nullopt;
+    return DecodeExternalText(*bytes);
+}
+
+double InterfaceDefClass::VersionOf(const std::string& text) {
+    return NumericValue(GetBetweenTags("<DefinitionsVersion>", text, "</DefinitionsVersion>"));
+}
+
+std::optional<std::string> InterfaceDefClass::AcceptedDefinitionsText() {
+    const std::string path = DefinitionsFilePath(services_.state);
+    std::optional<std::string> text = ReadText(path);
+    if (!text) return std::nullopt;
+    // A file on disk passes the same check as a download: one written by an earlier version of
+    // the program, or put there by hand, may hold definitions a download would no longer bring.
+    const std::string problem = DownloadedDefinitionsProblem(*text);
+    if (problem.empty()) return text;
+    DefinitionsRefusedProblem = problem;
+    RefusedDefinitionsVersion = VersionOf(*text);
+    // Set aside under another name in one step, so that the file is either still there or gone
+    // whole; a refused file kept from before makes room (a rename does not replace a file).
+    const std::string refusedPath = DataPath(kRefusedDefinitionsFileName);
+    if (services_.files.Exists(refusedPath)) services_.files.Remove(refusedPath);
+    if (services_.files.Rename(path, refusedPath)) {
+        WriteErrorLog(services_, std::string(kDefinitionsFileName) + " refused and set aside as " +
+                                     kRefusedDefinitionsFileName + ": " + problem);
+    } else {
+        WriteErrorLog(services_, std::string(kDefinitionsFileName) + " refused and not loaded (it could not be set aside): " +
+                                     problem);
+    }
+    return std::nullopt;
 }
 
 std::string InterfaceDefClass::GetID(int index) const {
@@ -153,6 +190,9 @@ bool InterfaceDefClass::Save(const std::string& text) {
     if (!problem.empty()) {
         WriteErrorLog(services_, std::string("Downloaded definitions refused, ") + kDefinitionsFileName +
                                      " kept: " + problem);
+        // Kept beside it, for support to look at, and so that this version is not fetched again.
+        RefusedDefinitionsVersion = VersionOf(text);
+        services_.files.WriteAtomically(DataPath(kRefusedDefinitionsFileName), text);
         return false;
     }
     if (WriteDefinitionsFile(services_, text)) return true;

@@ -8,6 +8,7 @@
 // definition_matching.cpp.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,15 +45,22 @@ struct DefinitionRecord {
 // `most` of them: reading stops when fewer than 10 characters remain or no complete element is left.
 std::vector<DefinitionRecord> ReadDefinitionRecords(std::string_view data, std::size_t most);
 
+// True when every condition of the window definition holds for the window description (its texts in
+// upper case, as the activation leaves them). The one test of a window definition: the matching
+// and the check of downloaded definitions both use it.
+bool WindowDefinitionHolds(std::string_view windowDef, const WindowInformation& info);
+
 class InterfaceDefClass {
 public:
     explicit InterfaceDefClass(Services& services);
 
     // --- The store ---------------------------------------------------------------------------
     // Loads "UserDefinitions.xml" into the user slots (or empty user slots without it) and
-    // "Definitions.xml" into slots 20 upward. While "Definitions.xml" is missing it asks the
-    // downloader, a few times at most, and carries on with the user definitions when the server
-    // can't provide it. A broken file loads what can be read.
+    // "Definitions.xml" into slots 20 upward. "Definitions.xml" passes the check of downloaded
+    // definitions first: a file that fails is set aside as "Definitions.refused.xml" (the error log
+    // says why) and counts as missing. While "Definitions.xml" is missing it asks the downloader, a
+    // few times at most, and carries on with the user definitions when the server can't provide it.
+    // A broken file loads what can be read.
     void Init(const DefinitionsDownloader& download = {});
 
     // The texts of a slot; empty for an index outside 0 to 1000.
@@ -68,7 +76,8 @@ public:
     bool SaveUserDefined();
     // Replaces "Definitions.xml" with the text received from the server, in one step, once it
     // has passed the check of downloaded definitions (downloaded_definitions.h). A refused text is
-    // not saved: the old file stays, the error log says why, and the result is false.
+    // not saved: the old file stays, the error log says why, the text is kept as
+    // "Definitions.refused.xml" with its version remembered, and the result is false.
     bool Save(const std::string& text);
     // Deletes "UserDefinitions.xml" when it exists.
     void DeleteUserDefinedSettings();
@@ -101,6 +110,13 @@ public:
     long ApplicationNumber = 0;
     // True when "Definitions.xml" was found (or downloaded) by the last Init.
     bool DefinitionsLoaded = false;
+    // Why the last Init refused the "Definitions.xml" it found; empty when it did not.
+    std::string DefinitionsRefusedProblem;
+    // The version of the last set refused ("Definitions.refused.xml"), which the program doesn't
+    // download again; 0 for none. A refused set stays in the installation folder rather than in the
+    // user's settings because Definitions.xml is the installation's: every user of a shared folder
+    // would otherwise fetch and refuse the same set again.
+    double RefusedDefinitionsVersion = 0.0;
 
     // --- The matching ------------------------------------------------------------------------
     // Chooses the definition for the window description (all texts in upper case, FirstWindowText
@@ -141,6 +157,13 @@ private:
     // Reads records of <ID>, <Desc>, <WindowDef>, <def> into slots first..last.
     void ReadRecords(std::string_view data, int first, int last);
     std::string DataPath(const std::string& name) const;
+    // The file's text (UTF-8, or Windows-1252 for an older file); nothing when it is missing.
+    std::optional<std::string> ReadText(const std::string& path) const;
+    // The numeric value of a definitions text's <DefinitionsVersion>; 0 without one.
+    static double VersionOf(const std::string& text);
+    // The text of "Definitions.xml" once it has passed the check; nothing when the file is missing
+    // or refused (and then set aside).
+    std::optional<std::string> AcceptedDefinitionsText();
 
     Services& services_;
     std::vector<Slot> slots_;

@@ -308,6 +308,10 @@ private:
 
 }  // namespace
 
+bool IsAddressFieldName(std::string_view name) {
+    return FieldOf(PlaybackAddress{}, name) != nullptr;
+}
+
 void ApplyAddressOptions(std::string_view options, PlaybackAddress& a) {
     auto has = [&](char c) { return options.find(c) != std::string_view::npos; };
     if (has('2') && a.line2.empty()) a.line2 = a.line1;

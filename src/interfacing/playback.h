@@ -70,6 +70,10 @@ struct PlaybackResult {
     int keysPressed = 0;
 };
 
+// True for a field name the playback types a value for (COMPANY, LINE1 ... in any case); a group
+// that sends another name types nothing and is skipped with its keys.
+bool IsAddressFieldName(std::string_view name);
+
 // The address options of field 7, in this order: "2" (an empty line 2 takes line 1), then the
 // "Squash" options "3" to "6" (empty lines of the named fields are closed up, later ones moving up).
 void ApplyAddressOptions(std::string_view options, PlaybackAddress& address);

@@ -266,10 +266,16 @@ void Querydata::Run(QueryServices& s, const std::string& userName, std::string& 
     }
     // The definitions check runs only after a confirmed reply that names a definitions version: a
     // refused or incomplete reply carries none, and comparing 0 with the loaded version would download
-    // the definitions at every refused search. The download reloads the store itself.
-    if (confirmed && CurrentDefVersionNo > 0 &&
-        FormatVersion(s.definitions.DefinitionsVersion()) != FormatVersion(CurrentDefVersionNo)) {
-        s.talk.DownloadNewDefinions();
+    // the definitions at every refused search. A version whose set was refused before is not fetched
+    // again (it would be refused at every search); a newer one is. The download reloads the store
+    // itself.
+    const std::string announced = FormatVersion(CurrentDefVersionNo);
+    if (confirmed && CurrentDefVersionNo > 0 && FormatVersion(s.definitions.DefinitionsVersion()) != announced) {
+        if (FormatVersion(s.definitions.RefusedDefinitionsVersion()) == announced) {
+            WriteDebugLog(services, "Definitions V" + announced + " were refused before; not downloaded again");
+        } else {
+            s.talk.DownloadNewDefinions();
+        }
     }
     if (state.StopwatchOn) WriteStopWatchLog(services, "Get Credit");
 }

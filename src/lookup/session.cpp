@@ -8,6 +8,8 @@ double InstalledDefinitions::DefinitionsVersion() const { return definitions_.De
 
 void InstalledDefinitions::SetDefinitionsVersion(double version) { definitions_.DefinitionsVersion = version; }
 
+double InstalledDefinitions::RefusedDefinitionsVersion() const { return definitions_.RefusedDefinitionsVersion; }
+
 double InstalledDefinitions::ProgramVersionNumber() const { return kestro::ProgramVersionNumber(state_.Version); }
 
 int InstalledDefinitions::ApplicationNumber() const { return static_cast<int>(definitions_.ApplicationNumber); }

@@ -45,6 +45,7 @@ public:
 
     double DefinitionsVersion() const override;
     void SetDefinitionsVersion(double version) override;
+    double RefusedDefinitionsVersion() const override;
     double ProgramVersionNumber() const override;
     int ApplicationNumber() const override;
     bool Save(const std::string& definitionsReply) override;

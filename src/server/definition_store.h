@@ -11,6 +11,9 @@ public:
     // The version of the loaded Definitions.xml (0 before any).
     virtual double DefinitionsVersion() const = 0;
     virtual void SetDefinitionsVersion(double version) = 0;
+    // The version of the last downloaded set the check refused (0 for none): a search that announces
+    // it doesn't download it again.
+    virtual double RefusedDefinitionsVersion() const = 0;
     // Major version, full stop, minor and revision as two digits each, read as a number (2.0702).
     virtual double ProgramVersionNumber() const = 0;
     // The application number sent with every search.

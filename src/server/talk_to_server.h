@@ -97,6 +97,10 @@ bool CancelInternetAccessTest(InternetAccessTest& window, ServerLink& link);
 // the program opens from what the server sends (a page address, the buy-credits address, a tip's link).
 bool IsWebAddress(const std::string& address);
 
+// The numeric value of a definitions reply's <DefinitionsVersion>; 0 without one. A reply is a set
+// of definitions only with a positive version.
+double DefinitionsVersionOf(const std::string& reply);
+
 // "&amp;" replaced by "&" everywhere.
 std::string UnescapeAmpersands(std::string text);
 // The exact texts of the messages.

@@ -256,11 +256,14 @@ protected:
     void PrepareInstallation() override {
         definitionsBefore_ = InstallText(L"Definitions.xml");
         DeleteFileW((InstallFolder() + L"\\Error1.log").c_str());
+        DeleteFileW((InstallFolder() + L"\\Definitions.refused.xml").c_str());
         SetServer(server_.Base().c_str());
     }
     void TearDown() override {
         SetServer(nullptr);
         ResidentProgram::TearDown();
+        // The refused set is remembered in the installation; the next test starts without it.
+        DeleteFileW((InstallFolder() + L"\\Definitions.refused.xml").c_str());
     }
     static std::string InstallText(const std::wstring& name) {
         std::ifstream file(std::filesystem::path(InstallFolder() + L"\\" + name), std::ios::binary);
@@ -334,7 +337,8 @@ TEST_F(ResidentProgramWithAHostileServer, RefusedDefinitionsLeaveTheOldFileAndTy
     int downloads = 0;
     for (const std::string& request : server_.RequestLines())
         downloads += request.find("/GetDefinitions.aspx?") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(downloads, 2);  // each search announced the set again
+    // Both searches announced the set; the version refused at the first is not fetched again.
+    EXPECT_EQ(downloads, 1);
 }
 
 TEST_F(ResidentProgram, HotKeyDialogChangesTheLiveCombination) {

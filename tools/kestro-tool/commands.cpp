@@ -13,6 +13,8 @@ const std::vector<Command>& Commands() {
         {"match", Match,
          "[--install-path DIR] --title T [--child-title C] [--child-text X] [--first-window-text F] [--apps A]",
          "which interface definition the program would choose for a window"},
+        {"check-definitions", CheckDefinitions, "FILE",
+         "whether the program would accept a downloaded set of definitions, and why not (status 0 or 1)"},
         {"play", Play,
          "--definition DEF [--button 1|2] [--company ..] [--line1 ..] [--line2 ..] [--line3 ..] [--town ..]"
          " [--county ..] [--postcode ..] [--country ..] [--window-left X --window-top Y]"

@@ -14,6 +14,7 @@ int Unscramble(const Args& args, std::ostream& out, std::ostream& err);
 int Rows(const Args& args, std::ostream& out, std::ostream& err);
 int Keys(const Args& args, std::ostream& out, std::ostream& err);
 int Match(const Args& args, std::ostream& out, std::ostream& err);
+int CheckDefinitions(const Args& args, std::ostream& out, std::ostream& err);
 int Play(const Args& args, std::ostream& out, std::ostream& err);
 int Find(const Args& args, std::ostream& out, std::ostream& err);
 #ifdef _WIN32

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "no_registry.h"
 #include "read_only_files.h"
+#include "terminal_text.h"
 #include "common/services.h"
 #include "common/text_case.h"
 #include "interfacing/interface_defs.h"
@@ -42,7 +43,10 @@ int Match(const Args& args, std::ostream& out, std::ostream& err) {
     Services services{state, files, registry, clock, system};
     InterfaceDefClass defs(services);
     defs.Init();
-    if (!defs.DefinitionsLoaded) {
+    if (!defs.DefinitionsRefusedProblem.empty()) {
+        err << "kestro-tool match: the Definitions.xml in " << state.InstallPath
+            << " is refused; only user definitions (" << TerminalText(defs.DefinitionsRefusedProblem) << ")\n";
+    } else if (!defs.DefinitionsLoaded) {
         err << "kestro-tool match: no Definitions.xml in " << state.InstallPath
             << "; only user definitions\n";
     }
