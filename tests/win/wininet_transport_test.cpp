@@ -20,6 +20,11 @@ TEST(WinInetTransport, GivesTimeOutWithoutAReply) {
     testing::ExpectTimeOutWithoutReply(client);
 }
 
+TEST(WinInetTransport, CutsOffOversizedReplies) {
+    win32::WinInetClient client;
+    testing::ExpectOversizedRepliesCutOff(client);
+}
+
 TEST(WinInetTransport, GoesThroughTheNamedProxy) {
     win32::WinInetClient client;
     testing::ExpectRequestThroughNamedProxy(client);
