@@ -22,6 +22,7 @@
 #include "fixtures/http_fixture.h"
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
+#include "prepared_installation.h"
 #include "program_runner.h"
 #include "resident_program.h"
 
@@ -111,8 +112,8 @@ TEST_F(ResidentProgram, TestPostcodeAndEnterTwiceTypeTheAddressIntoNotepad) {
 // The same against the lookup server ./dev test starts: a postcode it knows, the record fetched for
 // the first row, and notepad holding exactly the fields of the fetched address, one per line.
 TEST_F(ResidentProgram, ServerPostcodeDeliversTheFetchedAddressIntoNotepad) {
-    const char* postcode = std::getenv("KESTRO_E2E_POSTCODE");
-    if (postcode == nullptr || *postcode == '\0') GTEST_SKIP() << "no lookup server (run through ./dev test)";
+    ASSERT_TRUE(TestLookupServer());
+    const std::string postcode = TestServerPostcode();
     ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
     const double findMs = SearchAndWaitForRows(postcode);
     ASSERT_GE(findMs, 0) << WindowText(main_);
@@ -189,10 +190,10 @@ protected:
 };
 
 TEST_F(ResidentProgramWithThoroughfares, TheNumberTypedInTheFrameLeadsTheTypedAddress) {
-    const char* postcode = std::getenv("KESTRO_E2E_POSTCODE");
-    if (postcode == nullptr || *postcode == '\0') GTEST_SKIP() << "no lookup server (run through ./dev test)";
+    ASSERT_TRUE(TestLookupServer());
+    const std::string postcode = TestServerPostcode();
     ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
-    TypeText(std::wstring(postcode, postcode + std::strlen(postcode)));
+    TypeText(std::wstring(postcode.begin(), postcode.end()));
     PressKeys({VK_RETURN});
     HWND number = GetDlgItem(main_, IDC_TEXT1_7);
     const ULONGLONG deadline = GetTickCount64() + 15000;
