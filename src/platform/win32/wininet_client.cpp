@@ -70,8 +70,8 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     if (!HttpQueryInfoW(url.handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
                         nullptr) ||
         status == 0) {
-        // WinINet takes bytes without a status line as a body of the oldest HTTP; no server of ours
-        // answers like that, so they are no reply.
+        // A reply without a status code is no reply. (Wine's WinINet makes up "200 OK" for a first
+        // line that is no status line, so there such a reply gets through as a body.)
         result.error = "the reply has no HTTP status line";
         return result;
     }
