@@ -62,19 +62,23 @@ add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 add_executable(win_tests ${KESTRO_WIN_TEST_SOURCES} ${KESTRO_STDFS_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/forms.rc)
 kestro_warnings(win_tests)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(win_tests PRIVATE kestro_app GTest::gmock GTest::gtest_main)
+target_link_libraries(win_tests PRIVATE kestro_app GTest::gmock GTest::gtest)
 add_dependencies(win_tests KestroLookup kestro-tool crm_peer)
 target_compile_definitions(win_tests PRIVATE KESTRO_PROGRAM_EXE="${KESTRO_EXE_NAME}.exe")
-# The tests find the program and kestro-tool beside themselves (bin/).
-add_test(NAME win_tests COMMAND win_tests)
-set_tests_properties(win_tests PROPERTIES TIMEOUT 600)
+# The tests find the program and kestro-tool beside themselves (bin/). Each test is its own CTest
+# entry, listed by running the program under the emulator (Wine) when CTest starts, since only then
+# is the Wine prefix ready. They run one at a time: they share the prefix, the display and the
+# installation, and several drive the foreground window.
+include(GoogleTest)
+gtest_discover_tests(win_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 
 # One scripted lookup for ./dev run on a virtual display.
 add_executable(demo_lookup ${PROJECT_SOURCE_DIR}/tests/e2e/demo_lookup.cpp ${PROJECT_SOURCE_DIR}/tests/win/program_runner.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/win32/wide.cpp)
 kestro_warnings(demo_lookup)
 add_dependencies(demo_lookup KestroLookup)
-target_include_directories(demo_lookup PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(demo_lookup PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(demo_lookup PRIVATE KESTRO_PROGRAM_EXE="${KESTRO_EXE_NAME}.exe")
 if(MINGW)
   target_link_options(demo_lookup PRIVATE -municode)

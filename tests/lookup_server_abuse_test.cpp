@@ -13,6 +13,7 @@
 
 #include "fixtures/lookup_server_process.h"
 #include "fixtures/lookup_server_requests.h"
+#include "fixtures/wait_until.h"
 #include "lookup/reply_rows.h"
 
 namespace kestro {
@@ -26,6 +27,7 @@ using testing::ReadDemoAccount;
 using testing::RunLookupServerCommand;
 using testing::SearchAddress;
 using testing::Tag;
+using testing::WaitUntil;
 using testing::TempFolder;
 using testing::ToolRun;
 using Clock = std::chrono::steady_clock;
@@ -344,9 +346,15 @@ TEST(LookupServerConnections, IdleSlowAndOversizedClientsCannotHoldTheServer) {
         RawConnection first(server.Port(), "127.0.0.8"), second(server.Port(), "127.0.0.8");
         ASSERT_TRUE(first.Send("GET /kestrolookupadmin"));
         ASSERT_TRUE(second.Send("GET /kestrolookupadmin"));
-        std::this_thread::sleep_for(milliseconds(200));  // both taken up by workers
-        const std::string third = GetFrom(server, "127.0.0.8", daily);
-        EXPECT_NE(third.find("HTTP/1.1 503"), std::string::npos) << third;
+        // Refused once the server's workers have taken up both (a third may still come first).
+        std::string third;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                third = GetFrom(server, "127.0.0.8", daily);
+                return third.find("HTTP/1.1 503") != std::string::npos;
+            },
+            10.0))
+            << third;
         EXPECT_NE(third.find("Too many connections"), std::string::npos) << third;
         EXPECT_NE(GetFrom(server, "127.0.0.9", daily).find("<Confirm>Yes</Confirm>"), std::string::npos);
     }

@@ -104,45 +104,44 @@ TEST(PercentEncode, KeepsOnlyUnreservedCharacters) {
 }
 
 TEST(TalkToServer, RequestsArriveAsTheTableSays) {
-    AccountRig rig;
-    rig.state.Version = {2, 7, 2};
     const struct {
         const char* name;
-        std::function<void()> call;
+        std::function<void(AccountRig&)> call;
         std::vector<std::string> requests;
     } cases[] = {
         {"daily totals",
-         [&] { rig.talk.UpdateDailyTotals("51234", "3.1 beta"); },
+         [](AccountRig& rig) { rig.talk.UpdateDailyTotals("51234", "3.1 beta"); },
          {"/AppUpdateDailyTotals.aspx?co=51234&vr=3.1%20beta"}},
         {"change address",
-         [&] { rig.talk.ChangeAddress("jo@new.example"); },
+         [](AccountRig& rig) { rig.talk.ChangeAddress("jo@new.example"); },
          {"/ChangeAddress.aspx?COID=51234&DO=1&Ps=" + S("jo@new.example")}},
         {"change password",
-         [&] { rig.talk.ChangePassword("abc", "xyz"); },
+         [](AccountRig& rig) { rig.talk.ChangePassword("abc", "xyz"); },
          {"/ChangePassword.aspx?COID=51234&Ps=" + S("abc") + "&Nw=" + S("xyz") + "&DO=1"}},
         {"download definitions",
-         [&] { rig.talk.DownloadNewDefinions(); },
+         [](AccountRig& rig) { rig.talk.DownloadNewDefinions(); },
          {"/GetDefinitions.aspx?pv=2.072&co=UK"}},
-        {"update definitions", [&] { rig.talk.UpdateDefintions(); }, {"/GetDefinitions.aspx?ver=1.5&CO=UK"}},
+        {"update definitions",
+         [](AccountRig& rig) { rig.talk.UpdateDefintions(); },
+         {"/GetDefinitions.aspx?ver=1.5&CO=UK"}},
         {"send definition",
-         [&] { rig.talk.SendDefTOServer("def", "win", "desc", "title", "wtext"); },
+         [](AccountRig& rig) { rig.talk.SendDefTOServer("def", "win", "desc", "title", "wtext"); },
          {"/SendDefinition.aspx?CO=51234&DOID=1&D=" + S("def") + "&W=" + S("win") + "&Ti=" + S("title") +
-              "&Wt=" + S("wtext") + "&Ps=" + S("xyz"),  // the password changed above
-          "/SendDefinition.aspx?CO=51234&D=" + S("def") + "&De=" + S("desc") + "&Ps=" + S("xyz")}},
+              "&Wt=" + S("wtext") + "&Ps=" + S("abc"),
+          "/SendDefinition.aspx?CO=51234&D=" + S("def") + "&De=" + S("desc") + "&Ps=" + S("abc")}},
         {"existing account",
-         [&] { rig.talk.GetExitistingAccount("777", "pw"); },
+         [](AccountRig& rig) { rig.talk.GetExitistingAccount("777", "pw"); },
          {"/GetExistingAccount.aspx?COID=" + S("777") + "&Ps=" + S("pw")}},
     };
-    std::size_t seen = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        AccountRig rig;
+        rig.state.Version = {2, 7, 2};
         for (std::size_t i = 0; i < c.requests.size(); ++i) rig.Reply("<Confirm>Yes</Confirm>");
-        c.call();
-        const auto requests = rig.Requests();
-        ASSERT_EQ(requests.size(), seen + c.requests.size());
-        for (std::size_t i = 0; i < c.requests.size(); ++i) EXPECT_EQ(requests[seen + i], c.requests[i]);
-        seen = requests.size();
+        c.call(rig);
+        EXPECT_EQ(rig.Requests(), c.requests);
     }
+    AccountRig rig;
     EXPECT_EQ(rig.talk.getCreateAccountURL(), rig.addresses.BaseAddress() + "/CreateAccount.aspx?");
 }
 

@@ -186,6 +186,11 @@ TEST(LoopbackTransport, GivesTimeOutWithoutAReply) {
     testing::ExpectTimeOutWithoutReply(client);
 }
 
+TEST(LoopbackTransport, CutsOffOversizedReplies) {
+    HttplibClient client;
+    testing::ExpectOversizedRepliesCutOff(client);
+}
+
 TEST(LoopbackTransport, GoesThroughTheNamedProxy) {
     HttplibClient client;
     testing::ExpectRequestThroughNamedProxy(client);

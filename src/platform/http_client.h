@@ -12,16 +12,26 @@ namespace kestro {
 // A longer reply fails as a broken transfer does.
 inline constexpr std::size_t kMaxReplyBytes = 8u * 1024 * 1024;
 
+// The most a reply's status line and headers may take: the lookup server's come to a few hundred
+// bytes. Longer headers fail the transfer as a body over its limit does.
+inline constexpr std::size_t kMaxHeaderBytes = 64u * 1024;
+
 struct HttpGet {
     std::string url;               // the full address, already encoded; sent as it is
     std::string proxy;             // "host:port" (or "host", port 80); empty: no proxy
     double timeoutSeconds = 30.0;  // for connecting and for each wait for data
-    std::size_t maxBytes = kMaxReplyBytes;
+    std::size_t maxBytes = kMaxReplyBytes;  // of the body, however it is framed
+    std::size_t maxHeaderBytes = kMaxHeaderBytes;
 };
 
 // The error text of a reply over the limit.
 inline std::string ReplyTooLargeError(std::size_t maxBytes) {
     return "the reply is larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+// The error text of headers over the limit.
+inline std::string HeadersTooLargeError(std::size_t maxBytes) {
+    return "the reply's headers are larger than " + std::to_string(maxBytes) + " bytes";
 }
 
 enum class HttpOutcome {

@@ -20,8 +20,10 @@
 #include "../../app/copy_window_ids.h"
 #include "../../app/hot_key_window_ids.h"
 #include "fixtures/http_fixture.h"
+#include "fixtures/wait_until.h"
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
+#include "prepared_installation.h"
 #include "program_runner.h"
 #include "resident_program.h"
 
@@ -115,25 +117,17 @@ TEST_F(ResidentProgram, KeysTypedTheMomentTheWindowIsInFrontAfterADeliveryReachT
     ASSERT_GE(SearchAndWaitForRows("ZZ99"), 0) << "no rows with the focus on the list";
     PressKeys({VK_RETURN});
     const std::string expected = "1 Victoria Rd\r\nThe East side\r\nMarshby\r\nCambridgeshire\r\nZZ99 4IU\r\n";
-    for (const ULONGLONG end = GetTickCount64() + 15000; notepad_.Text() != expected && GetTickCount64() < end;) {
-        PumpMessages(50);
-    }
+    WaitUntil([&] { return notepad_.Text() == expected; }, 15, [] { PumpMessages(50); });
     ASSERT_EQ(notepad_.Text(), expected);
 
     ASSERT_TRUE(BringToFront(notepad_.Frame()));
     PressKeys({VK_CONTROL, VK_F12});
-    bool inFront = false;
-    for (const ULONGLONG end = GetTickCount64() + 10000; !inFront && GetTickCount64() < end;) {
-        inFront = IsWindowVisible(main_) && GetForegroundWindow() == main_;
-        if (!inFront) Sleep(1);
-    }
-    ASSERT_TRUE(inFront) << "the lookup window did not come to the front";
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main_) && GetForegroundWindow() == main_; }, 10))
+        << "the lookup window did not come to the front";
     TypeText(L"ZZ99");
     PressKeys({VK_RETURN});
     HWND list = GetDlgItem(main_, IDC_LSTITEMS);
-    for (const ULONGLONG end = GetTickCount64() + 15000; SendMessageW(list, LB_GETCOUNT, 0, 0) == 0 && GetTickCount64() < end;) {
-        Sleep(5);
-    }
+    WaitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) > 0; }, 15);
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 19)
         << "search box \"" << ControlText(GetDlgItem(main_, IDC_TXTFIND)) << "\"";
 }
@@ -141,8 +135,8 @@ TEST_F(ResidentProgram, KeysTypedTheMomentTheWindowIsInFrontAfterADeliveryReachT
 // The same against the lookup server ./dev test starts: a postcode it knows, the record fetched for
 // the first row, and notepad holding exactly the fields of the fetched address, one per line.
 TEST_F(ResidentProgram, ServerPostcodeDeliversTheFetchedAddressIntoNotepad) {
-    const char* postcode = std::getenv("KESTRO_E2E_POSTCODE");
-    if (postcode == nullptr || *postcode == '\0') GTEST_SKIP() << "no lookup server (run through ./dev test)";
+    ASSERT_TRUE(TestLookupServer());
+    const std::string postcode = TestServerPostcode();
     ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
     const double findMs = SearchAndWaitForRows(postcode);
     ASSERT_GE(findMs, 0) << WindowText(main_);
@@ -219,10 +213,10 @@ protected:
 };
 
 TEST_F(ResidentProgramWithThoroughfares, TheNumberTypedInTheFrameLeadsTheTypedAddress) {
-    const char* postcode = std::getenv("KESTRO_E2E_POSTCODE");
-    if (postcode == nullptr || *postcode == '\0') GTEST_SKIP() << "no lookup server (run through ./dev test)";
+    ASSERT_TRUE(TestLookupServer());
+    const std::string postcode = TestServerPostcode();
     ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
-    TypeText(std::wstring(postcode, postcode + std::strlen(postcode)));
+    TypeText(std::wstring(postcode.begin(), postcode.end()));
     PressKeys({VK_RETURN});
     HWND number = GetDlgItem(main_, IDC_TEXT1_7);
     const ULONGLONG deadline = GetTickCount64() + 15000;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/crm_address.h"
+#include "fixtures/wait_until.h"
 #include <windows.h>
 
 #include <atomic>
@@ -25,6 +26,7 @@
 #include "platform/win32/win32_dde_client.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_registry.h"
+#include "prepared_installation.h"
 #include "program_runner.h"
 
 namespace kestro::testing {
@@ -197,7 +199,13 @@ TEST_F(CrmLinkOverDde, SilentCrmTimesOutWithoutFreezingTheWindow) {
     std::atomic<int> answered{0};
     std::atomic<bool> done{false};
     std::thread prober([&] {
-        Sleep(1000);  // inside the wait
+        // Probing starts once the peer holds the stalled request, that is inside the sender's wait.
+        WaitUntil(
+            [&] {
+                const Lines lines = peer.Conversation();
+                return done || (!lines.empty() && lines.back() == "request Contact1->AccountNo");
+            },
+            20.0);
         while (!done) {
             DWORD_PTR result = 0;
             if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result)) ++answered;
@@ -227,6 +235,7 @@ TEST(CrmLinkThroughTheProgram, HotKeyOverGoldmineSearchAndEnterWriteTheContact) 
     const std::filesystem::path log = std::filesystem::temp_directory_path() / "kestro-crm-peer-e2e.log";
     CrmPeer peer(log, L"--title \"GoldMine - [Contact: Jo Bloggs]\" --handle 9 --account K1");
     ASSERT_NE(peer.Window(), nullptr);
+    ASSERT_TRUE(PreparedInstallation());
     DeleteFileW((InstallFolder() + L"\\HotKey.xml").c_str());
     RunningProgram program(L"\"" + LookupProgramPath() + L"\" NOSPLASH");
     ASSERT_TRUE(program.Started());

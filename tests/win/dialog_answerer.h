@@ -65,7 +65,8 @@ private:
             HWND dlg = nullptr;
             EnumWindows(FindOwnDialog, reinterpret_cast<LPARAM>(&dlg));
             if (dlg && std::find(answered.begin(), answered.end(), dlg) == answered.end()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let it finish opening
+                // Read at once: a dialog is shown (and only shown dialogs are found) after its
+                // WM_INITDIALOG has set its texts.
                 SeenDialog d;
                 wchar_t title[256] = {};
                 GetWindowTextW(dlg, title, 256);

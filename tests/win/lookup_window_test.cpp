@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../../app/control_ids.h"
+#include "prepared_installation.h"
 #include "program_runner.h"
 
 namespace kestro::testing {
@@ -19,6 +20,7 @@ std::wstring ListRow(HWND list, int i) {
 }
 
 TEST(LookupProgram, StartsHiddenAndFindListsTheTestDataThenRefusesASecondCopy) {
+    ASSERT_TRUE(PreparedInstallation());
     const std::wstring exe = LookupProgramPath();
     ASSERT_FALSE(exe.empty());
     RunningProgram program(L"\"" + exe + L"\" NOSPLASH");

@@ -1,5 +1,7 @@
 #include "program_runner.h"
 
+#include "fixtures/wait_until.h"
+
 #include <thread>
 #include <vector>
 
@@ -86,23 +88,20 @@ BOOL CALLBACK Visit(HWND window, LPARAM param) {
 }  // namespace
 
 HWND WaitForWindow(const wchar_t* className, DWORD processId, DWORD milliseconds) {
-    const ULONGLONG deadline = GetTickCount64() + milliseconds;
-    do {
-        Search s{className, processId, nullptr};
-        EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
-        if (s.found) return s.found;
-        Sleep(50);
-    } while (GetTickCount64() < deadline);
-    return nullptr;
+    Search s{className, processId, nullptr};
+    WaitUntil(
+        [&] {
+            EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
+            return s.found != nullptr;
+        },
+        milliseconds / 1000.0);
+    return s.found;
 }
 
 HWND WaitForControl(HWND window, int controlId, DWORD milliseconds) {
-    const ULONGLONG deadline = GetTickCount64() + milliseconds;
-    for (;;) {
-        if (HWND control = GetDlgItem(window, controlId)) return control;
-        if (GetTickCount64() >= deadline) return nullptr;
-        Sleep(20);
-    }
+    HWND control = nullptr;
+    WaitUntil([&] { return (control = GetDlgItem(window, controlId)) != nullptr; }, milliseconds / 1000.0);
+    return control;
 }
 
 std::wstring WindowText(HWND window) {

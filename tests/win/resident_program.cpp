@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "../../app/control_ids.h"
+#include "fixtures/wait_until.h"
+#include "prepared_installation.h"
 
 namespace kestro::testing {
 
@@ -32,17 +34,19 @@ std::string BoxesAsTyped(HWND main) {
 }
 
 HWND FindDialogOf(DWORD pid, const std::function<bool(HWND)>& wanted, DWORD milliseconds) {
-    const ULONGLONG deadline = GetTickCount64() + milliseconds;
-    while (GetTickCount64() < deadline) {
-        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
-             w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == pid && IsWindowVisible(w) && wanted(w)) return w;
-        }
-        PumpMessages(20);
-    }
-    return nullptr;
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+                 w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == pid && IsWindowVisible(w) && wanted(w)) return (found = w) != nullptr;
+            }
+            return false;
+        },
+        milliseconds / 1000.0, [] { PumpMessages(20); });
+    return found;
 }
 
 HWND FindDialogOf(DWORD pid, const std::wstring& notCaption, DWORD milliseconds) {
@@ -85,6 +89,7 @@ void SetClipboardText(const std::wstring& text) {
 }
 
 void ResidentProgram::SetUp() {
+    ASSERT_TRUE(PreparedInstallation());
     DeleteFileW((InstallFolder() + L"\\HotKey.xml").c_str());
     PrepareInstallation();
     const auto start = std::chrono::steady_clock::now();
@@ -113,15 +118,12 @@ double ResidentProgram::ActivateOverNotepad(const std::vector<WORD>& keys) {
     const auto start = std::chrono::steady_clock::now();
     PressKeys(keys);
     HWND find = GetDlgItem(main_, IDC_TXTFIND);
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (GetTickCount64() < deadline) {
-        // Shown, captioned for the application and with the caret in the search box.
-        if (IsWindowVisible(main_) && FocusOf(main_) == find && WindowText(main_) != L"Startup") {
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        }
-        Sleep(1);
+    // Shown, captioned for the application and with the caret in the search box.
+    if (!WaitUntil([&] { return IsWindowVisible(main_) && FocusOf(main_) == find && WindowText(main_) != L"Startup"; },
+                   10.0, [] { Sleep(1); })) {
+        return -1;
     }
-    return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Types the search into the lookup window and presses Enter; the milliseconds until the rows are
@@ -131,12 +133,9 @@ double ResidentProgram::SearchAndWaitForRows(const std::string& search) {
     TypeText(std::wstring(search.begin(), search.end()));
     const auto start = std::chrono::steady_clock::now();
     PressKeys({VK_RETURN});
-    const ULONGLONG deadline = GetTickCount64() + 15000;
-    while (GetTickCount64() < deadline) {
-        if (SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list) {
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        }
-        Sleep(1);
+    if (WaitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list; }, 15.0,
+                  [] { Sleep(1); })) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     std::printf("no rows with the focus on the list: search box \"%s\", %ld rows, focus on %d, foreground %s\n",
                 ControlText(GetDlgItem(main_, IDC_TXTFIND)).c_str(), static_cast<long>(SendMessageW(list, LB_GETCOUNT, 0, 0)),

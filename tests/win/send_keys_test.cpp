@@ -12,6 +12,7 @@
 #include "platform/win32/keyboard.h"
 #include "platform/win32/wide.h"
 #include "program_runner.h"
+#include "fixtures/wait_until.h"
 #include "us_layout_key_records.h"
 
 namespace kestro {
@@ -19,16 +20,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Polls until the condition holds or the deadline passes; input reaches another thread's window
-// when that thread gets round to it, so a fixed sleep would be either too long or too short.
-bool WaitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    const auto deadline = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > deadline) return false;
-        Sleep(10);
-    }
-    return true;
+// Input reaches another thread's window when that thread gets round to it, so the tests wait for
+// what they expect.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    return testing::WaitUntil(condition, std::chrono::duration<double>(limit).count());
 }
 
 // A top-level window holding one multi-line edit control, run by its own thread with its own

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fixtures/http_fixture.h"
+#include "fixtures/wait_until.h"
 #include "new_account_dialog.h"
 #include "new_account_dialog_ids.h"
 #include "platform/win32/wide.h"
@@ -93,23 +94,19 @@ struct Win32Session {
 };
 
 HWND WaitForDialog(const wchar_t* title, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    do {
-        HWND dialog = FindWindowW(L"#32770", title);
-        if (dialog && IsWindowVisible(dialog)) return dialog;
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return nullptr;
+    HWND dialog = nullptr;
+    testing::WaitUntil(
+        [&] {
+            dialog = FindWindowW(L"#32770", title);
+            return dialog && IsWindowVisible(dialog);
+        },
+        std::chrono::duration<double>(limit).count());
+    return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
 }
 
 template <typename Condition>
 bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
+    return testing::WaitUntil(condition, std::chrono::duration<double>(limit).count());
 }
 
 HWND FocusOf(HWND window) {

@@ -17,7 +17,12 @@ TEST(WinInetTransport, HandsRepliesOverExactly) {
 
 TEST(WinInetTransport, GivesTimeOutWithoutAReply) {
     win32::WinInetClient client;
-    testing::ExpectTimeOutWithoutReply(client);
+    testing::ExpectTimeOutWithoutReply(client, true);
+}
+
+TEST(WinInetTransport, CutsOffOversizedReplies) {
+    win32::WinInetClient client;
+    testing::ExpectOversizedRepliesCutOff(client, false);
 }
 
 TEST(WinInetTransport, GoesThroughTheNamedProxy) {

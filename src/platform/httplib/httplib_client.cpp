@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/http_worker.h"
+#include "platform/httplib/read_guard.h"
 
 namespace kestro {
 
@@ -36,22 +37,40 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     int proxyPort = 0;
     if (ParseProxy(request.proxy, proxyHost, proxyPort)) client.set_proxy(proxyHost, proxyPort);
 
-    const auto started = std::chrono::steady_clock::now();
+    // The body is counted as it arrives, whatever its framing (a length, chunks, or up to the close
+    // of the connection), and the transfer is given up as soon as it passes the limit, so that no
+    // more of it is kept. The library has no bound of its own on the header lines: the guard
+    // watches those.
+    ReadGuard guard(request.maxHeaderBytes, request.maxBytes);
+    client.set_socket_options([&guard](socket_t socket) { guard.Watch(socket); });
+    std::string body;
     bool tooLarge = false;
-    auto response = client.Get(path, [&](std::uint64_t received, std::uint64_t) {
-        // Given up as soon as the body passes the limit, so that no more of it is kept.
-        if (received > request.maxBytes) tooLarge = true;
-        return !tooLarge && !abandoned.load();
-    });
-    if (tooLarge) {
+    const auto started = std::chrono::steady_clock::now();
+    auto response = client.Get(
+        path,
+        [&](const httplib::Response&) {
+            guard.HeadersDone();
+            body.clear();  // a redirect's own body is not the reply
+            return !abandoned.load();
+        },
+        [&](const char* data, std::size_t length) {
+            if (length > request.maxBytes - body.size()) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return !abandoned.load();
+        });
+    const std::string guardError = guard.Error();
+    if (tooLarge || !guardError.empty()) {
         result.outcome = HttpOutcome::Failed;
-        result.error = ReplyTooLargeError(request.maxBytes);
+        result.error = tooLarge ? ReplyTooLargeError(request.maxBytes) : guardError;
         return result;
     }
     if (response) {
         result.outcome = HttpOutcome::Complete;
         result.status = response->status;
-        result.body = std::move(response->body);
+        result.body = std::move(body);
         return result;
     }
     const auto error = response.error();

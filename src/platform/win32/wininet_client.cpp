@@ -57,12 +57,30 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
         result.error = "InternetOpenUrl failed, error " + std::to_string(error);
         return result;
     }
+    // WinINet has taken the headers whole by now; a reply whose headers pass the limit is refused
+    // all the same, as the native client refuses it.
+    DWORD headerBytes = 0;
+    if (!HttpQueryInfoW(url.handle, HTTP_QUERY_RAW_HEADERS_CRLF, nullptr, &headerBytes, nullptr) &&
+        GetLastError() == ERROR_INSUFFICIENT_BUFFER && headerBytes / sizeof(wchar_t) > request.maxHeaderBytes) {
+        result.error = HeadersTooLargeError(request.maxHeaderBytes);
+        return result;
+    }
     DWORD status = 0;
     DWORD size = sizeof status;
-    if (HttpQueryInfoW(url.handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
-                       nullptr)) {
-        result.status = static_cast<int>(status);
+    if (!HttpQueryInfoW(url.handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                        nullptr) ||
+        status == 0) {
+        // A reply without a status code is no reply. (Wine's WinINet makes up "200 OK" for a first
+        // line that is no status line, so there such a reply gets through as a body.)
+        result.error = "the reply has no HTTP status line";
+        return result;
     }
+    result.status = static_cast<int>(status);
+    // WinINet ends a body that stops short of its announced length as if it were complete.
+    DWORD announced = 0;
+    size = sizeof announced;
+    const bool hasLength = HttpQueryInfoW(url.handle, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
+                                          &announced, &size, nullptr) != FALSE;
     std::string body;
     char buffer[16384];
     for (;;) {
@@ -78,12 +96,18 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
             return result;
         }
         if (read == 0) break;
+        // Counted as the bytes arrive, whatever the framing, so that a reply without end stops here.
         if (body.size() + read > request.maxBytes) {
             result.outcome = HttpOutcome::Failed;
             result.error = ReplyTooLargeError(request.maxBytes);
             return result;
         }
         body.append(buffer, read);
+    }
+    if (hasLength && body.size() < announced) {
+        result.error = "the reply ended after " + std::to_string(body.size()) + " of " +
+                       std::to_string(announced) + " bytes";
+        return result;
     }
     result.outcome = HttpOutcome::Complete;
     result.body = std::move(body);
