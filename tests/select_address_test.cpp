@@ -114,6 +114,15 @@ protected:
     }
     std::string DebugLog() const { return files.Get("C:\\Kestro\\debugLog1.log"); }
 
+    // The selection with the real playback of the matched definition, recording what it sends.
+    SelectionResult SelectWithPlayback(PlaybackDesktop& desktop, const PlaybackWindow& playbackWindow = {}) {
+        const WindowInformation info;
+        DefinitionPlayback playback(definitions, desktop, playbackWindow, info, nullptr);
+        SelectionServices withPlayback{services, options, identity, definitions, activation, addresses, clipboard,
+                                       fetcher,  calls,   playback, calls,       s.runningApps};
+        return SelectAddress(withPlayback, window, 1, "");
+    }
+
     ProgramIdentityClass options{services};
     IdentityClass identity{services};
     InterfaceDefClass definitions{services};
@@ -515,14 +524,9 @@ TEST_F(SelectAddressTest, ServerValuesAreTypedLiterally) {
     ASSERT_TRUE(definitions.ProcessWindowInformation("MY NOTES", "", "", ""));
     PlaybackRecorder recorder;
     PlaybackDesktop desktop = recorder.Desktop();
-    const PlaybackWindow playbackWindow;
-    const WindowInformation info;
-    DefinitionPlayback playback(definitions, desktop, playbackWindow, info, nullptr);
-    SelectionServices withPlayback{services, options, identity, definitions, activation, addresses, clipboard,
-                                   fetcher,  calls,   playback, calls,       s.runningApps};
     const std::string town = "A+B (UK) {Ltd} ~50% ^&amp;";
     fetcher.reply = "<record><town>" + town + "</town></record>";
-    EXPECT_EQ(SelectAddress(withPlayback, window, 1, ""), SelectionResult::Delivered);
+    EXPECT_EQ(SelectWithPlayback(desktop), SelectionResult::Delivered);
     EXPECT_EQ(window.AddressBoxes.town, town);
     EXPECT_THAT(recorder.Actions(), ElementsAre("keys " + EscapeForSendKeys(town), "keys {enter}", "pause 20"));
 }
@@ -547,13 +551,8 @@ TEST_F(SelectAddressTest, TheAllUpperCaseMarkerTypesEveryFieldInUpperCase) {
         if (c.marker) files.Put("C:\\Kestro\\AllUPPERCase.flg", *c.marker);
         PlaybackRecorder recorder;
         PlaybackDesktop desktop = recorder.Desktop();
-        const PlaybackWindow playbackWindow;
-        const WindowInformation info;
-        DefinitionPlayback playback(definitions, desktop, playbackWindow, info, nullptr);
-        SelectionServices withPlayback{services, options, identity, definitions, activation, addresses, clipboard,
-                                       fetcher,  calls,   playback, calls,       s.runningApps};
         window.LastDeliveredRow = -1;
-        EXPECT_EQ(SelectAddress(withPlayback, window, 1, ""), SelectionResult::Delivered) << c.name;
+        EXPECT_EQ(SelectWithPlayback(desktop), SelectionResult::Delivered) << c.name;
         EXPECT_THAT(recorder.Actions(), ElementsAre(std::string("keys ") + c.typed, "keys {end}", "pause 20"))
             << c.name;
         EXPECT_EQ(window.AddressBoxes.town, "Marshby") << c.name;
@@ -581,11 +580,7 @@ TEST_F(SelectAddressTest, APlaybackThatLostItsTargetStopsAndSaysSo) {
     };
     PlaybackWindow playbackWindow;
     playbackWindow.target = target;
-    const WindowInformation info;
-    DefinitionPlayback playback(definitions, desktop, playbackWindow, info, nullptr);
-    SelectionServices withPlayback{services, options, identity, definitions, activation, addresses, clipboard,
-                                   fetcher,  calls,   playback, calls,       s.runningApps};
-    EXPECT_EQ(SelectAddress(withPlayback, window, 1, ""), SelectionResult::Delivered);
+    EXPECT_EQ(SelectWithPlayback(desktop, playbackWindow), SelectionResult::Delivered);
     EXPECT_EQ(sequences, 20);
     EXPECT_THAT(calls.messages,
                 ElementsAre("The address was not finished: the window it was typed into is no longer in front."));
