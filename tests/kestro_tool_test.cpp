@@ -71,6 +71,9 @@ TEST(KestroTool, ArgumentErrorsNameTheProblemThenTheUsage) {
     const Case cases[] = {
         {{}, "kestro-tool: a command is needed", "usage: kestro-tool COMMAND"},
         {{"frobnicate"}, "kestro-tool: unknown command 'frobnicate'", "usage: kestro-tool COMMAND"},
+        {{"send", "abc"}, "kestro-tool: 'send' works on Windows only (kestro-tool.exe)", "usage: kestro-tool COMMAND"},
+        {{"window-info"}, "kestro-tool: 'window-info' works on Windows only (kestro-tool.exe)",
+         "usage: kestro-tool COMMAND"},
         {{"help", "frobnicate"}, "kestro-tool help: there is no command 'frobnicate'", "usage: kestro-tool COMMAND"},
         {{"scramble"}, "kestro-tool scramble: TEXT is missing", "usage: kestro-tool scramble TEXT"},
         {{"unscramble", "a", "b"}, "kestro-tool unscramble: one TEXT only, not 2 (put one with blanks in quotes)",
@@ -128,7 +131,8 @@ TEST(KestroTool, RowsOfASavedReply) {
         {"thoroughfare result", Reply(Record("7", "High St|Marshby||ZZ99 4IU")), 0,
          "thoroughfare\tHigh St|Marshby||ZZ99 4IU\n"},
         {"no records", Reply(""), 0, ""},
-        {"empty file", "", 0, ""},
+        {"empty file: no saved reply", "", 2, ""},
+        {"text that is no reply", "Hello, this is not a reply\n<record><id>1</id></record>", 2, ""},
         {"more rows than the table", Reply(tooMany), 2, expectedTooMany.str()},
     };
     for (const auto& c : cases) {

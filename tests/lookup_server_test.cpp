@@ -494,6 +494,13 @@ TEST_F(LookupServerTest, MalformedAndHostileRequestsGetWellFormedRefusals) {
         EXPECT_EQ(r.body.substr(r.body.size() - 10), "</Reply>\r\n");
     }
 
+    // The refusal of markup says which signs it means, in words that survive the reply's tags.
+    const HttpResult markup = get("/CreateAccount.aspx?em=" + PercentEncode(EncodeString("<b>@x").text) +
+                                  "&p=" + PercentEncode(EncodeString("pw").text));
+    EXPECT_NE(Tag(markup.body, "ErrorMessage").find("may not hold the signs less-than or greater-than"),
+              std::string::npos)
+        << markup.body;
+
     // Hostile text as search words is only text: the search runs, the accounts are still there.
     ClientRig rig = Demo();
     rig.Search("' OR 1=1; DROP TABLE accounts; -- \"%_*");

@@ -47,6 +47,15 @@ int Run(const std::vector<std::string>& argv) {
     const std::vector<std::string> args(argv.begin() + 2, argv.end());
     if (name == "help" || name == "--help" || name == "-h") return Help(args);
     if (const auto* command = FindCommand(name)) return command->run(args, std::cout, std::cerr);
+#ifndef _WIN32
+    // The commands that work on the desktop exist in the Windows build only.
+    for (const char* windowsOnly : {"send", "window-info", "command"}) {
+        if (name == windowsOnly) {
+            std::cerr << "kestro-tool: '" << name << "' works on Windows only (kestro-tool.exe)\n" << UsageOfAll();
+            return 2;
+        }
+    }
+#endif
     std::cerr << "kestro-tool: unknown command '" << name << "'\n" << UsageOfAll();
     return 2;
 }

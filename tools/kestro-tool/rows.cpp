@@ -22,6 +22,11 @@ int Rows(const Args& args, std::ostream& out, std::ostream& err) {
         return 2;
     }
     const std::string reply = DecodeExternalText(*bytes);
+    // A saved search reply always holds its address data, however few rows it lists.
+    if (reply.find("<AddressData>") == std::string::npos) {
+        err << "kestro-tool rows: " << args[0] << " is not a saved search reply (it has no <AddressData>)\n";
+        return 2;
+    }
     const ReplyRows rows = ReadReplyRows(GetBetweenTags("<AddressData>", reply, "</AddressData>"));
     // The reply is the server's text: filtered before it reaches the terminal.
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {

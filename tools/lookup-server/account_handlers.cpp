@@ -42,7 +42,8 @@ const char kLoginRefused[] =
 std::string AccountValue(const std::string& value, const char* what) {
     if (value.size() > 200) throw Refusal(200, std::string("The ") + what + " is too long.");
     if (value.find_first_of("<>") != std::string::npos)
-        throw Refusal(200, std::string("The ") + what + " may not hold < or >.");
+        // Named in words: the reply's text may not hold the signs themselves (they would open tags).
+        throw Refusal(200, std::string("The ") + what + " may not hold the signs less-than or greater-than.");
     if (!EncodeString(value).ok) throw Refusal(200, std::string("The ") + what + " holds characters that are not allowed.");
     return value;
 }
