@@ -157,6 +157,26 @@ TEST(Find, EmptySearchWithoutForceOnlyClearsTheList) {
     rig.ExpectIdle();
 }
 
+// The address boxes hold the last chosen address until a search lists new rows; a search that lists
+// nothing leaves them.
+TEST(Find, NewRowsEmptyTheAddressBoxesOfTheLastLookup) {
+    struct Case { const char* name; std::string reply; const char* search; bool emptied; };
+    const Case cases[] = {
+        {"server rows", SearchReply(kTwoRows, {{"Charged", "1"}}), "RG1 1AA", true},
+        {"test rows", "", "ZZ99", true},
+        {"no rows", SearchReply("", {}), "RG1 1AA", false},
+    };
+    for (const auto& c : cases) {
+        FindRig rig;
+        rig.w.AddressBoxes.line1 = "1 Old Road";
+        rig.w.AddressBoxes.postcode = "OL1 1AA";
+        if (!c.reply.empty()) rig.Reply(c.reply);
+        rig.Search(c.search);
+        EXPECT_EQ(rig.w.AddressBoxes.line1.empty(), c.emptied) << c.name;
+        EXPECT_EQ(rig.w.AddressBoxes.postcode.empty(), c.emptied) << c.name;
+    }
+}
+
 TEST(Find, CaptionAfterEachKindOfReply) {
     struct Case {
         const char* name;

@@ -31,8 +31,11 @@ void ClearList(LookupWindowState& w) {
     w.ResultCount = 0;
 }
 
-// The end of every search: the row buttons follow the list, the Find button is idle again.
+// The end of every search: the row buttons follow the list, the Find button is idle again. New rows
+// empty the address boxes, so that the last lookup's address is not shown beside them (a
+// thoroughfare result shows its own address there).
 void EndSearch(LookupWindowState& w, FindServices& s) {
+    if (w.ResultCount > 0 && !w.ThoroughfareFrameVisible) w.AddressBoxes = AddressRecord{};
     w.RowActionsEnabled = w.ResultCount > 0;
     w.Hourglass = false;
     s.session.link.ui.RestoreMousePointer();
