@@ -69,6 +69,17 @@ protected:
         return target;
     }
 
+    // The target built, brought to the front and described as an activation describes the foreground
+    // application; false when it did not come to the front.
+    bool DescribeTargetInFront(HWND& target, WindowInformation& info) {
+        target = BuildTarget();
+        ShowWindow(target, SW_SHOW);
+        if (!testing::BringToFront(target)) return false;
+        Win32WindowTree tree;
+        CollectWindowInformation(tree, info);
+        return true;
+    }
+
     std::vector<HWND> topLevel_;
     HWND field_ = nullptr;
 };
@@ -165,12 +176,9 @@ TEST_F(WindowDescription, RunningApplicationsAreTheFirstThreeInZOrder) {
 }
 
 TEST_F(WindowDescription, CollectsTheForegroundApplication) {
-    HWND target = BuildTarget();
-    ShowWindow(target, SW_SHOW);
-    ASSERT_TRUE(testing::BringToFront(target));
-    Win32WindowTree tree;
+    HWND target = nullptr;
     WindowInformation info;
-    CollectWindowInformation(tree, info);
+    ASSERT_TRUE(DescribeTargetInFront(target, info));
 
     RECT r{};
     GetWindowRect(target, &r);
@@ -189,12 +197,9 @@ TEST_F(WindowDescription, CollectsTheForegroundApplication) {
 
 
 TEST_F(WindowDescription, ToolPrintsTheWindowInformationOfAnotherProgramsForegroundWindow) {
-    HWND target = BuildTarget();
-    ShowWindow(target, SW_SHOW);
-    ASSERT_TRUE(testing::BringToFront(target));
-    Win32WindowTree tree;
+    HWND target = nullptr;
     WindowInformation info;
-    CollectWindowInformation(tree, info);
+    ASSERT_TRUE(DescribeTargetInFront(target, info));
 
     const auto run = testing::RunKestroTool(L"window-info --delay-ms 0");
     const std::string& printed = run.out;
