@@ -9,6 +9,9 @@ namespace {
 
 constexpr UINT_PTR kNoticeTimer = 1;
 
+// The copy window while it is open; the program opens at most one.
+HWND openCopyWindow = nullptr;
+
 std::wstring WithCrLf(const std::string& text) {
     // A multi-line edit box breaks lines only at CR LF.
     std::wstring wide = win32::ToWide(text);
@@ -28,8 +31,12 @@ INT_PTR CALLBACK CopyProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetDlgItemTextW(dialog, IDC_CP_INPCOPYDATA, WithCrLf(state.Text).c_str());
         SetDlgItemTextW(dialog, IDC_CP_COMMAND1, (L"&" + win32::ToWide(state.ButtonCaption)).c_str());
         SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        openCopyWindow = dialog;
         return TRUE;
     }
+    case WM_DESTROY:
+        if (openCopyWindow == dialog) openCopyWindow = nullptr;
+        return FALSE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_CP_COMMAND1 || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) {
             EndDialog(dialog, IDOK);  // "Copy" only hides the window: the caller fills the clipboard
@@ -64,6 +71,13 @@ INT_PTR CALLBACK NoticeProc(HWND dialog, UINT msg, WPARAM, LPARAM lParam) {
 
 void ShowCopyWindowDialog(HINSTANCE instance, const CopyWindowState& state) {
     DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_COPY), nullptr, CopyProc, reinterpret_cast<LPARAM>(&state));
+}
+
+void BringCopyWindowDialogToFront() {
+    if (!openCopyWindow) return;
+    // Called for a hot key press, which lets this process take the foreground.
+    SetForegroundWindow(openCopyWindow);
+    SetFocus(GetDlgItem(openCopyWindow, IDC_CP_COMMAND1));
 }
 
 void ShowClipboardNoticeWindow(HINSTANCE instance, const ClipboardNotice& notice) {

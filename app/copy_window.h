@@ -9,6 +9,8 @@ namespace kestro::app {
 
 // Shows the copy window until the user presses Copy or closes it.
 void ShowCopyWindowDialog(HINSTANCE instance, const CopyWindowState& state);
+// Brings the open copy window to the front (nothing when none is open).
+void BringCopyWindowDialogToFront();
 
 // Shows the notice; it closes itself after its time.
 void ShowClipboardNoticeWindow(HINSTANCE instance, const ClipboardNotice& notice);

@@ -120,6 +120,8 @@ void LookupProgram::ChangeHotKey(zHotKey& hotKey) { ShowHotKeyDialog(instance_, 
 
 void LookupProgram::ShowCopyWindow(const CopyWindowState& window) { ShowCopyWindowDialog(instance_, window); }
 
+void LookupProgram::BringCopyWindowToFront() { BringCopyWindowDialogToFront(); }
+
 void LookupProgram::ShowClipboardNotice(const ClipboardNotice& notice) { ShowClipboardNoticeWindow(instance_, notice); }
 
 void LookupProgram::DestroyLookupWindow() {

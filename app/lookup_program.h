@@ -60,6 +60,7 @@ private:
     bool ChangePassword(Session& session) override;
     void ChangeHotKey(zHotKey& hotKey) override;
     void ShowCopyWindow(const CopyWindowState& window) override;
+    void BringCopyWindowToFront() override;
     void ShowClipboardNotice(const ClipboardNotice& notice) override;
     void DestroyLookupWindow() override;
 

@@ -157,5 +157,71 @@ TEST_F(ResidentSession, ACommandThroughTheDdeLinkCallsTheWindowUpOnlyAfterTheOpe
     EXPECT_TRUE(rig.commandLink.waiting.empty());
 }
 
+// Clipboard mode keeps one copy window: while it is up, another lookup (the hot key, a row chosen
+// again, a companion program's command by mail slot or DDE) brings it forward or waits for it.
+TEST_F(ResidentSession, WhileTheCopyWindowIsUpALookupBringsItForwardAndCommandsWaitForIt) {
+    rig.files.Put(kDir + "\\ProgramIdentity.xml", "<data><UseClipboard>1</UseClipboard></data>");
+    ASSERT_EQ(rig.StartUp(), StartUpOutcome::Resident);
+    PressCtrlF12();
+    rig.lookup.txtFind = "ZZ99";
+    rig.program.Find();
+    ASSERT_FALSE(rig.lookup.lstItems.empty());
+    rig.dialogs.whileCopyWindowOpen = [this] {
+        rig.program.HotKey(*rig.hotKeys.Press({kHotKeyCtrl, kVkF12}));
+        rig.program.ChooseRow(1);
+        rig.mailSlot.waiting.push_back("/play:|ZZ99|Mail CRM|");
+        rig.commandLink.Execute("/play:|ZZ99|Dde CRM|");
+        rig.program.LinkExecuted();
+        rig.RunTimers(2 * kMailSlotPollMs);
+    };
+    rig.lookup.SelectedRow = 0;
+    rig.program.ChooseRow(1);
+    EXPECT_EQ(rig.dialogs.shown,
+              (std::vector<std::string>{"copy window", "copy window to front", "copy window to front"}));
+    EXPECT_EQ(rig.mailSlot.waiting.size(), 1u);
+    EXPECT_EQ(rig.commandLink.waiting.size(), 1u);
+    EXPECT_EQ(rig.clipboard.GetText().value_or(""), rig.dialogs.copyText);
+
+    // Closed: the poll takes the waiting commands.
+    rig.dialogs.whileCopyWindowOpen = nullptr;
+    rig.RunTimers(kMailSlotPollMs);
+    EXPECT_TRUE(rig.mailSlot.waiting.empty());
+    EXPECT_TRUE(rig.commandLink.waiting.empty());
+    EXPECT_TRUE(rig.window.IsShowing());
+}
+
+// Options and definitions a user edits while the program runs take effect at the next activation.
+TEST_F(ResidentSession, FilesChangedSinceStartUpAreReadAgainAtTheNextActivation) {
+    ASSERT_EQ(rig.StartUp(), StartUpOutcome::Resident);
+    PressCtrlF12();
+    EXPECT_EQ(rig.lookup.PasteButtonCaption, "Paste to Notepad (Left Dbl Click)");
+    rig.program.CloseBox();
+
+    const WindowId ledger =
+        rig.desktop.AddTopLevel({"Accounts - LEDGERPRO", kStyleCaption, 0, kNoWindow, true, {60, 40, 860, 640}});
+    rig.desktop.SetForeground(ledger);
+    rig.program.HotKey(*rig.hotKeys.Press({kHotKeyCtrl, kVkF12}));
+    EXPECT_EQ(rig.lookup.PasteButtonCaption, "Paste to Anything (Left Dbl Click)");
+    rig.program.CloseBox();
+
+    rig.files.Put(kDir + "\\UserDefinitions.xml",
+                  "<ID>0</ID><Desc>Ledger Pro</Desc><WindowDef>+LEDGERPRO</WindowDef>"
+                  "<def>Ledger Pro,,20,,,,,,,,,,1,LINE1,{tab},,1,POSTCODE,{tab},,</def>\r\n");
+    rig.desktop.SetForeground(ledger);
+    rig.program.HotKey(*rig.hotKeys.Press({kHotKeyCtrl, kVkF12}));
+    EXPECT_EQ(rig.lookup.PasteButtonCaption, "Paste to Ledger Pro (Left Dbl Click)");
+    rig.program.CloseBox();
+
+    rig.files.Put(kDir + "\\ProgramIdentity.xml", "<data><UseClipboard>1</UseClipboard></data>");
+    rig.desktop.SetForeground(notepad);
+    PressCtrlF12();
+    EXPECT_EQ(rig.lookup.PasteButtonCaption, "Copy to Clipboard (Left Dbl Click)");
+    rig.program.CloseBox();
+
+    rig.files.Remove(kDir + "\\ProgramIdentity.xml");
+    PressCtrlF12();
+    EXPECT_EQ(rig.lookup.PasteButtonCaption, "Paste to Notepad (Left Dbl Click)");
+}
+
 }  // namespace
 }  // namespace kestro

@@ -19,7 +19,7 @@ const char* const kDefaultDefinition =
 
 namespace {
 
-constexpr const char* kUserFile = "UserDefinitions.xml";
+constexpr const char* kUserFile = kUserDefinitionsFileName;
 
 // A server that answers without giving a definitions file is asked this many times in all;
 // one that can't be reached is not asked again, so start-up never waits long.

@@ -19,6 +19,9 @@
 
 namespace kestro {
 
+// The user's own definitions (slots 0 to 19), in the installation folder.
+inline constexpr const char* kUserDefinitionsFileName = "UserDefinitions.xml";
+
 inline constexpr int kDefinitionSlots = 1001;
 inline constexpr int kUserSlots = 20;
 

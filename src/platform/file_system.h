@@ -20,6 +20,9 @@ public:
     // Size in bytes; -1 when the file can't be opened.
     virtual std::int64_t Size(const std::string& path) = 0;
     virtual bool Exists(const std::string& path) = 0;
+    // When the file was last written, in ticks of the implementation's own clock (only ever compared
+    // with another reading of the same file); nothing when the file can't be found.
+    virtual std::optional<std::int64_t> ModifiedTime(const std::string& path) = 0;
     virtual bool Remove(const std::string& path) = 0;
     // Renames; fails when the target exists (as the OS rename of a file does on Windows).
     virtual bool Rename(const std::string& from, const std::string& to) = 0;

@@ -55,6 +55,14 @@ void ProgramIdentityClass::SetCountryNames() {
     if (Country_US.empty()) Country_US = "YES";
 }
 
+void ProgramIdentityClass::ReloadOptions() {
+    CAP0 = CAP1 = CAP2 = CAP3 = CAP4 = "";
+    UseClipboard.clear();
+    Country_UK.clear();
+    Country_US.clear();
+    SetCountryNames();
+}
+
 namespace {
 
 ElementFile ProgramIdentityFile(const ProgramIdentityClass& p) {

@@ -38,6 +38,9 @@ public:
     std::string load(bool wantServiceName);
     // Reads ProgramIdentity.xml when it exists; empty country names get their defaults.
     void SetCountryNames();
+    // Reads the options of ProgramIdentity.xml again (a file changed or removed since start-up): the
+    // options it no longer holds go back to their defaults; the captions stay as they are.
+    void ReloadOptions();
     // Writes ProgramIdentity.xml (replaced in one step). True when written; false, with the old file
     // kept and the error logged, when a value holds "<" or ">".
     bool SaveCountryNames();

@@ -59,6 +59,7 @@ ResidentProgram::~ResidentProgram() = default;
 
 void ResidentProgram::Resident(const MainWindowSetup& setup) {
     window_.ThoroughfareChecked = setup.thoroughfareChecked;
+    changedFiles_.Remember();
     // Companion programs may also send their commands as DDE executes, once the program is resident.
     linkStarted_ = p_.commandLink.Start(kDdeApplication, kDdeTopic);
     if (!linkStarted_) {
@@ -72,6 +73,10 @@ void ResidentProgram::Find() {
 }
 
 void ResidentProgram::ChooseRow(int pasteButton) {
+    if (copyWindowOpen_) {
+        dialogs_.BringCopyWindowToFront();
+        return;
+    }
     const WindowInformation& info = state_.WindowInfo;
     playbackWindow_ = PlaybackWindow{activation_.FocusProbeWanted, info.WindowLeft, info.WindowTop,
                                      info.FocusLeft,              info.FocusTop,   info.TargetWindow};
@@ -133,18 +138,32 @@ void ResidentProgram::Command(ProgramCommand command) {
 
 void ResidentProgram::HotKey(int id) {
     if (!activationHotKeys_) return;
+    if (copyWindowOpen_) {
+        // The last address is still waiting in the copy window: the user gets that first, and a
+        // second lookup would open a second copy window over it.
+        dialogs_.BringCopyWindowToFront();
+        return;
+    }
+    changedFiles_.ReloadChanged();
     lookupActivation_.HotKeyPressed(activationHotKeys_->HotKeyPressed(id));
 }
 
 void ResidentProgram::Timer(int id) {
     if (id == kMailSlotPollTimer) {
+        // A command waits in the slot while the copy window is up, and is read once it has closed.
+        if (copyWindowOpen_) return;
         ScanForCommand(session_.services, p_.mailSlot, [this](const std::string& c) { ActivateWithCommand(c); });
+        // And the link's commands that waited for the copy window.
+        LinkExecuted();
     } else if (!StopButtonTimerTick(id, window_, find_)) {
         lookupActivation_.TimerTick(id);
     }
 }
 
-void ResidentProgram::ActivateWithCommand(const std::string& command) { lookupActivation_.ShowMeNow(command, false); }
+void ResidentProgram::ActivateWithCommand(const std::string& command) {
+    changedFiles_.ReloadChanged();
+    lookupActivation_.ShowMeNow(command, false);
+}
 
 void ResidentProgram::LinkOpened() {
     // The conversation's commands wait until the user has closed the box; they are run then.
@@ -155,7 +174,8 @@ void ResidentProgram::LinkOpened() {
 }
 
 void ResidentProgram::LinkExecuted() {
-    if (linkOpenShowing_ || !linkStarted_) return;
+    // The link's commands wait while a box of the program is up; they are run once it has closed.
+    if (linkOpenShowing_ || copyWindowOpen_ || !linkStarted_) return;
     std::string command;
     while (p_.commandLink.NextCommand(command)) {
         ExecuteCommand(session_.services, command, [this](const std::string& c) { ActivateWithCommand(c); });
@@ -201,7 +221,11 @@ void ResidentProgram::ShowTopMessage(const std::string& text, const std::string&
     p_.session.ui.ShowMessage(text, MessageIcon::Critical, caption);
 }
 
-void ResidentProgram::ShowCopyWindow(const CopyWindowState& window) { dialogs_.ShowCopyWindow(window); }
+void ResidentProgram::ShowCopyWindow(const CopyWindowState& window) {
+    copyWindowOpen_ = true;
+    dialogs_.ShowCopyWindow(window);
+    copyWindowOpen_ = false;
+}
 
 void ResidentProgram::ShowClipboardNotice(const ClipboardNotice& notice) { dialogs_.ShowClipboardNotice(notice); }
 

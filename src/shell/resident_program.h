@@ -14,6 +14,7 @@
 #include "delivery/select_address.h"
 #include "interfacing/window_description.h"
 #include "lookup/activation_state.h"
+#include "lookup/changed_files.h"
 #include "lookup/find_services.h"
 #include "lookup/lookup_window_state.h"
 #include "lookup/session.h"
@@ -60,6 +61,8 @@ public:
     virtual void ChangeHotKey(zHotKey& hotKey) = 0;
     // The copy window, modal: returns when the user has closed it.
     virtual void ShowCopyWindow(const CopyWindowState& window) = 0;
+    // The open copy window to the front, above the application the user works in.
+    virtual void BringCopyWindowToFront() = 0;
     // The clipboard notice, shown without waiting; it closes itself.
     virtual void ShowClipboardNotice(const ClipboardNotice& notice) = 0;
     // Destroys the lookup window; WindowDestroyed follows.
@@ -141,10 +144,13 @@ private:
     ResidentPlatform p_;
     ResidentWindows& dialogs_;
     Session session_;
+    ChangedFilesWatch changedFiles_{session_};
     ActivationState activation_;
     bool ending_ = false;
     bool linkOpenShowing_ = false;  // the "Open" box of a DDE conversation is up
     bool linkStarted_ = false;
+    // The copy window is up (its modal loop runs the window's events): one lookup at a time.
+    bool copyWindowOpen_ = false;
 
     LookupActivation lookupActivation_;
     FindServices find_;

@@ -130,6 +130,8 @@ TEST_F(ResidentProgram, KeysTypedTheMomentTheWindowIsInFrontAfterADeliveryReachT
     WaitUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) > 0; }, 15);
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 19)
         << "search box \"" << ControlText(GetDlgItem(main_, IDC_TXTFIND)) << "\"";
+    // The address boxes no longer show the last delivery's address beside the new list.
+    EXPECT_EQ(BoxesAsTyped(main_), "");
 }
 
 // The same against the lookup server ./dev test starts: a postcode it knows, the record fetched for
@@ -190,6 +192,51 @@ TEST_F(ResidentProgramInClipboardMode, TheTemplatesTextGoesToTheCopyWindowAndThe
     }
     EXPECT_EQ(clip, "1 Victoria Rd, Marshby\r\nZZ99 4IU");
     EXPECT_EQ(notepad_.Text(), "");  // nothing typed in clipboard mode
+}
+
+// The copy windows of this program that show.
+int ShownCopyWindows(DWORD pid) {
+    int n = 0;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && IsWindowVisible(w) && WindowText(w) == L"Address data to copy to clipboard") ++n;
+    }
+    return n;
+}
+
+// A lookup from the server's data: the hot key while the copy window waits brings that window forward
+// (never a second one), and after Copy the next lookup runs from the keyboard as the first did.
+TEST_F(ResidentProgramInClipboardMode, TheHotKeyWhileTheCopyWindowWaitsBringsItForwardAndEnterFindsAgainAfterIt) {
+    ASSERT_TRUE(TestLookupServer());
+    const std::string postcode = TestServerPostcode();
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    ASSERT_GE(SearchAndWaitForRows(postcode), 0) << WindowText(main_);
+    PressKeys({VK_RETURN});
+    HWND copy = FindDialogOf(pid_, [](HWND w) { return WindowText(w) == L"Address data to copy to clipboard"; }, 15000);
+    ASSERT_NE(copy, nullptr) << "no copy window";
+
+    ASSERT_TRUE(BringToFront(notepad_.Frame()));
+    PressKeys({VK_CONTROL, VK_F12});
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == copy; }, 10, [] { PumpMessages(50); }))
+        << "the copy window did not come to the front";
+    PumpMessages(500);
+    EXPECT_EQ(ShownCopyWindows(pid_), 1);
+    EXPECT_FALSE(IsWindowVisible(main_));
+
+    PostMessageW(copy, WM_COMMAND, MAKEWPARAM(IDC_CP_COMMAND1, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitUntil([&] { return ShownCopyWindows(pid_) == 0; }, 10, [] { PumpMessages(50); }));
+    EXPECT_NE(ClipboardText().find(postcode), std::string::npos) << ClipboardText();
+
+    for (int lookup = 2; lookup <= 3; ++lookup) {
+        ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0) << "lookup " << lookup;
+        ASSERT_GE(SearchAndWaitForRows("ZZ99"), 0) << "Enter did not run Find at lookup " << lookup;
+        PressKeys({VK_RETURN});
+        HWND next = FindDialogOf(pid_, [](HWND w) { return WindowText(w) == L"Address data to copy to clipboard"; }, 15000);
+        ASSERT_NE(next, nullptr) << "no copy window at lookup " << lookup;
+        PostMessageW(next, WM_COMMAND, MAKEWPARAM(IDC_CP_COMMAND1, BN_CLICKED), 0);
+        ASSERT_TRUE(WaitUntil([&] { return ShownCopyWindows(pid_) == 0; }, 10, [] { PumpMessages(50); }));
+    }
 }
 
 // With the thoroughfare option on, a postcode gives one thoroughfare: the frame takes the list's

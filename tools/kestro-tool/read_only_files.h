@@ -13,6 +13,7 @@ public:
     bool WriteAtomically(const std::string&, const std::string&) override { return false; }
     std::int64_t Size(const std::string& path) override { return files_.Size(path); }
     bool Exists(const std::string& path) override { return files_.Exists(path); }
+    std::optional<std::int64_t> ModifiedTime(const std::string& path) override { return files_.ModifiedTime(path); }
     bool Remove(const std::string&) override { return false; }
     bool Rename(const std::string&, const std::string&) override { return false; }
 

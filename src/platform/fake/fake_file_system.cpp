@@ -31,12 +31,14 @@ bool FakeFileSystem::Append(const std::string& path, const std::string& bytes) {
     const auto k = Key(path);
     if (fail_writes_ || unreadable_.count(k)) return false;
     files_[k] += bytes;
+    Touch(path);
     return true;
 }
 
 bool FakeFileSystem::WriteAtomically(const std::string& path, const std::string& bytes) {
     if (fail_writes_) return false;  // the old content stays, as with a failed replace
     files_[Key(path)] = bytes;
+    Touch(path);
     return true;
 }
 
@@ -49,6 +51,12 @@ std::int64_t FakeFileSystem::Size(const std::string& path) {
 
 bool FakeFileSystem::Exists(const std::string& path) { return files_.count(Key(path)) != 0; }
 
+std::optional<std::int64_t> FakeFileSystem::ModifiedTime(const std::string& path) {
+    const auto it = written_.find(Key(path));
+    if (it == written_.end() || !files_.count(it->first)) return std::nullopt;
+    return it->second;
+}
+
 bool FakeFileSystem::Remove(const std::string& path) {
     if (fail_writes_) return false;
     return files_.erase(Key(path)) != 0;
@@ -59,6 +67,7 @@ bool FakeFileSystem::Rename(const std::string& from, const std::string& to) {
     if (fail_writes_ || !files_.count(f) || files_.count(t)) return false;
     files_[t] = std::move(files_[f]);
     files_.erase(f);
+    written_[t] = written_[f];
     return true;
 }
 

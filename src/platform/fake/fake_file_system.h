@@ -16,11 +16,16 @@ public:
     bool WriteAtomically(const std::string& path, const std::string& bytes) override;
     std::int64_t Size(const std::string& path) override;
     bool Exists(const std::string& path) override;
+    // Every write moves the file's time on by one tick.
+    std::optional<std::int64_t> ModifiedTime(const std::string& path) override;
     bool Remove(const std::string& path) override;
     bool Rename(const std::string& from, const std::string& to) override;
 
     // Test controls.
-    void Put(const std::string& path, const std::string& bytes) { files_[Key(path)] = bytes; }
+    void Put(const std::string& path, const std::string& bytes) {
+        files_[Key(path)] = bytes;
+        Touch(path);
+    }
     std::string Get(const std::string& path) const;
     void MakeUnreadable(const std::string& path) { unreadable_.insert(Key(path)); }
     // The file can still be read and appended to, but its size can't be had (Size gives -1).
@@ -31,7 +36,11 @@ public:
     static std::string Key(const std::string& path);
 
 private:
+    void Touch(const std::string& path) { written_[Key(path)] = ++clock_; }
+
     std::map<std::string, std::string> files_;
+    std::map<std::string, std::int64_t> written_;
+    std::int64_t clock_ = 0;
     std::set<std::string> unreadable_;
     std::set<std::string> unsizable_;
     bool fail_writes_ = false;

@@ -81,6 +81,13 @@ bool StdFileSystem::Exists(const std::string& path) {
     return fs::exists(Native(path), ec);
 }
 
+std::optional<std::int64_t> StdFileSystem::ModifiedTime(const std::string& path) {
+    std::error_code ec;
+    const auto time = fs::last_write_time(Native(path), ec);
+    if (ec) return std::nullopt;
+    return static_cast<std::int64_t>(time.time_since_epoch().count());
+}
+
 bool StdFileSystem::Remove(const std::string& path) {
     std::error_code ec;
     return fs::remove(Native(path), ec);

@@ -104,6 +104,13 @@ bool Win32FileSystem::Exists(const std::string& path) {
     return GetFileAttributesW(win32::ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::optional<std::int64_t> Win32FileSystem::ModifiedTime(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (!GetFileAttributesExW(win32::ToWide(path).c_str(), GetFileExInfoStandard, &info)) return std::nullopt;
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                     info.ftLastWriteTime.dwLowDateTime);
+}
+
 bool Win32FileSystem::Remove(const std::string& path) {
     return DeleteFileW(win32::ToWide(path).c_str()) != 0;
 }

@@ -13,6 +13,7 @@ public:
     bool WriteAtomically(const std::string& path, const std::string& bytes) override;
     std::int64_t Size(const std::string& path) override;
     bool Exists(const std::string& path) override;
+    std::optional<std::int64_t> ModifiedTime(const std::string& path) override;
     bool Remove(const std::string& path) override;
     bool Rename(const std::string& from, const std::string& to) override;
 };
