@@ -1,6 +1,7 @@
 #include "copy_window.h"
 
 #include "copy_window_ids.h"
+#include "platform/win32/message_pump.h"
 #include "platform/win32/wide.h"
 
 namespace kestro::app {
@@ -39,7 +40,7 @@ INT_PTR CALLBACK CopyProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_CP_COMMAND1 || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) {
-            EndDialog(dialog, IDOK);  // "Copy" only hides the window: the caller fills the clipboard
+            DestroyWindow(dialog);  // "Copy" only closes the window: the caller fills the clipboard
             return TRUE;
         }
         return FALSE;
@@ -70,7 +71,16 @@ INT_PTR CALLBACK NoticeProc(HWND dialog, UINT msg, WPARAM, LPARAM lParam) {
 }  // namespace
 
 void ShowCopyWindowDialog(HINSTANCE instance, const CopyWindowState& state) {
-    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_COPY), nullptr, CopyProc, reinterpret_cast<LPARAM>(&state));
+    // Modal for the caller, which waits here until the window is closed, but not through DialogBox:
+    // the system's modal loop passes only the copy window's own keys through the dialog manager, so
+    // the lookup window, still up after a test address, would take Enter in its search box as a
+    // plain key and never press Find. The program's own loop gives every dialog its keys.
+    HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_COPY), nullptr, CopyProc,
+                                     reinterpret_cast<LPARAM>(&state));
+    if (!dialog) return;
+    ShowWindow(dialog, SW_SHOW);
+    SetForegroundWindow(dialog);
+    win32::RunMessagesUntilDestroyed(dialog);
 }
 
 void BringCopyWindowDialogToFront() {

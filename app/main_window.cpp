@@ -26,6 +26,8 @@ struct WindowData {
     std::string menuKey;  // which menu entries the current menu leaves out
     // The text each box that the user types in was last given from the state.
     std::map<int, std::string> rendered;
+    // The focus the state asked for when it was last placed, or found when the window was last read.
+    FocusTarget placedFocus = FocusTarget::None;
 };
 
 WindowData* DataOf(HWND window) { return reinterpret_cast<WindowData*>(GetWindowLongPtrW(window, DWLP_USER)); }
@@ -227,7 +229,17 @@ void Render(HWND window, WindowData& d) {
     RenderMenu(window, d);
     Show(window, IDC_COMMAND9, false);  // advanced search: not in this version yet (Command9Visible)
 
-    if (IsWindowVisible(window)) PlaceFocus(window, s);
+    // The focus moves only when the core asks for another place than it last did (a search's rows, an
+    // activation's search box). Rendered after every timer tick (the command poll runs five times a
+    // second), placing it each time would take it back from wherever the user has moved it since, by
+    // Tab, an access key or a click, and activate this window over the program's other windows.
+    // A hidden window places it again when it next shows.
+    if (!IsWindowVisible(window)) {
+        d.placedFocus = FocusTarget::None;
+    } else if (s.Focus != d.placedFocus) {
+        PlaceFocus(window, s);
+        d.placedFocus = s.Focus;
+    }
 }
 
 void SetUp(HWND window, WindowData& d) {
@@ -426,6 +438,7 @@ void ReadMainWindow(HWND window) {
     // out of order while activation moves between windows (a message box closing, another program
     // bringing the window forward), and Enter must choose a row whenever the list has the focus.
     s.ListHasFocus = s.Focus == FocusTarget::ResultsList;
+    d->placedFocus = s.Focus;
 }
 
 }  // namespace kestro::app

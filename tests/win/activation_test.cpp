@@ -205,37 +205,75 @@ int ShownCopyWindows(DWORD pid) {
     return n;
 }
 
-// A lookup from the server's data: the hot key while the copy window waits brings that window forward
-// (never a second one), and after Copy the next lookup runs from the keyboard as the first did.
-TEST_F(ResidentProgramInClipboardMode, TheHotKeyWhileTheCopyWindowWaitsBringsItForwardAndEnterFindsAgainAfterIt) {
+// While the copy window waits, the lookup window still works from the keyboard (after a test address
+// it stays up: Enter in its search box runs Find), but a row chosen there, or the hot key over another
+// application, brings the copy window forward instead of opening a second one. After Copy the next
+// lookups run as the first did.
+TEST_F(ResidentProgramInClipboardMode, WhileTheCopyWindowWaitsFindStillRunsAndALookupBringsItForward) {
     ASSERT_TRUE(TestLookupServer());
     const std::string postcode = TestServerPostcode();
     ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
-    ASSERT_GE(SearchAndWaitForRows(postcode), 0) << WindowText(main_);
+    ASSERT_GE(SearchAndWaitForRows("ZZ99"), 0);
     PressKeys({VK_RETURN});
-    HWND copy = FindDialogOf(pid_, [](HWND w) { return WindowText(w) == L"Address data to copy to clipboard"; }, 15000);
+    auto isCopyWindow = [](HWND w) { return WindowText(w) == L"Address data to copy to clipboard"; };
+    HWND copy = FindDialogOf(pid_, isCopyWindow, 15000);
     ASSERT_NE(copy, nullptr) << "no copy window";
+    ASSERT_TRUE(IsWindowVisible(main_));  // a test address leaves the lookup window up
+
+    // The user goes back to the lookup window and to its search box with its access key, Alt+P.
+    HWND find = GetDlgItem(main_, IDC_TXTFIND);
+    HWND list = GetDlgItem(main_, IDC_LSTITEMS);
+    ASSERT_TRUE(BringToFront(main_));
+    PressKeys({VK_MENU, 'P'});
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(main_) == find; }, 10, [] { PumpMessages(20); }))
+        << "Alt+P did not reach the search box: focus on " << GetDlgCtrlID(FocusOf(main_));
+    PumpMessages(600);  // the window's timers tick meanwhile; the focus stays where the user put it
+    ASSERT_EQ(FocusOf(main_), find) << "the focus went back to " << GetDlgCtrlID(FocusOf(main_));
+    SendMessageW(find, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    TypeText(std::wstring(postcode.begin(), postcode.end()));
+    PressKeys({VK_RETURN});
+    const std::wstring wide(postcode.begin(), postcode.end());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            wchar_t row[512] = {};
+            return SendMessageW(list, LB_GETCOUNT, 0, 0) > 0 && FocusOf(main_) == list &&
+                   SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row)) != LB_ERR &&
+                   std::wstring(row).find(wide) != std::wstring::npos;
+        },
+        15, [] { PumpMessages(20); }))
+        << "Enter in the search box did not run Find: " << WindowText(main_) << " | box \""
+        << ControlText(find) << "\" | rows " << SendMessageW(list, LB_GETCOUNT, 0, 0) << " | focus "
+        << GetDlgCtrlID(FocusOf(main_)) << " | foreground is copy " << (GetForegroundWindow() == copy);
+    PressKeys({VK_RETURN});  // Enter on a row of the new list
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == copy; }, 10, [] { PumpMessages(50); }))
+        << "the copy window did not come to the front for the chosen row";
+    PumpMessages(300);
+    EXPECT_EQ(ShownCopyWindows(pid_), 1);
 
     ASSERT_TRUE(BringToFront(notepad_.Frame()));
     PressKeys({VK_CONTROL, VK_F12});
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == copy; }, 10, [] { PumpMessages(50); }))
-        << "the copy window did not come to the front";
-    PumpMessages(500);
+        << "the copy window did not come to the front for the hot key";
+    PumpMessages(300);
     EXPECT_EQ(ShownCopyWindows(pid_), 1);
-    EXPECT_FALSE(IsWindowVisible(main_));
 
     PostMessageW(copy, WM_COMMAND, MAKEWPARAM(IDC_CP_COMMAND1, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil([&] { return ShownCopyWindows(pid_) == 0; }, 10, [] { PumpMessages(50); }));
-    EXPECT_NE(ClipboardText().find(postcode), std::string::npos) << ClipboardText();
+    const std::string first = "1 Victoria Rd, Marshby\r\nZZ99 4IU";  // the address of the first choice
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == first; }, 10, [] { PumpMessages(50); })) << ClipboardText();
 
     for (int lookup = 2; lookup <= 3; ++lookup) {
         ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0) << "lookup " << lookup;
-        ASSERT_GE(SearchAndWaitForRows("ZZ99"), 0) << "Enter did not run Find at lookup " << lookup;
+        ASSERT_GE(SearchAndWaitForRows(postcode), 0) << "Enter did not run Find at lookup " << lookup;
         PressKeys({VK_RETURN});
-        HWND next = FindDialogOf(pid_, [](HWND w) { return WindowText(w) == L"Address data to copy to clipboard"; }, 15000);
+        HWND next = FindDialogOf(pid_, isCopyWindow, 15000);
         ASSERT_NE(next, nullptr) << "no copy window at lookup " << lookup;
+        EXPECT_FALSE(IsWindowVisible(main_));  // a server's address puts the lookup window away
         PostMessageW(next, WM_COMMAND, MAKEWPARAM(IDC_CP_COMMAND1, BN_CLICKED), 0);
-        ASSERT_TRUE(WaitUntil([&] { return ShownCopyWindows(pid_) == 0; }, 10, [] { PumpMessages(50); }));
+        // The clipboard is filled once the window has gone.
+        EXPECT_TRUE(WaitUntil([&] { return ClipboardText().find(postcode) != std::string::npos; }, 10,
+                              [] { PumpMessages(50); }))
+            << ClipboardText();
     }
 }
 

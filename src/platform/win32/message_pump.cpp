@@ -28,6 +28,20 @@ void ProcessPendingMessages() {
     }
 }
 
+void RunMessagesUntilDestroyed(void* window) {
+    HWND hwnd = static_cast<HWND>(window);
+    MSG msg;
+    while (IsWindow(hwnd)) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (got < 0) return;
+        Dispatch(msg);
+    }
+}
+
 int RunMessageLoop() {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);

@@ -10,4 +10,8 @@ void ProcessPendingMessages();
 // The main message loop: runs until WM_QUIT and returns its exit code.
 int RunMessageLoop();
 
+// A modal loop of the program's own: runs the thread's messages as the main loop does until the
+// window is destroyed (or WM_QUIT comes, which is posted again for the main loop).
+void RunMessagesUntilDestroyed(void* window);
+
 }  // namespace kestro::win32
