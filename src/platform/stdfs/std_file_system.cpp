@@ -81,6 +81,11 @@ bool StdFileSystem::Exists(const std::string& path) {
     return fs::exists(Native(path), ec);
 }
 
+bool StdFileSystem::IsFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(Native(path), ec);
+}
+
 bool StdFileSystem::Remove(const std::string& path) {
     std::error_code ec;
     return fs::remove(Native(path), ec);
