@@ -16,7 +16,9 @@ const std::vector<Command>& Commands() {
          "[--install-path DIR] --title T [--child-title C] [--child-text X] [--first-window-text F] [--apps A]",
          "which interface definition the program would choose for a window"},
         {"check-definitions", CheckDefinitions, "FILE",
-         "whether the program would accept a downloaded set of definitions, and why not (status 0 or 1)"},
+         "whether the program would accept a downloaded set of definitions, and why not; for a user's"
+         " UserDefinitions.xml, what in it would not work as written",
+         "0 accepted (downloaded) or nothing found (user's), 1 refused or warned of, 2 usage"},
         {"play", Play,
          "--definition DEF [--button 1|2] [--company ..] [--line1 ..] [--line2 ..] [--line3 ..] [--town ..]"
          " [--county ..] [--postcode ..] [--country ..] [--window-left X --window-top Y]"
