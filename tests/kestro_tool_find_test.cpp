@@ -2,6 +2,7 @@
 // given, the output lines, the exit status, and the installation's proxy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "fixtures/http_fixture.h"
+#include "lookup/test_data.h"
 #include "server/scramble.h"
 #include "native_tool_runner.h"
 
@@ -63,13 +65,13 @@ TEST(KestroToolFind, SearchesWithTheInstallationsAccount) {
               std::string::npos);
 }
 
-TEST(KestroToolFind, RefusedSearchExitsWithOneAndTheReason) {
+TEST(KestroToolFind, RefusedSearchSaysSoWithTheReason) {
     FixtureServer server([](const std::string&) {
         return HttpReply("<Confirm>No</Confirm><ErrorMessage>Incorrect password</ErrorMessage>");
     });
     const testing::ToolRun run =
         testing::RunKestroTool({"find", "--server", server.Base(), "--coid", "77", "--password", "x", "RG1"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("Incorrect password"), std::string::npos) << run.err;
     EXPECT_EQ(server.RequestLines().size(), 1u);  // the password change is declined: no retry
@@ -88,22 +90,120 @@ TEST(KestroToolFind, UsesTheInstallationsProxy) {
         proxy.RequestLines()[0].rfind("GET http://lookup.invalid:55117/k/AppQueryData.aspx?co=4321&", 0), 0u);
 }
 
+// No reply is one line fit for a terminal, not the window's advice about firewalls, and a status of
+// its own: 1 is kept for a search that found nothing.
 TEST(KestroToolFind, NoServerAndBadArguments) {
+    const std::string unused = "http://127.0.0.1:" + std::to_string(FixtureServer::UnusedPort());
     const testing::ToolRun silent =
-        testing::RunKestroTool({"find", "--server",
-                                "http://127.0.0.1:" + std::to_string(FixtureServer::UnusedPort()), "--coid", "1",
-                 "--password", "x", "RG1"});
-    EXPECT_EQ(silent.status, 1);
-    EXPECT_NE(silent.err.find("Sorry cannot lookup Postcode information!"), std::string::npos);
-    EXPECT_NE(silent.err.find("(answered No)"), std::string::npos);
+        testing::RunKestroTool({"find", "--server", unused, "--coid", "1", "--password", "x", "RG1"});
+    EXPECT_EQ(silent.status, 3);
+    EXPECT_EQ(silent.out, "");
+    EXPECT_EQ(silent.err, "kestro-tool find: no reply from " + unused + ": could not connect\n");
     EXPECT_EQ(testing::RunKestroTool({"find", "--coid", "1", "RG1"}).status, 2);
     EXPECT_EQ(testing::RunKestroTool({"find"}).status, 2);
 }
 
+// What the search found, told by the exit status as well: rows (0), none (1), no reply (3), a refusal
+// (4). A reply that lists nothing still prints its fields.
+TEST(KestroToolFind, ExitStatusTellsWhatTheSearchFound) {
+    const std::string none = "<Confirm>Yes</Confirm><COID>4321</COID><CreditsLeft>15</CreditsLeft><AddressData>"
+                             "</AddressData>";
+    const std::string thoroughfare = "<Confirm>Yes</Confirm><COID>4321</COID><AddressData><record><id>7</id>"
+                                     "<Line>High St|Marshby||ZZ1 1AA</Line></record></AddressData>";
+    FixtureServer server([&](const std::string& request) {
+        if (request.find("Postcode=NONE") != std::string::npos) return HttpReply(none);
+        if (request.find("Postcode=ONE") != std::string::npos) return HttpReply(thoroughfare);
+        if (request.find("Postcode=NOTICE") != std::string::npos) {
+            return HttpReply("<Confirm>Yes</Confirm><Pop_Message>Your account is closed</Pop_Message>");
+        }
+        return HttpReply(kReply);
+    });
+    const std::string unused = "http://127.0.0.1:" + std::to_string(FixtureServer::UnusedPort());
+    const struct {
+        const char* name;
+        std::string server;
+        std::string text;
+        int status;
+        std::string errEnd;
+    } cases[] = {
+        {"rows listed", server.Base(), "RG1", 0, ""},
+        {"a thoroughfare result", server.Base(), "ONE", 0, ""},
+        {"no rows", server.Base(), "NONE", 1, "kestro-tool find: no addresses found\n"},
+        {"a notice instead of rows", server.Base(), "NOTICE", 4,
+         "Your account is closed\nkestro-tool find: the server refused the search\n"},
+        {"nobody listening", unused, "RG1", 3, ": could not connect\n"},
+    };
+    for (const auto& c : cases) {
+        const testing::ToolRun run =
+            testing::RunKestroTool({"find", "--server", c.server, "--coid", "4321", "--password", "abc", c.text});
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err.substr(run.err.size() - std::min(run.err.size(), c.errEnd.size())), c.errEnd) << c.name;
+        if (c.status <= 1) {
+            EXPECT_EQ(run.out.rfind("COID=4321\n", 0), 0u) << c.name << ": " << run.out;
+        }
+    }
+}
+
+// ZZ99 is the lookup window's test search: the same rows, without a request, an account or a charge,
+// however it is written.
+TEST(KestroToolFind, TestSearchListsTheWindowsTestRowsWithoutARequest) {
+    FixtureServer server([](const std::string&) { return HttpReply(kReply); });
+    std::string expected;
+    for (const std::string& row : TestSearchRows()) expected += "\t" + row + "\n";
+    ASSERT_EQ(TestSearchRows().size(), 19u);
+    for (const char* text : {"ZZ99", "zz99 4iu, 3", "Zz99x"}) {
+        const testing::ToolRun run = testing::RunKestroTool({"find", "--server", server.Base(), text});
+        EXPECT_EQ(run.status, 0) << text << ": " << run.err;
+        EXPECT_EQ(run.out, expected) << text;
+    }
+    EXPECT_EQ(server.RequestLines().size(), 0u);
+    // "ZZ9" is not the test postcode: it goes to the server.
+    EXPECT_EQ(testing::RunKestroTool({"find", "--server", server.Base(), "--coid", "1", "--password", "x", "ZZ9"})
+                  .status,
+              0);
+    EXPECT_EQ(server.RequestLines().size(), 1u);
+}
+
+// Every path is checked before the search: a folder that does not exist is an argument error, not
+// a search without an installation.
+TEST(KestroToolFind, PathsThatCannotServeAreArgumentErrors) {
+    FixtureServer server([](const std::string&) { return HttpReply(kReply); });
+    const std::string temp = ::testing::TempDir();
+    const std::string file = (std::filesystem::path(temp) / "find_not_a_folder.txt").string();
+    std::ofstream(file) << "x";
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::string problem;
+    } cases[] = {
+        {"missing installation folder", {"--install-path", "/nonexistent/kestro"},
+         "--install-path needs an existing folder, not '/nonexistent/kestro'"},
+        {"installation folder that is a file", {"--install-path", file},
+         "--install-path needs an existing folder, not '" + file + "'"},
+        {"reply file in a missing folder", {"--save-reply", "/nonexistent/kestro/reply.xml"},
+         "--save-reply needs a file in an existing folder, not '/nonexistent/kestro/reply.xml'"},
+        {"reply file that is a folder", {"--save-reply", temp},
+         "--save-reply needs a file, not the folder '" + temp + "'"},
+        {"server that is no web address", {"--server", "localhost:55117"},
+         "--server needs a base address such as http://localhost:55117/k, not 'localhost:55117'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"find", "--server", server.Base(), "--coid", "1", "--password", "x"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("RG1");
+        const testing::ToolRun run = testing::RunKestroTool(args);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "kestro-tool find: " + c.problem) << c.name;
+    }
+    EXPECT_EQ(server.RequestLines().size(), 0u);
+}
+
 TEST(KestroToolFind, WithoutALicenseSaysHowToGiveTheAccount) {
-    const testing::ToolRun run = testing::RunKestroTool({"find", "--install-path", "/nonexistent/kestro", "RG1"});
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "find_no_license";
+    std::filesystem::create_directories(dir);
+    const testing::ToolRun run = testing::RunKestroTool({"find", "--install-path", dir.string(), "RG1"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err.rfind("kestro-tool find: no License.xml in '/nonexistent/kestro' to take the account from; "
+    EXPECT_EQ(run.err.rfind("kestro-tool find: no License.xml in '" + dir.string() + "' to take the account from; "
                             "give the account with --coid N --password P, or the installation folder with "
                             "--install-path DIR\nusage: kestro-tool find ",
                             0),
@@ -127,15 +227,17 @@ TEST(KestroToolFind, NoMessageShowsThePassword) {
     const struct {
         const char* name;
         std::vector<std::string> args;
+        int status;
     } cases[] = {
-        {"not an address", {"find", "--server", "not a url", "--coid", "5", "--password", password, "RG1"}},
-        {"not an address, License.xml", {"find", "--server", "not a url", "--install-path", dir.string(), "RG1"}},
-        {"nobody listening", {"find", "--server", unused, "--coid", "5", "--password", password, "RG1"}},
-        {"refused", {"find", "--server", refusing.Base(), "--install-path", dir.string(), "RG1"}},
+        {"not an address", {"find", "--server", "not a url", "--coid", "5", "--password", password, "RG1"}, 2},
+        {"not an address, License.xml", {"find", "--server", "not a url", "--install-path", dir.string(), "RG1"},
+         2},
+        {"nobody listening", {"find", "--server", unused, "--coid", "5", "--password", password, "RG1"}, 3},
+        {"refused", {"find", "--server", refusing.Base(), "--install-path", dir.string(), "RG1"}, 4},
     };
     for (const auto& c : cases) {
         const testing::ToolRun run = testing::RunKestroTool(c.args);
-        EXPECT_EQ(run.status, 1) << c.name << ": " << run.err;
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
         const std::string all = run.out + run.err;
         EXPECT_EQ(all.find("Tr1cky"), std::string::npos) << c.name << ": " << all;
         EXPECT_EQ(all.find(scrambled), std::string::npos) << c.name << ": " << all;
@@ -168,7 +270,7 @@ TEST(KestroToolFind, ServerTextReachesTheTerminalFiltered) {
 
     const testing::ToolRun refused =
         testing::RunKestroTool({"find", "--server", server.Base(), "--install-path", dir.string(), "ZZ1"});
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 4);
     EXPECT_NE(refused.err.find("Account closed\nCall us\n"), std::string::npos) << refused.err;
     EXPECT_EQ(refused.err.find('\x1b'), std::string::npos);
 }
@@ -193,7 +295,7 @@ TEST(KestroToolFind, SavedReplyListsTheSameRowsAsTheSearch) {
     const testing::ToolRun none = testing::RunKestroTool(
         {"find", "--server", "http://127.0.0.1:" + std::to_string(FixtureServer::UnusedPort()), "--coid", "1",
          "--password", "x", "--save-reply", saved, "RG1"});
-    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.status, 3);
     EXPECT_FALSE(std::filesystem::exists(saved));
 }
 

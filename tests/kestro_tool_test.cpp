@@ -152,4 +152,16 @@ TEST(KestroTool, RowsOfAMissingFileIsAnError) {
     EXPECT_NE(run.err.find("no_such_reply.xml"), std::string::npos);
 }
 
+// A folder named where a file is read is refused as a file that can't be read (its first read used to
+// throw and abort the tool).
+TEST(KestroTool, AFolderIsNoFileToRead) {
+    const std::string folder = ::testing::TempDir();
+    for (const char* command : {"rows", "check-definitions"}) {
+        const ToolRun run = kestro::testing::RunKestroTool({command, folder});
+        EXPECT_EQ(run.status, 2) << command;
+        EXPECT_EQ(run.out, "") << command;
+        EXPECT_EQ(run.err, std::string("kestro-tool ") + command + ": cannot read " + folder + "\n") << command;
+    }
+}
+
 }  // namespace

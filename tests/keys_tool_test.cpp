@@ -17,10 +17,16 @@ using testing::ToolRun;
 TEST(KeysTool, PrintsTheUsLayoutRecordsOfASequence) {
     const ToolRun run = RunKestroTool({"keys", test::kUsLayoutSequence});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, test::kUsLayoutRecords);
+    EXPECT_EQ(run.out, std::string(test::kKeysToolHeader) + test::kUsLayoutRecords);
 
     const ToolRun parens = RunKestroTool({"keys", "{(}{)}"});
-    EXPECT_EQ(parens.out, "16 0 0\n57 0 0\n57 10 2\n16 0 2\n16 0 0\n48 0 0\n48 11 2\n16 0 2\n");
+    EXPECT_EQ(parens.out, std::string(test::kKeysToolHeader) +
+                              "16 0 0\n57 0 0\n57 10 2\n16 0 2\n16 0 0\n48 0 0\n48 11 2\n16 0 2\n");
+
+    // A character no key of the layout types goes as a Unicode record, the character in the scan
+    // code column; the empty sequence prints the header alone.
+    EXPECT_EQ(RunKestroTool({"keys", "\xE2\x82\xAC"}).out, std::string(test::kKeysToolHeader) + "0 8364 4\n0 8364 6\n");
+    EXPECT_EQ(RunKestroTool({"keys", ""}).out, test::kKeysToolHeader);
 }
 
 TEST(KeysTool, WarnsOfTyposOnStderrAndTypesAsTheGrammarSays) {

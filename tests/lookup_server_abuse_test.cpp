@@ -23,6 +23,7 @@ using testing::DemoAccount;
 using testing::Fetch;
 using testing::LookupServerProcess;
 using testing::RawConnection;
+using testing::GenerateDemoData;
 using testing::ReadDemoAccount;
 using testing::RunLookupServerCommand;
 using testing::SearchAddress;
@@ -96,7 +97,7 @@ TEST(LookupServerPasswords, OnlySaltedSlowHashesAreStoredAndTheDemoPasswordIsRan
 TEST(LookupServerLogins, UnknownAccountsAndWrongPasswordsLookAlikeAndFailuresEarnABackOff) {
     TempFolder folder;
     const std::string db = folder.File("logins.db");
-    const DemoAccount demo = ReadDemoAccount(db);
+    const DemoAccount demo = GenerateDemoData(db);
     const std::string coid = std::to_string(demo.coid);
     LookupServerProcess server(db, {"--account-failures", "3", "--address-failures", "5"});
     auto refusal = [](const std::string& reply) {
@@ -132,7 +133,7 @@ TEST(LookupServerLogins, UnknownAccountsAndWrongPasswordsLookAlikeAndFailuresEar
 TEST(LookupServerWrites, DefinitionsNeedThePasswordAndNewAccountsAreLimitedPerAddress) {
     TempFolder folder;
     const std::string db = folder.File("writes.db");
-    const DemoAccount demo = ReadDemoAccount(db);
+    const DemoAccount demo = GenerateDemoData(db);
     LookupServerProcess server(db, {"--accounts-per-hour", "2"});
 
     auto definition = [&](const char* password) {
@@ -164,7 +165,7 @@ TEST(LookupServerWrites, DefinitionsNeedThePasswordAndNewAccountsAreLimitedPerAd
 TEST(LookupServerSearches, WordSearchesNeedAWordOfTheIndexAndEverySearchIsBounded) {
     TempFolder folder;
     const std::string db = folder.File("searches.db");
-    const DemoAccount demo = ReadDemoAccount(db);
+    const DemoAccount demo = GenerateDemoData(db);
     const std::string postcode = testing::RunLookupServer({"--db", db, "--list-postcodes", "1"});
     LookupServerProcess server(db);
     const std::string credits = Tag(Fetch(SearchAddress(server.Base(), demo, "ZZ9 9ZZ")), "CreditsLeft");
@@ -222,7 +223,7 @@ std::vector<std::string> ListedIds(const std::string& reply) {
 TEST(LookupServerRecords, AnAccountFetchesTheRowsItPaidForAndNoOthersForAWhile) {
     TempFolder folder;
     const std::string db = folder.File("records.db");
-    const DemoAccount demo = ReadDemoAccount(db);
+    const DemoAccount demo = GenerateDemoData(db);
     const std::string coid = std::to_string(demo.coid);
     std::istringstream listed(testing::RunLookupServer({"--db", db, "--list-postcodes", "23"}));
     std::vector<std::string> postcodes;
@@ -315,7 +316,7 @@ TEST(LookupServerRecords, AnAccountFetchesTheRowsItPaidForAndNoOthersForAWhile) 
 TEST(LookupServerConnections, IdleSlowAndOversizedClientsCannotHoldTheServer) {
     TempFolder folder;
     const std::string db = folder.File("connections.db");
-    ReadDemoAccount(db);
+    GenerateDemoData(db);
     LookupServerProcess server(db, {"--threads", "4", "--connections-per-address", "2", "--keep-alive-seconds", "3",
                                     "--request-seconds", "2"});
     const std::string daily = "/AppUpdateDailyTotals.aspx";
@@ -382,7 +383,7 @@ TEST(LookupServerConnections, IdleSlowAndOversizedClientsCannotHoldTheServer) {
 TEST(LookupServerConnections, FewConnectionsWaitForAWorkerAndTheirTimeRunsFromTheAccept) {
     TempFolder folder;
     const std::string db = folder.File("waiting.db");
-    ReadDemoAccount(db);
+    GenerateDemoData(db);
     LookupServerProcess server(db, {"--threads", "2", "--waiting-connections", "2", "--request-seconds", "2",
                                     "--connections-per-address", "32"});
 

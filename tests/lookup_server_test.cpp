@@ -36,6 +36,7 @@ namespace {
 using testing::DemoAccount;
 using testing::Fetch;
 using testing::LookupServerProcess;
+using testing::GenerateDemoData;
 using testing::ReadDemoAccount;
 using testing::SearchAddress;
 using testing::Tag;
@@ -130,7 +131,7 @@ class LookupServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new TempFolder;
-        demo_ = ReadDemoAccount(folder_->File("lookup.db"));  // the first run creates the database
+        demo_ = GenerateDemoData(folder_->File("lookup.db"));  // generated here
         postcodes_ = Lines(RunLookupServer({"--db", folder_->File("lookup.db"), "--list-postcodes", "5"}));
         // Every request of these tests comes from one address, eight at once in the concurrency test.
         server_ = new LookupServerProcess(folder_->File("lookup.db"), {"--connections-per-address", "32"});
@@ -178,11 +179,37 @@ TEST_F(LookupServerTest, OneShotCommandsPrintTheDemoAccountAndPostcodesOfTheSame
     // Generated again elsewhere with the same size and seed: the same account and postcodes, but a
     // password of its own (drawn at random, not from the seed).
     TempFolder other;
-    const DemoAccount again = ReadDemoAccount(other.File("again.db"));
+    const DemoAccount again = GenerateDemoData(other.File("again.db"));
     EXPECT_EQ(again.coid, demo_.coid);
     EXPECT_NE(again.password, demo_.password);
     EXPECT_EQ(again.password.size(), 12u);
     EXPECT_EQ(Lines(RunLookupServer({"--db", other.File("again.db"), "--list-postcodes", "5"})), postcodes_);
+}
+
+// --list-postcodes lists UK postcodes only, --list-zips US ZIP codes only, each spread over the
+// data, each code once; a ZIP code listed is one a search finds addresses for.
+TEST_F(LookupServerTest, PostcodesAndZipCodesAreListedApart) {
+    const std::string db = folder_->File("lookup.db");
+    const std::vector<std::string> postcodes = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1000"}));
+    EXPECT_EQ(postcodes.size(), 250u);  // every postcode of the small data, and no more
+    for (const auto& p : postcodes) EXPECT_TRUE(LooksLikePostcode(p)) << p;
+
+    const std::vector<std::string> zips = Lines(RunLookupServer({"--db", db, "--list-zips", "1000"}));
+    ASSERT_GE(zips.size(), 2u);
+    for (const auto& z : zips) EXPECT_TRUE(z.size() == 5 && Digits(z)) << z;
+    EXPECT_TRUE(std::is_sorted(zips.begin(), zips.end()));
+    EXPECT_EQ(std::adjacent_find(zips.begin(), zips.end()), zips.end());  // each once
+
+    const std::vector<std::string> two = Lines(RunLookupServer({"--db", db, "--list-zips", "2"}));
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0], zips.front());
+    EXPECT_EQ(two[1], zips[zips.size() / 2]);  // spread over the data, not the first two
+    EXPECT_EQ(RunLookupServer({"--db", db, "--list-zips", "0"}), "");
+
+    ClientRig rig = Demo();
+    const auto rows = ReadReplyRows(rig.Search(two[1]).AddressData);
+    ASSERT_GT(rows.rows.size(), 0u);
+    EXPECT_NE(rows.rows.Line(0).find(two[1] + "-"), std::string::npos) << rows.rows.Line(0);
 }
 
 TEST_F(LookupServerTest, EachSearchFormListsItsAddressesAndChargesOneCredit) {
@@ -576,7 +603,7 @@ std::int64_t CreditsInFile(const std::string& db, const DemoAccount& account) {
 TEST(LookupServerKill, WritesConfirmedBeforeAKillSurviveIt) {
     TempFolder folder;
     const std::string db = folder.File("killed.db");
-    const DemoAccount demo = ReadDemoAccount(db);
+    const DemoAccount demo = GenerateDemoData(db);
     const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
     constexpr int kSearchers = 4, kWriters = 2;
     std::mutex mutex;
@@ -655,7 +682,7 @@ bool Within(std::chrono::milliseconds time, Condition condition) {
 TEST(LookupServerCredits, TheOperatorsChangeCountsWithinASecondAndLosesNoCharge) {
     TempFolder folder;
     const std::string db = folder.File("credits.db");
-    const DemoAccount demo = ReadDemoAccount(db);
+    const DemoAccount demo = GenerateDemoData(db);
     const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
     auto addCredits = [&](std::int64_t n) {
         const ToolRun run = RunLookupServerCommand({"--db", db, "--add-credits", std::to_string(demo.coid), std::to_string(n)});
@@ -717,7 +744,7 @@ TEST(LookupServerCredits, TheOperatorsChangeCountsWithinASecondAndLosesNoCharge)
 TEST(LookupServerFaults, FailedChargeWritesAndCheckpointsAreLoggedAndTriedAgain) {
     TempFolder folder;
     const std::string db = folder.File("faults.db"), log = folder.File("server.log");
-    const DemoAccount demo = ReadDemoAccount(db);
+    const DemoAccount demo = GenerateDemoData(db);
     const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
     const std::int64_t before = CreditsInFile(db, demo);
     LookupServerProcess server(db, {}, "0", {{"KESTRO_LOOKUP_FAULTS=charges=2,checkpoint=2"}, log});
@@ -780,7 +807,7 @@ private:
 TEST(LookupServerStop, ASigtermWritesEveryChargeAndEndsAtOnce) {
     TempFolder folder;
     const std::string db = folder.File("stopped.db");
-    const DemoAccount demo = ReadDemoAccount(db);
+    const DemoAccount demo = GenerateDemoData(db);
     const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
     for (const bool keptConnection : {false, true}) {
         SCOPED_TRACE(keptConnection ? "a client keeps its connection open" : "no client connected");
@@ -856,6 +883,7 @@ TEST(LookupServerCommandLine, AWrongValueIsNamedBeforeTheUsage) {
         {"records never fetched", {"--record-seconds", "0"}, "--record-seconds needs a number from 1 to 31622400, not '0'"},
         {"postcode count not a number", {"--list-postcodes", "ten"},
          "--list-postcodes needs a whole number (0 or more), not 'ten'"},
+        {"ZIP code count below zero", {"--list-zips", "-1"}, "--list-zips needs a whole number (0 or more), not '-1'"},
         {"credits of no account", {"--credits", "0"}, "--credits needs an account number, not '0'"},
         {"credits added without their number", {"--add-credits", "10001"},
          "--add-credits needs an account number and a number of credits"},
@@ -877,6 +905,33 @@ TEST(LookupServerCommandLine, AWrongValueIsNamedBeforeTheUsage) {
         EXPECT_EQ(run.err.find("usage: lookup-server"), lineEnd + 1) << run.err;
         EXPECT_FALSE(std::filesystem::exists(db));  // refused before anything is done
     }
+}
+
+// The commands that work on a database's data refuse a missing one rather than generate it: a
+// mistyped --db would otherwise answer from new sample data and leave it behind.
+TEST(LookupServerCommandLine, CommandsOnTheDataRefuseAMissingDatabase) {
+    TempFolder folder;
+    const std::string db = folder.File("missing.db");
+    const std::vector<std::string> commands[] = {
+        {"--demo-account"}, {"--list-postcodes", "5"}, {"--list-zips", "5"}, {"--credits", "10001"},
+        {"--add-credits", "10001", "5"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0]);
+        std::vector<std::string> args = {"--db", db};
+        args.insert(args.end(), command.begin(), command.end());
+        const ToolRun run = RunLookupServerCommand(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "lookup-server: there is no database " + db +
+                               "; name one with --db FILE, or generate it first (--generate-only, or start the "
+                               "server)\n");
+        EXPECT_FALSE(std::filesystem::exists(db));
+    }
+    // Asked to generate it as well, the command reads what was generated.
+    const ToolRun generated = RunLookupServerCommand({"--db", db, "--generate-only", "--list-zips", "1"});
+    EXPECT_EQ(generated.status, 0) << generated.err;
+    EXPECT_EQ(Lines(generated.out).size(), 1u);
 }
 
 // A generated database as an older lookup-server would have left it: its layout number lowered in

@@ -56,6 +56,19 @@ TEST_F(MatchPlayTool, MatchPrintsTheFirstMatchingDefinitionOfTheInstallation) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Dir()) / "Error1.log"));
 }
 
+// An installation folder that is none would match against no definitions of its own and look like
+// an answer: it is an argument error.
+TEST_F(MatchPlayTool, MatchRefusesAnInstallationFolderThatIsNone) {
+    const std::string file = (std::filesystem::path(Dir()) / "Definitions.xml").string();
+    for (const std::string& path : {std::string("/nonexistent/kestro"), file}) {
+        const ToolRun run = testing::RunKestroTool({"match", "--install-path", path, "--title", "Untitled - Notepad"});
+        EXPECT_EQ(run.status, 2) << path;
+        EXPECT_EQ(run.out, "") << path;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                  "kestro-tool match: --install-path needs an existing folder, not '" + path + "'");
+    }
+}
+
 TEST_F(MatchPlayTool, MatchChoosesNoDefinitionOfARefusedSetAndLeavesItWhereItIs) {
     const std::filesystem::path file = std::filesystem::path(Dir()) / "Definitions.xml";
     std::ofstream(file, std::ios::trunc)

@@ -4,6 +4,10 @@
 // ")", which Wine's layout on an X server has no key for, and no "<", which Wine puts on another key.
 namespace kestro::test {
 
+// The line kestro-tool keys prints before the records, naming their columns.
+inline constexpr const char* kKeysToolHeader =
+    "virtual-key scan-code flags (1 extended, 2 key up, 4 Unicode: the scan code is the character)\n";
+
 inline constexpr const char* kUsLayoutSequence = "Hi, Bob!{TAB 2}~{DEL}+(ab)^c%{LEFT}/?\\";
 
 inline constexpr const char* kUsLayoutRecords =

@@ -195,7 +195,7 @@ TEST_F(SendKeysIntoWindow, KestroToolSendTypesIntoTheFocusedWindow) {
 TEST(KestroToolKeys, PrintsTheUsLayoutRecords) {
     const auto run = testing::RunKestroTool(L"keys " + testing::QuotedArgument(win32::ToWide(test::kUsLayoutSequence)));
     EXPECT_EQ(run.status, 0u);
-    EXPECT_EQ(run.Text(), test::kUsLayoutRecords);
+    EXPECT_EQ(run.Text(), std::string(test::kKeysToolHeader) + test::kUsLayoutRecords);
 }
 
 TEST(KestroToolKeys, FailingSequenceExitsWithStatus2) {

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "platform/stdfs/std_file_system.h"
+
 namespace kestro::tool {
 
 const std::vector<Command>& Commands() {
@@ -14,7 +16,9 @@ const std::vector<Command>& Commands() {
          "[--install-path DIR] --title T [--child-title C] [--child-text X] [--first-window-text F] [--apps A]",
          "which interface definition the program would choose for a window"},
         {"check-definitions", CheckDefinitions, "FILE",
-         "whether the program would accept a downloaded set of definitions, and why not (status 0 or 1)"},
+         "whether the program would accept a downloaded set of definitions, and why not; for a user's"
+         " UserDefinitions.xml, what in it would not work as written",
+         "0 accepted (downloaded) or nothing found (user's), 1 refused or warned of, 2 usage"},
         {"play", Play,
          "--definition DEF [--button 1|2] [--company ..] [--line1 ..] [--line2 ..] [--line3 ..] [--town ..]"
          " [--county ..] [--postcode ..] [--country ..] [--window-left X --window-top Y]"
@@ -25,7 +29,10 @@ const std::vector<Command>& Commands() {
          "what a definition sends for an address (--dry-run; playing it needs the Windows build)"},
 #endif
         {"find", Find, "[--server BASE] [--install-path DIR] [--coid N --password P] [--save-reply FILE] TEXT",
-         "one search against a lookup server, with the account of DIR\\License.xml or the one given"},
+         "one search against a lookup server, with the account of DIR\\License.xml or the one given;"
+         " ZZ99 lists the test rows without asking the server",
+         "0 addresses listed, 1 no addresses found, 2 usage, 3 no reply from the server, 4 the server refused the"
+         " search"},
 #ifdef _WIN32
         {"send", Send, "[--delay-ms N] SEQUENCE", "types a key sequence into the focused window"},
         {"window-info", WindowInfo, "[--delay-ms N]", "the window information of the foreground window"},
@@ -38,7 +45,10 @@ const std::vector<Command>& Commands() {
 
 std::string UsageOf(const std::string& name) {
     for (const Command& c : Commands()) {
-        if (name == c.name) return "usage: kestro-tool " + name + " " + c.usage + "\n";
+        if (name != c.name) continue;
+        std::string text = "usage: kestro-tool " + name + " " + c.usage + "\n";
+        if (c.statuses) text += std::string("exit status: ") + c.statuses + "\n";
+        return text;
     }
     return "usage: kestro-tool " + name + "\n";
 }
@@ -53,6 +63,11 @@ std::string UsageOfAll() {
         text += "\n      ";
         text += c.what;
         text += "\n";
+        if (c.statuses) {
+            text += "      exit status: ";
+            text += c.statuses;
+            text += "\n";
+        }
     }
     return text;
 }
@@ -69,6 +84,23 @@ std::string OneArgumentProblem(const Args& args, const std::string& what) {
 
 void PrintKeyWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
     for (const std::string& w : warnings) err << "kestro-tool: warning: " << w << "\n";
+}
+
+std::string FolderProblem(const std::string& option, const std::string& path) {
+    if (StdFileSystem().IsFolder(path)) return "";
+    return option + " needs an existing folder, not '" + path + "'";
+}
+
+std::string FileToWriteProblem(const std::string& option, const std::string& path) {
+    StdFileSystem files;
+    if (files.IsFolder(path)) return option + " needs a file, not the folder '" + path + "'";
+    // The folder part: what comes before the last "/" or backslash (the program writes its paths with
+    // backslashes); a bare name is in the current folder.
+    const auto slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return "";
+    const std::string folder = slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+    if (files.IsFolder(folder)) return "";
+    return option + " needs a file in an existing folder, not '" + path + "'";
 }
 
 std::string UnexpectedArgumentProblem(const std::string& arg) {

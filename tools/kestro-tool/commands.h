@@ -28,12 +28,14 @@ struct Command {
     int (*run)(const Args&, std::ostream&, std::ostream&);
     const char* usage;  // the arguments after the name
     const char* what;   // what it does, in one line
+    const char* statuses = nullptr;  // what its exit statuses mean, where more than 0 and 2 are told apart
 };
 
 // Every command of this build, in the order the usage lists them.
 const std::vector<Command>& Commands();
 
-// "usage: kestro-tool NAME ARGS" of one command, with its line end.
+// "usage: kestro-tool NAME ARGS" of one command, with its line end, and the meaning of its exit
+// statuses on a line of its own when it tells more than success and argument errors apart.
 std::string UsageOf(const std::string& name);
 // The usage of every command with what it does: kestro-tool --help.
 std::string UsageOfAll();
@@ -46,6 +48,13 @@ int ArgumentError(std::ostream& err, const std::string& name, const std::string&
 std::string OneArgumentProblem(const Args& args, const std::string& what);
 // "kestro-tool: warning: ..." on a line of its own for each warning of a key sequence.
 void PrintKeyWarnings(const std::vector<std::string>& warnings, std::ostream& err);
+
+// The problem with the folder an option names ("--install-path needs an existing folder, not 'x'");
+// empty when it is one.
+std::string FolderProblem(const std::string& option, const std::string& path);
+// The problem with a file an option names for writing: it must not be a folder, and its folder must
+// exist. Empty when it can be written there as far as can be told before writing it.
+std::string FileToWriteProblem(const std::string& option, const std::string& path);
 
 // The problem of an argument a command doesn't take: "unknown option '--x'" or "unexpected 'x'".
 std::string UnexpectedArgumentProblem(const std::string& arg);

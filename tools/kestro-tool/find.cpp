@@ -7,12 +7,16 @@
 #include "terminal_text.h"
 #include "common/numbers.h"
 #include "common/program_state.h"
+#include "common/text_case.h"
+#include "lookup/find.h"
 #include "lookup/querydata.h"
 #include "lookup/reply_rows.h"
+#include "lookup/test_data.h"
 #include "platform/stdfs/std_clock.h"
 #include "platform/stdfs/std_file_system.h"
 #include "server/request_address.h"
 #include "server/server_addresses.h"
+#include "server/talk_to_server.h"
 #include "server/transport.h"
 #include "lookup/session.h"
 
@@ -42,6 +46,11 @@ private:
     }
 };
 
+// The exit statuses of find besides 0 (rows listed) and 2 (argument errors).
+constexpr int kNothingFound = 1;
+constexpr int kNoReply = 3;
+constexpr int kRefused = 4;
+
 // Every message goes to stderr; every question is answered No; nothing is opened.
 class ToolUi : public ServerUi {
 public:
@@ -51,6 +60,9 @@ public:
         err_ << TerminalText(text, true) << "\n";
     }
     bool AskYesNo(const std::string& text, const std::string&) override {
+        // The window's advice about firewalls when no reply came: the tool says in one line of its own
+        // what happened instead.
+        if (text == InternetAdviceText()) return false;
         err_ << TerminalText(text, true) << "(answered No)\n";
         return false;
     }
@@ -75,12 +87,37 @@ std::string NoAccountProblem(const std::string& installPath) {
            " folder with --install-path DIR";
 }
 
+// What became of a request that got no reply, in a few words: "the server did not answer within 30
+// seconds", "could not connect".
+std::string NoReplyReason(const Transport& transport) {
+    if (transport.LastOutcome() == HttpOutcome::TimedOut) {
+        return "the server did not answer within " + ShortestDecimal(transport.TimeoutSeconds) + " seconds";
+    }
+    return transport.LastError().empty() ? "could not connect" : transport.LastError();
+}
+
+// "ZZ99...": the test rows the lookup window lists for it, without a request and without a charge.
+// They have no record ids, so the id column is empty.
+int ListTestRows(const std::string& saveReply, std::ostream& out, std::ostream& err) {
+    for (const std::string& row : TestSearchRows()) out << '\t' << row << '\n';
+    out.flush();
+    err << "kestro-tool find: the built-in test data: no request sent, nothing charged"
+        << (saveReply.empty() ? "" : ", no reply to save") << "\n";
+    return 0;
+}
+
+bool IsHttpAddress(const std::string& address) {
+    const std::string upper = UpperAscii(address);
+    return upper.rfind("HTTP://", 0) == 0 || upper.rfind("HTTPS://", 0) == 0;
+}
+
 }  // namespace
 
 // One search, as the lookup window's Find button makes it, with the account of the installation's
 // License.xml or the one given. Prints the reply's header fields as Name=value lines, then the rows
-// as `kestro-tool rows` lists them; --save-reply keeps the reply text for `kestro-tool rows`. Exit
-// status 1 when the search did not succeed.
+// as `kestro-tool rows` lists them; --save-reply keeps the reply text for `kestro-tool rows`. A test
+// search ("ZZ99") lists the window's test rows without asking the server. Exit status 0 when rows
+// were listed, 1 when none were, 3 when no reply came, 4 when the server refused the search.
 int Find(const Args& args, std::ostream& out, std::ostream& err) {
     std::string server, installPath = ".", coid, password, text, saveReply;
     bool haveServer = false, haveCoid = false, havePassword = false, haveText = false;
@@ -117,8 +154,20 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
         return ArgumentError(err, "find", "the search TEXT is empty");
     if (haveCoid != havePassword)
         return ArgumentError(err, "find", haveCoid ? "--coid needs --password" : "--password needs --coid");
-    if (haveServer && server.empty())
-        return ArgumentError(err, "find", "--server needs a base address such as http://localhost:55117/k");
+    if (haveServer && !IsHttpAddress(server)) {
+        return ArgumentError(err, "find",
+                             "--server needs a base address such as http://localhost:55117/k, not '" + server + "'");
+    }
+    if (installPath != ".") {
+        const std::string problem = FolderProblem("--install-path", installPath);
+        if (!problem.empty()) return ArgumentError(err, "find", problem);
+    }
+    if (!saveReply.empty()) {
+        const std::string problem = FileToWriteProblem("--save-reply", saveReply);
+        if (!problem.empty()) return ArgumentError(err, "find", problem);
+    }
+    // The lookup window answers a test search itself, whatever the account: so does the tool.
+    if (IsTestSearch(text)) return ListTestRows(saveReply, out, err);
 
     ProgramState state;
     state.InstallPath = installPath;
@@ -166,16 +215,17 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
     q.Run(query, system.UserName(), accountPassword, account, nullptr, false, succeeded);
     if (!saveReply.empty() && !q.ReplyText.empty() && !StdFileSystem().WriteAtomically(saveReply, q.ReplyText)) {
         err << "kestro-tool find: cannot write the reply to " << saveReply << "\n";
-        return 1;
+        return 2;
     }
     if (!succeeded) {
         if (transport.LastOutcome() != HttpOutcome::Complete) {
-            err << "kestro-tool find: no reply from " << addresses.BaseAddress() << " (" << transport.LastError()
-                << ")\n";
-        } else {
-            err << "kestro-tool find: the search did not succeed\n";
+            err << "kestro-tool find: no reply from " << addresses.BaseAddress() << ": " << NoReplyReason(transport)
+                << "\n";
+            return kNoReply;
         }
-        return 1;
+        // The server's own message is printed above.
+        err << "kestro-tool find: the server refused the search\n";
+        return kRefused;
     }
 
     // Every text of the reply is the server's: filtered before it reaches the terminal.
@@ -210,6 +260,10 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
     if (rows.thoroughfare) out << "thoroughfare\t" << t(rows.thoroughfare->Line) << '\n';
     out.flush();
     if (rows.tooManyRows) err << "kestro-tool find: " << rows.error << "\n";
+    if (rows.rows.size() == 0 && !rows.thoroughfare) {
+        err << "kestro-tool find: no addresses found\n";
+        return kNothingFound;
+    }
     return 0;
 }
 

@@ -12,8 +12,9 @@
 namespace kestro::tool {
 
 // kestro-tool keys SEQUENCE: the key records the sequence makes on this machine's keyboard layout
-// (the US layout on a native build), one "virtual-key scan-code flags" line each; a warning on
-// standard error for each place that types something other than it seems to say.
+// (the US layout on a native build), one "virtual-key scan-code flags" line each after a line naming
+// the columns; a warning on standard error for each place that types something other than it seems
+// to say.
 int Keys(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) return ArgumentError(err, "keys", OneArgumentProblem(args, "SEQUENCE"));
 #ifdef _WIN32
@@ -27,7 +28,8 @@ int Keys(const Args& args, std::ostream& out, std::ostream& err) {
         err << "kestro-tool keys: " << parsed.error << "\n";
         return 2;
     }
-    out << FormatKeyRecords(parsed.records);
+    out << "virtual-key scan-code flags (1 extended, 2 key up, 4 Unicode: the scan code is the character)\n"
+        << FormatKeyRecords(parsed.records);
     return 0;
 }
 

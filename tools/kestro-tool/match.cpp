@@ -33,6 +33,10 @@ int Match(const Args& args, std::ostream& out, std::ostream& err) {
         ++i;
     }
     if (!values.count("--title")) return ArgumentError(err, "match", "--title is needed");
+    if (values.count("--install-path")) {
+        const std::string problem = FolderProblem("--install-path", values["--install-path"]);
+        if (!problem.empty()) return ArgumentError(err, "match", problem);
+    }
 
     ProgramState state;
     state.InstallPath = values.count("--install-path") ? values["--install-path"] : ".";

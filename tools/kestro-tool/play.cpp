@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "commands.h"
+#include "definition_key_warnings.h"
 #ifdef _WIN32
 #include "interfacing/send_keys.h"
 #include "platform/win32/keyboard.h"
@@ -57,27 +58,6 @@ std::map<std::string, std::string> ParseArgs(const Args& args, std::string& prob
 int Number(const std::map<std::string, std::string>& values, const char* name) {
     auto it = values.find(name);
     return it == values.end() ? 0 : WholeNumber32(it->second).value_or(0);
-}
-
-// The warnings of every key sequence the definition's playback can send: its key strings as the
-// playback converts them, for both buttons and an address with every field filled in, so that no
-// group is skipped. Each once, with the key sequence it is in.
-std::vector<std::string> DefinitionKeyWarnings(const std::string& definition) {
-    const PlaybackAddress full{"x", "x", "x", "x", "x", "x", "x", "x"};
-    std::vector<std::string> warnings;
-    for (int button = 1; button <= 2; ++button) {
-        PlaybackRecorder recorder;
-        PlaybackDesktop desktop = recorder.Desktop();
-        desktop.sendKeys = [&](const std::string& keys) {
-            for (const std::string& w : KeySequenceWarnings(keys)) {
-                const std::string text = "in the keys \"" + keys + "\": " + w;
-                if (std::find(warnings.begin(), warnings.end(), text) == warnings.end()) warnings.push_back(text);
-            }
-            return true;
-        };
-        PlayDefinition(definition, button, full, PlaybackWindow{}, desktop);
-    }
-    return warnings;
 }
 
 }  // namespace

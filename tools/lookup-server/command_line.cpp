@@ -34,7 +34,8 @@ void PrintUsage(std::ostream& out) {
     out << "usage: lookup-server [--bind ADDRESS] [--port N] [--base-path PATH] [--db FILE]\n"
            "                     [--size small|medium|large|full] [--seed N] [--definitions FILE] [--threads N]\n"
            "       lookup-server [--db FILE] --demo-account      print the demo account (COID= and Password=)\n"
-           "       lookup-server [--db FILE] --list-postcodes N  print N postcodes of the database\n"
+           "       lookup-server [--db FILE] --list-postcodes N  print N UK postcodes of the database\n"
+           "       lookup-server [--db FILE] --list-zips N       print N US ZIP codes of the database\n"
            "       lookup-server [--db FILE] --generate-only     create the database and exit\n"
            "       lookup-server [--db FILE] --credits COID      print the account's credits left\n"
            "       lookup-server [--db FILE] --add-credits COID N  add N credits (N below 0 takes them away, down\n"
@@ -44,7 +45,9 @@ void PrintUsage(std::ostream& out) {
         << kDefaultDatabase
         << " in the current folder.\n"
            "--scan-words looks for words by reading all addresses instead of the word index (slow; to compare).\n"
-           "Without the database file, a new one is generated with sample data of the given size and seed.\n"
+           "Without the database file, a new one is generated with sample data of the given size and seed;\n"
+           "--demo-account, --list-postcodes, --list-zips, --credits and --add-credits work on the data of a\n"
+           "database that is there, and refuse a missing one.\n"
            "--port 0 listens on any free port; the address served is printed as \"Listening on URL\".\n"
            "Limits (per client address: its IPv4 address or IPv6 /64 network):\n"
            "  --account-failures N         failed logins to one account before it backs off (default 5)\n"
@@ -58,6 +61,11 @@ void PrintUsage(std::ostream& out) {
            "Limits of the whole server:\n"
            "  --waiting-connections N      accepted connections waiting for a worker (default 4 per thread)\n"
            "  --record-seconds N           time an account may fetch the records a search listed for it (default 86400)\n";
+}
+
+bool NeedsExistingDatabase(const CommandLine& options) {
+    if (options.generateOnly) return false;
+    return options.demoAccount || options.listCount >= 0 || options.zipCount >= 0 || options.creditsCoid > 0;
 }
 
 bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& problem) {
@@ -150,6 +158,9 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::s
         } else if (arg == "--list-postcodes") {
             if (!takeNumber(0, LLONG_MAX, "a whole number (0 or more)")) return false;
             out.listCount = static_cast<long long>(n);
+        } else if (arg == "--list-zips") {
+            if (!takeNumber(0, LLONG_MAX, "a whole number (0 or more)")) return false;
+            out.zipCount = static_cast<long long>(n);
         } else if (arg == "--credits") {
             if (!takeNumber(1, LLONG_MAX, "an account number")) return false;
             out.creditsCoid = static_cast<long long>(n);

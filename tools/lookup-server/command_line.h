@@ -23,11 +23,17 @@ struct CommandLine {
     bool demoAccount = false;
     bool generateOnly = false;
     long long listCount = -1;  // --list-postcodes N; -1 when not asked for
+    long long zipCount = -1;   // --list-zips N; -1 when not asked for
     // --credits COID, --add-credits COID N: the account (0 when neither is asked for), and N.
     long long creditsCoid = 0;
     long long addCredits = 0;
     bool changeCredits = false;  // --add-credits rather than --credits
 };
+
+// Whether the command line works on the data of a database that is there: it reads it (the demo
+// account, postcodes, ZIP codes, an account's credits) or changes an account's credits. A missing
+// database is then an error, not one to generate.
+bool NeedsExistingDatabase(const CommandLine& options);
 
 // Reads the arguments. False when one is wrong; problem then says what ("--port needs a number
 // from 0 to 65535, not 'abc'").

@@ -49,6 +49,15 @@ bool DatabaseToGenerate(const std::string& path) {
     return true;
 }
 
+std::string MissingDatabaseProblem(const std::string& path) {
+    std::error_code error;
+    if (fs::status(path, error).type() != fs::file_type::not_found) return "";
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && fs::status(folder, error).type() == fs::file_type::not_found)
+        return "there is no database " + path + " (the folder " + folder.string() + " does not exist)";
+    return "there is no database " + path;
+}
+
 void CheckDatabase(const std::string& path) {
     if (fs::is_directory(path)) throw DbError(path + " is a folder, not a database file");
     // SQLite says no more than "unable to open database file"; the system says why.

@@ -9,6 +9,11 @@ namespace kestro::lookup {
 // DbError when it could not be made there (the folder it goes into does not exist, ...).
 bool DatabaseToGenerate(const std::string& path);
 
+// When nothing is at path, the problem for a command that works on the database's data: "there is no
+// database X", and when its folder is missing too, "(the folder F does not exist)". Empty when
+// something is there (CheckDatabase says whether it will do).
+std::string MissingDatabaseProblem(const std::string& path);
+
 // Throws DbError naming the problem when the file at path is not a lookup-server database of this
 // program's layout: not an SQLite database, one of another program, one of an older layout (the
 // only case where removing it to generate a new one is the answer) or of a newer one, a file that

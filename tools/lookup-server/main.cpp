@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "charge_book.h"
 #include "command_line.h"
@@ -33,7 +34,7 @@ void PrintDemoAccount(Connection& db) {
     std::cout << "COID=" << coid << "\nPassword=" << password << "\n";
 }
 
-// Postcodes spread evenly over the whole database, so a benchmark touches all of it.
+// UK postcodes spread evenly over the whole database, so a benchmark touches all of it.
 void ListPostcodes(Connection& db, long long n) {
     auto& count = db.Prepare("SELECT max(id) FROM postcodes");
     count.Step();
@@ -48,6 +49,25 @@ void ListPostcodes(Connection& db, long long n) {
         if (s.Step()) std::cout << s.Text(0) << "\n";
     }
     s.Reset();
+}
+
+// ZIP codes spread evenly over all of the database's, as the postcodes are. The distinct codes are
+// walked through the index one seek each (a few thousand at most), not by reading every address.
+void ListZips(Connection& db, long long n) {
+    std::vector<std::string> zips;
+    auto& next = db.Prepare("SELECT min(zip5) FROM us_addresses WHERE zip5 > ?1");
+    for (std::string last;;) {
+        next.Reset().Bind(1, last);
+        if (!next.Step() || next.IsNull(0)) break;
+        last = next.Text(0);
+        zips.push_back(last);
+    }
+    next.Reset();
+    const long long total = static_cast<long long>(zips.size());
+    if (n > total) n = total;
+    if (n <= 0) return;
+    const long long step = total / n;
+    for (long long i = 0; i < n; ++i) std::cout << zips[static_cast<std::size_t>(i * step)] << "\n";
 }
 
 }  // namespace
@@ -68,6 +88,14 @@ int main(int argc, char** argv) {
     const ListenOptions& listen = options.listen;
 
     try {
+        const std::string missing = NeedsExistingDatabase(options) ? MissingDatabaseProblem(dbPath) : "";
+        if (!missing.empty()) {
+            // Generating one here would answer from a database nobody serves, and leave it behind (a
+            // mistyped --db named a new one).
+            std::cerr << "lookup-server: " << missing
+                      << "; name one with --db FILE, or generate it first (--generate-only, or start the server)\n";
+            return 1;
+        }
         if (DatabaseToGenerate(dbPath)) {
             std::cerr << "lookup-server: generating " << options.sample.size << " sample data into " << dbPath << "\n";
             // The charges of an earlier database of that name are not the new one's.
@@ -75,10 +103,11 @@ int main(int argc, char** argv) {
             CreateSampleDatabase(dbPath, options.sample, &std::cerr);
         }
         CheckDatabase(dbPath);
-        if (options.demoAccount || options.listCount >= 0 || options.generateOnly) {
+        if (options.demoAccount || options.listCount >= 0 || options.zipCount >= 0 || options.generateOnly) {
             Connection db(dbPath, false);
             if (options.demoAccount) PrintDemoAccount(db);
             if (options.listCount >= 0) ListPostcodes(db, options.listCount);
+            if (options.zipCount >= 0) ListZips(db, options.zipCount);
             return 0;
         }
         if (options.creditsCoid > 0) {

@@ -11,6 +11,18 @@ namespace kestro {
 
 namespace {
 
+// The library's error in words a log or a terminal line can show ("could not connect").
+std::string ErrorText(httplib::Error error) {
+    switch (error) {
+    case httplib::Error::Connection: return "could not connect";
+    case httplib::Error::ConnectionTimeout: return "could not connect in time";
+    case httplib::Error::Read: return "the reply broke off";
+    case httplib::Error::Write: return "the request could not be sent";
+    case httplib::Error::ExceedRedirectCount: return "too many redirections";
+    default: return "the transfer failed (" + httplib::to_string(error) + ")";
+    }
+}
+
 HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     HttpResult result;
     std::string origin, path;
@@ -74,7 +86,7 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
         return result;
     }
     const auto error = response.error();
-    result.error = httplib::to_string(error);
+    result.error = ErrorText(error);
     if (error == httplib::Error::Canceled || abandoned) {
         result.outcome = HttpOutcome::Stopped;
     } else if (std::chrono::steady_clock::now() - started >= timeout * 0.95) {

@@ -27,11 +27,17 @@ fs::path Native(const std::string& path) {
 }  // namespace
 
 std::optional<std::string> StdFileSystem::ReadAll(const std::string& path) {
+    // A folder opens as a stream on Linux, and its first read then throws: it is no file to read.
+    if (IsFolder(path)) return std::nullopt;
     std::ifstream in(Native(path), std::ios::binary);
     if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return data;
+    try {
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return std::nullopt;
+        return data;
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;  // a read error the library reports by throwing
+    }
 }
 
 bool StdFileSystem::Append(const std::string& path, const std::string& bytes) {
@@ -86,6 +92,11 @@ std::optional<std::int64_t> StdFileSystem::ModifiedTime(const std::string& path)
     const auto time = fs::last_write_time(Native(path), ec);
     if (ec) return std::nullopt;
     return static_cast<std::int64_t>(time.time_since_epoch().count());
+}
+
+bool StdFileSystem::IsFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(Native(path), ec);
 }
 
 bool StdFileSystem::Remove(const std::string& path) {

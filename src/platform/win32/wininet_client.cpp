@@ -21,6 +21,17 @@ struct InternetHandle {
     InternetHandle& operator=(const InternetHandle&) = delete;
 };
 
+// InternetOpenUrl's usual failures in words a terminal line can show; the code for the rest.
+std::string OpenUrlErrorText(DWORD error) {
+    switch (error) {
+    case ERROR_INTERNET_CANNOT_CONNECT: return "could not connect";
+    case ERROR_INTERNET_NAME_NOT_RESOLVED: return "the server's name was not found";
+    case ERROR_INTERNET_TIMEOUT: return "the server did not answer in time";
+    case ERROR_INTERNET_CONNECTION_RESET: return "the connection was reset";
+    default: return "InternetOpenUrl failed, error " + std::to_string(error);
+    }
+}
+
 std::string LastErrorText(const char* what) {
     return std::string(what) + " failed, error " + std::to_string(GetLastError());
 }
@@ -54,7 +65,7 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     if (!url.handle) {
         const DWORD error = GetLastError();
         result.outcome = error == ERROR_INTERNET_TIMEOUT ? HttpOutcome::TimedOut : HttpOutcome::Failed;
-        result.error = "InternetOpenUrl failed, error " + std::to_string(error);
+        result.error = OpenUrlErrorText(error);
         return result;
     }
     // WinINet has taken the headers whole by now; a reply whose headers pass the limit is refused
