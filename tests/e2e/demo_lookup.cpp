@@ -14,7 +14,8 @@
 
 namespace {
 
-// The whole screen as a 32-bit BMP file.
+// The whole screen as a 24-bit BMP file (a 32-bit one would be read with its unused fourth byte as
+// transparency, and show white).
 bool SaveScreen(const std::wstring& path) {
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     HDC screen = GetDC(nullptr);
@@ -24,7 +25,7 @@ bool SaveScreen(const std::wstring& path) {
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = height;  // bottom-up rows, as a BMP file keeps them
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -33,7 +34,8 @@ bool SaveScreen(const std::wstring& path) {
         HGDIOBJ old = SelectObject(memory, bitmap);
         BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
         GdiFlush();
-        const DWORD size = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
+        const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;  // rows padded to four bytes
+        const DWORD size = stride * static_cast<DWORD>(height);
         BITMAPFILEHEADER file{};
         file.bfType = 0x4D42;  // "BM"
         file.bfOffBits = sizeof file + sizeof info.bmiHeader;
