@@ -226,17 +226,18 @@ void SendEachKey(Guard& guard, std::string_view text, int speed) {
 // - Into the console's input buffer (ConsoleInput::TypeInto): the program at the prompt reads the
 //   characters as typed, whatever the keyboard layout or the language of the host's menus, and the
 //   clipboard is left alone. This reaches the classic console (conhost) and Wine's console.
-// - When the input buffer can't be reached (this program has a console of its own, the console runs
-//   with rights this program lacks, a terminal program draws the window):
+// - When the input buffer can't be reached (this program has a console of its own, or a terminal
+//   program draws the window and runs the console out of sight):
 //   - the classic console: its system menu, Alt+Space, then E (Edit) and P (Paste), with the text on
 //     the clipboard. That menu is the classic host's alone;
-//   - any other window: the text typed as keystrokes. Windows Terminal runs its consoles out of
-//     sight and its Alt+Space menu has no Edit; Wine's console has no such menu either (there the
-//     keys would type " ep"), but both take typing. Keystrokes rather than Ctrl+V: the user may have
-//     bound Ctrl+V to something else, and typing leaves the clipboard alone.
+//   - any other window: the text typed as keystrokes. Windows Terminal's Alt+Space menu has no
+//     Edit; Wine's console has no such menu either (there the keys would type " ep"); both take
+//     typing. Keystrokes rather than Ctrl+V: the user may have bound Ctrl+V to something else (the
+//     classic console pastes with it only when told to), and typing leaves the clipboard alone.
 // - Without a console platform, or without a window to ask about, the system menu, as always.
 // A console that was reached but did not take the text, or keys that were not sent, stop the
-// playback: the user is told and the error log says why.
+// playback: the user is told and the error log says why. (A console running as administrator takes
+// input from no program that is not, by any of these ways, and the system does not say so.)
 void SendDataToDOS(Guard& guard, const std::string& text) {
     ConsoleInput* console = guard.console();
     const WindowId window = console ? guard.TargetOrForeground() : kNoWindow;
