@@ -48,7 +48,7 @@ bool LookupProgram::Create() {
         state_, window_,
         ResidentPlatform{services_.session, windowTree_, keyboardLayout_, keyboard_,
                          [](int key) { return IsKeyDown(key); }, services_.clipboard, mouse_, dde_, *ownWindow_,
-                         *timers_, *hotKeys_, services_.mailSlot, *commandLink_, *this});
+                         *timers_, *hotKeys_, services_.mailSlot, *commandLink_, *this, &console_});
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "lookup/lookup_window_state.h"
 #include "main_window.h"
 #include "platform/win32/keyboard.h"
+#include "platform/win32/win32_console_input.h"
 #include "platform/win32/win32_dde_client.h"
 #include "platform/win32/win32_dde_source.h"
 #include "platform/win32/win32_hot_keys.h"
@@ -77,6 +78,7 @@ private:
     win32::Win32KeyboardLayout keyboardLayout_;
     win32::Win32KeyboardInput keyboard_;
     win32::Win32Mouse mouse_;
+    win32::Win32ConsoleInput console_;
     win32::Win32DdeClient dde_;
     std::unique_ptr<win32::Win32HotKeys> hotKeys_;
     std::unique_ptr<win32::Win32WindowTimers> timers_;

@@ -48,7 +48,7 @@ std::string Record(const std::string& id, const std::string& windowDef, const st
 TEST_F(CheckDefinitionsTool, SaysWhetherTheProgramWouldAcceptASetAndWhyNot) {
     const ToolRun served = testing::RunKestroTool({"check-definitions", std::string(KESTRO_SOURCE_DIR) + "/data/definitions.xml"});
     EXPECT_EQ(served.status, 0);
-    EXPECT_EQ(served.out, std::string(kDownloaded) + "accepted: version 1.0003, 6 definitions\n");
+    EXPECT_EQ(served.out, std::string(kDownloaded) + "accepted: version 1.0004, 6 definitions\n");
 
     // Every refused definition is named, the server's texts without their control characters.
     const ToolRun hostile = testing::RunKestroTool(

@@ -97,7 +97,7 @@ struct ClientRig {
         state.InstallPath = "C:\\Kestro";
         addresses.UseOnly(base);
         transport.TimeoutSeconds = 10;
-        session.definitions.DefinitionsVersion = 1.0003;  // the served set: nothing to download
+        session.definitions.DefinitionsVersion = 1.0004;  // the served set: nothing to download
         identity.COID = coid;
         identity.CO_Password = password;
         identity.CO_COUNTRY = "UK";
@@ -428,7 +428,7 @@ TEST_F(LookupServerTest, AccountAndDefinitionRequestsOfTheClient) {
     rig.session.definitions.DefinitionsVersion = 0;
     ASSERT_TRUE(rig.talk.DownloadNewDefinions());
     // Saved as Definitions.xml and loaded into the definitions the lookup window matches against.
-    EXPECT_DOUBLE_EQ(rig.session.definitions.DefinitionsVersion, 1.0003);
+    EXPECT_DOUBLE_EQ(rig.session.definitions.DefinitionsVersion, 1.0004);
     EXPECT_TRUE(rig.session.definitions.DefinitionsLoaded);
     const std::string defs = rig.files.Get("C:\\Kestro\\Definitions.xml");
     for (const char* name : {"<Desc>Notepad</Desc>", "<Desc>WordPad</Desc>", "<Desc>Console window</Desc>",

@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "interfacing/definition_fields.h"
 #include "interfacing/interface_defs.h"
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
 #include "interfacing/send_keys.h"
 #include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_console_input.h"
 #include "platform/fake/fake_keyboard_layout.h"
 #include "platform/fake/fake_mouse.h"
 #include "platform/fake/fake_window_tree.h"
@@ -145,14 +148,72 @@ TEST(Playback, OptionCClicksIntoTheTargetFirst) {
     EXPECT_THAT(Play(Def("30", "C", "1,TOWN,,"), a, w).actions,
                 ElementsAre("pause 30", "click 315 408", "pause 30", "move 280 400", "keys Marshby"));
     // A console: into the window's corner, with a tenth of a second either side.
-    EXPECT_THAT(
-        Play(Def("5", "C", "1,TOWN,,"), a, w).actions,
-        ElementsAre("pause 100", "click 115 215", "pause 100", "clipboard Marshby", "keys % ep", "pause 5"));
+    EXPECT_THAT(Play(Def("5", "C", "1,TOWN,,"), a, w).actions,
+                ElementsAre("pause 100", "click 115 215", "pause 100", "console Marshby", "pause 5"));
 }
 
-TEST(Playback, ConsoleMeansPastesTheWholeAddressThroughTheSystemMenu) {
+TEST(Playback, ConsoleMeansCollectsTheWholeAddressAsOneText) {
     const Played p = Play(Def("5", "", "1,LINE1,{enter},,1,LINE2,{enter},,1,TOWN,{tab},{space}"));
-    EXPECT_THAT(p.actions, ElementsAre("clipboard 1 High St\\r\\n Marshby\t", "keys % ep", "pause 5"));
+    EXPECT_THAT(p.actions, ElementsAre("console 1 High St\\r\\n Marshby\t", "pause 5"));
+}
+
+// How each console host gets the text: its input buffer when it can be reached; otherwise the
+// classic console's system menu, and keystrokes for any other window. A console that does not
+// take the text stops the playback and leaves the text for the user to paste.
+TEST(Playback, ConsoleMeansTakesTheWayTheConsoleInFrontAccepts) {
+    constexpr WindowId kConsole = 42;
+    const std::string text = "1 High St, 50% Marshby";
+    struct Case {
+        const char* name;
+        std::optional<FakeConsoleInput::Console> console;  // nothing: the window is no console
+        bool withConsolePlatform;
+        bool keysRefused;
+        std::vector<std::string> actions;
+        std::string typed;  // into the console's input buffer
+        PlaybackStop stopped;
+    };
+    const Case cases[] = {
+        {"a console within reach gets the text in its input", FakeConsoleInput::Console{}, true, false,
+         {"pause 5"}, text, PlaybackStop::None},
+        {"the classic console out of reach gets it through its system menu",
+         FakeConsoleInput::Console{false, true, false, {}}, true, false,
+         {"clipboard " + text, "keys % ep", "pause 5"}, "", PlaybackStop::None},
+        {"a terminal's window gets it typed", std::nullopt, true, false,
+         {"keys 1 High St, 50{%} Marshby", "pause 5"}, "", PlaybackStop::None},
+        {"a console out of reach and not the classic one gets it typed",
+         FakeConsoleInput::Console{false, false, false, {}}, true, false,
+         {"keys 1 High St, 50{%} Marshby", "pause 5"}, "", PlaybackStop::None},
+        {"a console that refuses the text stops the playback", FakeConsoleInput::Console{true, true, true, {}},
+         true, false, {}, "", PlaybackStop::ConsoleNotReached},
+        {"typing that the system refuses stops the playback", std::nullopt, true, true,
+         {"keys 1 High St, 50{%} Marshby"}, "", PlaybackStop::ConsoleNotReached},
+        {"without a console platform the system menu is used", std::nullopt, false, false,
+         {"clipboard " + text, "keys % ep", "pause 5"}, "", PlaybackStop::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeConsoleInput consoles;
+        if (c.console) consoles.consoles[kConsole] = *c.console;
+        PlaybackRecorder recorder;
+        PlaybackDesktop desktop = recorder.Desktop();
+        desktop.console = c.withConsolePlatform ? &consoles : nullptr;
+        const auto record = desktop.sendKeys;
+        desktop.sendKeys = [&](const std::string& keys) { return record(keys) && !c.keysRefused; };
+        PlaybackWindow window;
+        window.target = kConsole;
+        PlaybackAddress a;
+        a.line1 = "1 High St";
+        a.town = "50% Marshby";
+        const PlaybackResult r =
+            PlayDefinition(Def("5", "", "1,LINE1,{comma}{space},,1,LINE2,{comma}{space},,1,TOWN,,"), 1, a, window,
+                           desktop);
+        EXPECT_THAT(recorder.Actions(), ElementsAreArray(c.actions));
+        EXPECT_EQ(c.console ? consoles.consoles[kConsole].typed : "", c.typed);
+        EXPECT_EQ(r.stopped, c.stopped);
+        const bool failed = c.stopped == PlaybackStop::ConsoleNotReached;
+        EXPECT_EQ(r.clipboardText, failed ? text : "");
+        EXPECT_EQ(r.stopDetail.empty(), !failed);
+    }
 }
 
 TEST(Playback, ClipboardForTheUserCollectsTheAddressAndTypesNothing) {

@@ -16,6 +16,7 @@
 #include "interfacing/playback_recorder.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clock.h"
+#include "platform/fake/fake_console_input.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_system_info.h"
@@ -587,6 +588,27 @@ TEST_F(SelectAddressTest, APlaybackThatLostItsTargetStopsAndSaysSo) {
     EXPECT_THAT(files.Get("C:\\Kestro\\Error1.log"),
                 ::testing::HasSubstr("PlayCommandLine stopped: The address was not finished"));
     EXPECT_EQ(clipboard.text, "before");  // the user's clipboard is back
+}
+
+// A console that does not take the address: the user is told and finds the address on the
+// clipboard to paste, and the error log says what the console answered.
+TEST_F(SelectAddressTest, AConsoleThatDoesNotTakeTheAddressSaysSoAndLeavesItOnTheClipboard) {
+    definitions.SaveDefinitions(0, "Console", "+CMD.EXE", "Console,,5,,,,,,,,,,1,LINE1,{comma}{space},,1,TOWN,,");
+    ASSERT_TRUE(definitions.ProcessWindowInformation("C:\\WINDOWS\\SYSTEM32\\CMD.EXE", "", "", ""));
+    constexpr WindowId kConsole = 7;
+    FakeConsoleInput consoles;
+    consoles.consoles[kConsole].refuses = true;
+    PlaybackRecorder recorder;
+    PlaybackDesktop desktop = recorder.Desktop();
+    desktop.console = &consoles;
+    PlaybackWindow playbackWindow;
+    playbackWindow.target = kConsole;
+    EXPECT_EQ(SelectWithPlayback(desktop, playbackWindow), SelectionResult::Delivered);
+    EXPECT_THAT(calls.messages, ElementsAre(PlaybackStopMessage(PlaybackStop::ConsoleNotReached)));
+    const std::string log = files.Get("C:\\Kestro\\Error1.log");
+    EXPECT_THAT(log, ::testing::HasSubstr("PlayCommandLine stopped: The address could not be typed into the console"));
+    EXPECT_THAT(log, ::testing::HasSubstr("the input buffer took 0 of the key presses"));
+    EXPECT_EQ(clipboard.text, window.AddressBoxes.line1 + ", " + window.AddressBoxes.town);
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/text_case.h"
 #include "interfacing/downloaded_definitions.h"
 #include "interfacing/interface_defs.h"
+#include "interfacing/playback.h"
+#include "interfacing/playback_recorder.h"
 #include "fixtures/fake_services.h"
 
 namespace kestro {
@@ -39,22 +42,54 @@ protected:
     InterfaceDefClass defs{services};
 };
 
-TEST_F(ServedDefinitions, EachApplicationTheyDescribeIsRecognisedByItsWindowTitle) {
+// What the playback of a definition that types each field and then Enter does with SampleAddress.
+std::vector<std::string> EachFieldThenEnter(const std::string& pause) {
+    std::vector<std::string> actions;
+    for (const char* field : {"Acme1", "Albert Gardens", "Welford", "Aberdeenshire", "AB1 1JL"}) {
+        actions.insert(actions.end(), {std::string("keys ") + field, "keys {enter}", "pause " + pause});
+    }
+    return actions;
+}
+
+PlaybackAddress SampleAddress() {
+    PlaybackAddress a;
+    a.company = "Acme1";
+    a.line1 = "Albert Gardens";
+    a.town = "Welford";
+    a.county = "Aberdeenshire";
+    a.postcode = "AB1 1JL";
+    return a;
+}
+
+// Each application is recognised by its window title, and its definition plays the address as that
+// application wants it: the lines kestro-tool play --dry-run prints for the matched definition.
+TEST_F(ServedDefinitions, EachApplicationTheyDescribeIsRecognisedAndGetsTheAddressItWants) {
     ASSERT_TRUE(defs.DefinitionsLoaded);
     struct Case {
         const char* title;
         const char* description;
+        std::vector<std::string> played;
     };
     const Case cases[] = {
-        {"Untitled - Notepad", "Notepad"},
-        {"Document - WordPad", "WordPad"},
-        {"C:\\Windows\\system32\\cmd.exe", "Console window"},
-        {"GoldMine - [John Smith]", "GoldMine"},
-        {"ACT! by Sage - Contacts", "ACT!"},
-        {"Maximizer CRM - Address Book", "Maximizer"},
-        {"Microsoft Excel - Book1", "Anything"},
+        {"Untitled - Notepad", "Notepad", EachFieldThenEnter("20")},
+        {"Document - WordPad", "WordPad", EachFieldThenEnter("20")},
+        // A console gets one line for its prompt, fields separated by ", ", and no Enter: the user
+        // reads the line and presses Enter.
+        {"C:\\Windows\\system32\\cmd.exe",
+         "Console window",
+         {"console Acme1, Albert Gardens, Welford, Aberdeenshire, AB1 1JL", "pause 5"}},
+        {"GoldMine - [John Smith]", "GoldMine", {}},
+        {"ACT! by Sage - Contacts", "ACT!", {}},
+        {"Maximizer CRM - Address Book", "Maximizer", {}},
+        {"Microsoft Excel - Book1", "Anything", EachFieldThenEnter("30")},
     };
-    for (const auto& c : cases) EXPECT_EQ(MatchTitle(c.title), c.description) << c.title;
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatchTitle(c.title), c.description) << c.title;
+        PlaybackRecorder recorder;
+        PlaybackDesktop desktop = recorder.Desktop();
+        PlayDefinition(defs.CurrentDefinition, 1, SampleAddress(), {}, desktop);
+        EXPECT_EQ(recorder.Actions(), c.played) << c.title;
+    }
 }
 
 TEST_F(ServedDefinitions, PassTheCheckOfDownloadedDefinitions) {

@@ -170,7 +170,7 @@ PlaybackResult InterfaceDefClass::PlayCommandLine(int pasteButton, const Playbac
     if (result.stopped != PlaybackStop::None) {
         WriteErrorLog(services_, "PlayCommandLine stopped: " + PlaybackStopMessage(result.stopped),
                       "definition " + std::to_string(CurrentDefID) + " (" + AppDescriptionVariant + ")",
-                      std::to_string(result.keysPressed) + " keys pressed");
+                      std::to_string(result.keysPressed) + " keys pressed", result.stopDetail);
     }
     return result;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/ansi_text.h"
 #include "common/text_case.h"
 #include "interfacing/definition_fields.h"
 #include "interfacing/key_sequence.h"
@@ -89,17 +91,42 @@ public:
         return true;
     }
 
-    // Hands a key sequence to the keystroke synthesiser; an empty one is not sent.
-    void Keys(const std::string& sequence) {
-        if (sequence.empty() || !d_.sendKeys || !MayAct()) return;
-        const int presses = KeyPressCount(sequence);
+    // Hands a key sequence to the keystroke synthesiser; an empty one is not sent. False when it
+    // was not sent, or the synthesiser did not send it.
+    bool Keys(const std::string& sequence) {
+        if (sequence.empty() || !d_.sendKeys || !MayAct()) return false;
+        if (!Count(KeyPressCount(sequence))) return false;
+        return d_.sendKeys(sequence);
+    }
+
+    // Types the text into the console of the window, one press per character; nothing when the
+    // playback has stopped or the text would go past the key limit.
+    std::optional<ConsoleTyping> TypeIntoConsole(WindowId window, const std::string& text) {
+        if (d_.console == nullptr || !MayAct()) return std::nullopt;
+        const int presses = static_cast<int>(Utf8CodePoints(text).size());
         if (keys_ + presses > kPlaybackKeyLimit) {
             Halt(PlaybackStop::KeyLimit);
-            return;
+            return std::nullopt;
         }
-        keys_ += presses;
-        d_.sendKeys(sequence);
+        ConsoleTyping typing = d_.console->TypeInto(window, text);
+        if (typing.outcome == ConsoleTyping::Outcome::Typed) keys_ += presses;
+        return typing;
     }
+
+    // Ends the playback for a reason of its own, with what the error log should add.
+    void Fail(PlaybackStop stop, std::string detail) {
+        if (Stopped()) return;
+        Halt(stop);
+        detail_ = std::move(detail);
+    }
+    const std::string& Detail() const { return detail_; }
+
+    // The target, or the window in front when there is none.
+    WindowId TargetOrForeground() {
+        if (target_ != kNoWindow || d_.windows == nullptr) return target_;
+        return d_.windows->ForegroundWindow();
+    }
+    ConsoleInput* console() { return d_.console; }
 
     // A pause of the given milliseconds, held to kMaxPauseMs and to the time left; none for 0 or
     // less.
@@ -140,10 +167,19 @@ private:
         return false;
     }
 
+    // Counts the presses of a key sequence about to be sent; false (and stopped) when they would
+    // go past the key limit.
+    bool Count(int presses) {
+        if (keys_ + presses > kPlaybackKeyLimit) return Halt(PlaybackStop::KeyLimit);
+        keys_ += presses;
+        return true;
+    }
+
     PlaybackDesktop& d_;
     const WindowId target_;
     const double start_;
     PlaybackStop stop_ = PlaybackStop::None;
+    std::string detail_;
     int keys_ = 0;
 };
 
@@ -185,10 +221,44 @@ void SendEachKey(Guard& guard, std::string_view text, int speed) {
     }
 }
 
+// The console means. Console hosts differ, and the way the text goes in is chosen for the window,
+// the surest first:
+// - Into the console's input buffer (ConsoleInput::TypeInto): the program at the prompt reads the
+//   characters as typed, whatever the keyboard layout or the language of the host's menus, and the
+//   clipboard is left alone. This reaches the classic console (conhost) and Wine's console.
+// - When the input buffer can't be reached (this program has a console of its own, or a terminal
+//   program draws the window and runs the console out of sight):
+//   - the classic console: its system menu, Alt+Space, then E (Edit) and P (Paste), with the text on
+//     the clipboard. That menu is the classic host's alone;
+//   - any other window: the text typed as keystrokes. Windows Terminal's Alt+Space menu has no
+//     Edit; Wine's console has no such menu either (there the keys would type " ep"); both take
+//     typing. Keystrokes rather than Ctrl+V: the user may have bound Ctrl+V to something else (the
+//     classic console pastes with it only when told to), and typing leaves the clipboard alone.
+// - Without a console platform, or without a window to ask about, the system menu, as always.
+// A console that was reached but did not take the text, or keys that were not sent, stop the
+// playback: the user is told and the error log says why. (A console running as administrator takes
+// input from no program that is not, by any of these ways, and the system does not say so.)
 void SendDataToDOS(Guard& guard, const std::string& text) {
+    ConsoleInput* console = guard.console();
+    const WindowId window = console ? guard.TargetOrForeground() : kNoWindow;
+    if (console != nullptr) {
+        const std::optional<ConsoleTyping> typing = guard.TypeIntoConsole(window, text);
+        if (!typing) return;
+        switch (typing->outcome) {
+            case ConsoleTyping::Outcome::Typed: return;
+            case ConsoleTyping::Outcome::Failed: guard.Fail(PlaybackStop::ConsoleNotReached, typing->problem); return;
+            case ConsoleTyping::Outcome::NoConsole: break;
+        }
+        if (window != kNoWindow && !console->IsClassicConsoleWindow(window)) {
+            if (!guard.Keys(TextAsKeys(text))) {
+                guard.Fail(PlaybackStop::ConsoleNotReached,
+                           "the keystrokes were not sent (the console's input: " + typing->problem + ")");
+            }
+            return;
+        }
+    }
     if (!PutOnClipboardOrType(guard, text)) return;
-    // Alt+Space opens the console window's system menu; E is Edit, P is Paste.
-    guard.Keys("% ep");
+    if (!guard.Keys("% ep")) guard.Fail(PlaybackStop::ConsoleNotReached, "the keys of the system menu were not sent");
 }
 
 class Player {
@@ -214,10 +284,13 @@ public:
         if (speed_ == kPasteInOneField) PasteInOneProcess();
         if (speed_ == kConsolePaste && !consoleText_.empty()) {
             SendDataToDOS(d_, consoleText_);
+            // The user gets the address to paste where it could not be typed.
+            if (d_.Stop() == PlaybackStop::ConsoleNotReached) result_.clipboardText = consoleText_;
             d_.Pause(speed_);
         }
         SendOuterKeys(second ? f_.endKeys2 : f_.endKeys1);
         result_.stopped = d_.Stop();
+        result_.stopDetail = d_.Detail();
         result_.keysPressed = d_.KeysPressed();
         return result_;
     }
@@ -333,9 +406,15 @@ void SendEachKey(PlaybackDesktop& desktop, std::string_view text, int speed) {
     SendEachKey(guard, text, speed);
 }
 
-void SendDataToDOS(PlaybackDesktop& desktop, const std::string& text) {
-    Guard guard(desktop, kNoWindow);
+PlaybackResult SendDataToDOS(PlaybackDesktop& desktop, const std::string& text, WindowId target) {
+    Guard guard(desktop, target);
     SendDataToDOS(guard, text);
+    PlaybackResult result;
+    result.stopped = guard.Stop();
+    result.stopDetail = guard.Detail();
+    result.keysPressed = guard.KeysPressed();
+    if (result.stopped == PlaybackStop::ConsoleNotReached) result.clipboardText = text;
+    return result;
 }
 
 std::string PlaybackStopMessage(PlaybackStop stop) {
@@ -350,6 +429,9 @@ std::string PlaybackStopMessage(PlaybackStop stop) {
                    " key presses, the most one address may take.";
         case PlaybackStop::TargetLeft:
             return "The address was not finished: the window it was typed into is no longer in front.";
+        case PlaybackStop::ConsoleNotReached:
+            return "The address could not be typed into the console window. It is on the clipboard: paste it "
+                   "there yourself.";
     }
     return {};
 }

@@ -8,6 +8,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/console_input.h"
 #include "platform/mouse.h"
 #include "platform/window_tree.h"
 
@@ -26,6 +27,9 @@ struct PlaybackDesktop {
     // The desktop's windows, to see that the target is still in front before each action; without
     // them (or without a target) the playback types wherever the keyboard focus is.
     WindowTree* windows = nullptr;
+    // The input of console windows, for the console means; without it the console gets its paste
+    // through the system menu.
+    ConsoleInput* console = nullptr;
 };
 
 struct PlaybackAddress {
@@ -53,6 +57,7 @@ enum class PlaybackStop {
     TimeLimit,   // kPlaybackTimeLimitSeconds reached
     KeyLimit,    // the next key sequence would have gone past kPlaybackKeyLimit presses
     TargetLeft,  // the target is no longer in front
+    ConsoleNotReached,  // the console window did not take the address
 };
 
 // What the user is told when a playback stopped; empty for PlaybackStop::None.
@@ -68,6 +73,8 @@ struct PlaybackResult {
     // Why the playback stopped before its end, and the keys it had pressed.
     PlaybackStop stopped = PlaybackStop::None;
     int keysPressed = 0;
+    // What went wrong, for the error log, where the stop has more to say than its message.
+    std::string stopDetail;
 };
 
 // True for a field name the playback types a value for (COMPANY, LINE1 ... in any case); a group
@@ -91,7 +98,8 @@ PlaybackResult PlayDefinition(std::string_view definition, int pasteButton, cons
 // Types a text key by key (speed values other than 22 and 62) or pastes it (22, 62). Within the
 // key limit; no target is watched.
 void SendEachKey(PlaybackDesktop& desktop, std::string_view text, int speed);
-// Pastes a text into a console window through its system menu (Edit, Paste).
-void SendDataToDOS(PlaybackDesktop& desktop, const std::string& text);
+// Hands a text to a console window (see playback.cpp for the way each console host gets it): into
+// the target, or the window in front when there is no target.
+PlaybackResult SendDataToDOS(PlaybackDesktop& desktop, const std::string& text, WindowId target = kNoWindow);
 
 }  // namespace kestro

@@ -39,7 +39,9 @@ PlaybackDesktop PlaybackRecorder::Desktop() {
                                actions_.push_back("keys " + keys);
                                return true;
                            },
-                           {}};
+                           {},
+                           nullptr,
+                           this};
 }
 
 double PlaybackRecorder::MonotonicSeconds() {
@@ -91,6 +93,11 @@ void PlaybackRecorder::LeftUp() {
     const std::string move = "move " + PointerText();
     if (!actions_.empty() && actions_.back() == move) actions_.pop_back();
     actions_.push_back("click " + PointerText());
+}
+
+ConsoleTyping PlaybackRecorder::TypeInto(WindowId, const std::string& text) {
+    actions_.push_back("console " + Visible(text));
+    return {ConsoleTyping::Outcome::Typed, {}};
 }
 
 }  // namespace kestro

@@ -8,6 +8,8 @@
 //   move <x> <y>         the pointer moved without a click
 // The pointer stops at the edges of the screen the recorder is given.
 //   pause <ms>           a pause, in milliseconds
+//   console <text>       text typed into the input of the console in front (the recorder is a
+//                        console that takes everything)
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +19,7 @@
 
 namespace kestro {
 
-class PlaybackRecorder : public Clock, public Clipboard, public Mouse {
+class PlaybackRecorder : public Clock, public Clipboard, public Mouse, public ConsoleInput {
 public:
     // Pauses are recorded and, when a clock is given, also slept on it (to time a real run).
     explicit PlaybackRecorder(Clock* sleepOn = nullptr, ScreenSize screen = {1280, 1024});
@@ -41,6 +43,9 @@ public:
     void MoveTo(int x, int y) override;
     void LeftDown() override;
     void LeftUp() override;
+    // ConsoleInput
+    ConsoleTyping TypeInto(WindowId window, const std::string& text) override;
+    bool IsClassicConsoleWindow(WindowId) override { return false; }
 
 private:
     std::string PointerText() const;

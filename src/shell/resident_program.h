@@ -20,6 +20,7 @@
 #include "lookup/session.h"
 #include "platform/clipboard.h"
 #include "platform/command_link.h"
+#include "platform/console_input.h"
 #include "platform/dde_client.h"
 #include "platform/hot_keys.h"
 #include "platform/keyboard_input.h"
@@ -86,6 +87,9 @@ struct ResidentPlatform {
     MailSlot& mailSlot;
     CommandLink& commandLink;
     ResidentWindows& dialogs;
+    // The input of console windows, for definitions that type into a console; without it they
+    // paste through the console's system menu.
+    ConsoleInput* console = nullptr;
 };
 
 // How long the typing of an address waits for the application the user came from to be in front

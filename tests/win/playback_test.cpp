@@ -8,36 +8,15 @@
 
 #include "interfacing/interface_defs.h"
 #include "interfacing/playback.h"
-#include "interfacing/send_keys.h"
-#include "platform/win32/keyboard.h"
 #include "platform/win32/wide.h"
-#include "platform/win32/win32_clipboard.h"
-#include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_mouse.h"
 #include "program_runner.h"
+#include "real_desktop.h"
 
 namespace kestro {
 namespace {
 
-
-// The real desktop: keys through SendKeys on this thread's layout, the clipboard, the mouse and
-// sleeping; pending messages of this thread run where the playback lets them.
-class RealDesktop {
-public:
-    PlaybackDesktop Desktop() {
-        return PlaybackDesktop{
-            clock_, clipboard_, mouse_,
-            [this](const std::string& keys) { return SendKeys(keys, false, layout_, input_); },
-            [] { testing::PumpMessages(0); }};
-    }
-
-private:
-    Win32Clock clock_;
-    win32::Win32Clipboard clipboard_;
-    win32::Win32Mouse mouse_;
-    win32::Win32KeyboardLayout layout_;
-    win32::Win32KeyboardInput input_;
-};
+using testing::RealDesktop;
 
 PlaybackAddress Address() {
     PlaybackAddress a;

@@ -11,7 +11,9 @@
 #include "platform/win32/message_pump.h"
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_console_input.h"
 #include "platform/win32/win32_mouse.h"
+#include "platform/win32/win32_window_tree.h"
 #endif
 #include "interfacing/key_sequence.h"
 #include "interfacing/playback.h"
@@ -125,6 +127,8 @@ int PlayIntoFocusedWindow(const std::map<std::string, std::string>& values, cons
     win32::Win32Mouse mouse;
     win32::Win32KeyboardLayout layout;
     win32::Win32KeyboardInput input;
+    win32::Win32ConsoleInput console;
+    win32::Win32WindowTree windows;  // only to find the console in front; no target is watched
     const int delayMs = values.count("--delay-ms") ? Number(values, "--delay-ms") : 1000;
     clock.Sleep(delayMs > 0 ? delayMs / 1000.0 : 0.0);
     bool failed = false;
@@ -136,10 +140,11 @@ int PlayIntoFocusedWindow(const std::map<std::string, std::string>& values, cons
                                 failed = true;
                                 return false;
                             },
-                            win32::ProcessPendingMessages};
+                            win32::ProcessPendingMessages, &windows, &console};
     const PlaybackResult result = PlayDefinition(values.at("--definition"), button, address, window, desktop);
     if (result.stopped != PlaybackStop::None) {
-        err << "kestro-tool play: " << PlaybackStopMessage(result.stopped) << "\n";
+        err << "kestro-tool play: " << PlaybackStopMessage(result.stopped)
+            << (result.stopDetail.empty() ? "" : " (" + result.stopDetail + ")") << "\n";
         failed = true;
     }
     if (!result.clipboardText.empty()) {
