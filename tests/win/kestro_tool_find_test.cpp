@@ -30,22 +30,27 @@ TEST(KestroToolFindOnWindows, SearchesAndListsTheRows) {
 }
 
 TEST(KestroToolFindOnWindows, NoMessageShowsThePassword) {
-    for (const wchar_t* server : {L"\"not a url\"", L"http://127.0.0.1:1/k"}) {
-        const auto run = kestro::testing::RunKestroTool(std::wstring(L"find --server ") + server +
+    // A server address that is none is a usage error (2); one that does not answer gives no reply (3).
+    const struct {
+        const wchar_t* server;
+        DWORD status;
+    } cases[] = {{L"\"not a url\"", 2u}, {L"http://127.0.0.1:1/k", 3u}};
+    for (const auto& c : cases) {
+        const auto run = kestro::testing::RunKestroTool(std::wstring(L"find --server ") + c.server +
                                                         L" --coid 5 --password Tr1cky RG1");
-        EXPECT_EQ(run.status, 1u) << run.Text();
+        EXPECT_EQ(run.status, c.status) << run.Text();
         EXPECT_EQ(run.Text().find("Tr1cky"), std::string::npos) << run.Text();
         EXPECT_EQ(run.Text().find(kestro::EncodeString("Tr1cky").text), std::string::npos) << run.Text();
     }
 }
 
-TEST(KestroToolFindOnWindows, RefusedSearchExitsWithOne) {
+TEST(KestroToolFindOnWindows, RefusedSearchExitsWithFour) {
     kestro::testing::FixtureServer server([](const std::string&) {
         return kestro::testing::HttpReply("<Confirm>No</Confirm><ErrorMessage>Account closed</ErrorMessage>");
     });
     const auto run = kestro::testing::RunKestroTool(L"find --server http://127.0.0.1:" + std::to_wstring(server.Port()) +
                                 L" --coid 1 --password x RG1");
-    EXPECT_EQ(run.status, 1u);
+    EXPECT_EQ(run.status, 4u);  // the server refused the search (1 is a search that listed nothing)
     EXPECT_NE(run.Text().find("Account closed"), std::string::npos) << run.Text();
 }
 
