@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include "advsearch/advsearch_timer_ids.h"
+#include "advsearch/lookup_lists.h"
 #include "common/tags.h"
 #include "common/text_case.h"
 #include "fixtures/lookup_server_process.h"
@@ -27,6 +29,7 @@
 #include "fixtures/server_rig.h"
 #include "lookup/querydata.h"
 #include "lookup/reply_rows.h"
+#include "platform/fake/fake_window_timers.h"
 #include "server/request_address.h"
 #include "server/scramble.h"
 
@@ -440,6 +443,32 @@ TEST_F(LookupServerTest, AccountAndDefinitionRequestsOfTheClient) {
     const size_t shown = rig.ui.messages.size();
     rig.talk.SendDefTOServer("My CRM", "+My CRM", "My CRM,,20,,,,,,,,,,1,LINE1,{enter},,", "My CRM - [Contact]", "Name");
     EXPECT_EQ(rig.ui.messages.size(), shown);  // both requests confirmed
+}
+
+// The advanced search's lists as the program loads them: downloaded into the files, then into the
+// three boxes, and the version a search announces matches the one stored.
+TEST_F(LookupServerTest, TheLookupListsLoadIntoTheBoxesAndTheirVersionMatchesTheSearches) {
+    struct AlwaysYes : InformationQuestion {
+        bool AskYesNo(const std::string&, const std::string&) override { return true; }
+    } yes;
+    ClientRig rig = Demo();
+    FakeWindowTimers timers;
+    LookupLists lists{rig.link, timers, yes};
+    lists.SetPath(rig.state.InstallPath);
+    lists.loadcombodata();
+    for (int i = 0; i < 3; ++i) timers.Fire(kLoadCombosTimer, [&](int) { lists.LoadTimer_Tick(); });
+    EXPECT_TRUE(rig.ui.messages.empty());
+    EXPECT_EQ(lists.window.PostcodeAreas.size(), 124u);  // every postcode area of the generated data
+    EXPECT_NE(std::find(lists.window.PostcodeAreas.begin(), lists.window.PostcodeAreas.end(), "CB"),
+              lists.window.PostcodeAreas.end());
+    EXPECT_FALSE(lists.window.Towns.empty());
+    EXPECT_FALSE(lists.window.Counties.empty());
+
+    const std::string version = Tag(rig.Search(postcodes_[0]).ReplyText, "LookupListVersion");
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(version, lists.GetLookupListVersion());
+    lists.CheckForAddressUpdates(version);
+    EXPECT_FALSE(rig.files.Exists("C:\\Kestro\\lookupUpdate.xml"));
 }
 
 TEST_F(LookupServerTest, LookupListsAndTheAdvancedSearchWithItsWildcard) {
