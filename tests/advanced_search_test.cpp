@@ -1,14 +1,20 @@
-// The advanced search: the request, the reply's fields and items, and the results tree. Hostile
-// replies are read whole, quickly and without a crash.
+// The advanced search: the request as it arrives at the server, the reply's fields and items, the
+// results tree, the criteria check with its summary and length rules, Find's outcomes and the
+// double-click in the tree. Hostile replies are read whole, quickly and without a crash.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "advsearch/advanced_criteria.h"
+#include "advsearch/advanced_find.h"
 #include "advsearch/kestro_postcode.h"
 #include "advsearch/results_tree.h"
+#include "fixtures/lookup_server_process.h"
+#include "fixtures/lookup_server_requests.h"
 #include "fixtures/server_rig.h"
 
 namespace kestro {
@@ -18,11 +24,17 @@ using testing::ServerRig;
 
 struct AdvancedRig : ServerRig {
     KestroPostCode search{link, talk, identity};
+    AdvancedPanelState panel;
+    std::string caption = "Kestro Postcode Lookup - Notepad";
+    std::vector<std::string> versions;
+    AdvancedFindServices find{search, ui, caption,
+                              [this](const std::string& v) { versions.push_back(v); }};
 
     AdvancedRig() {
         identity.COID = 51234;
         identity.CO_Password = "pa&ss w";
         system.user = "jsmith";
+        panel.Visible = true;
     }
     // The request without the base address.
     std::string Request(const AdvancedCriteria& c) {
@@ -184,6 +196,175 @@ TEST(AdvancedResultsTree, HeadingsNumberedLeavesUnderTheLastHeadingExpandedBelow
     }
 }
 
+TEST(AdvancedCriteria, SummaryNamesEachFieldWithItsJoiner) {
+    const struct {
+        const char* name;
+        AdvancedCriteria criteria;
+        std::string summary;
+    } cases[] = {
+        {"street with a wildcard word in a town", {"", "", "high st*", "Bath", "", ""},
+         "Street/Road/Av='HIGH' starts with 'ST*'\r\n IN Town/City='BATH'\r\n"},
+        {"words split at blanks, empty words skipped", {"acme  widgets ", "12", "", "", "", ""},
+         "Organisation='ACME','WIDGETS'\r\n AND Building Name/No='12'\r\n"},
+        {"the first line has no joiner", {"", "", "", "", "Avon", "BA1"}, "County='AVON'\r\n IN Postcode='BA1'\r\n"},
+        {"only prefixes", {"", "", "hi* *road", "", "", ""}, "Street/Road/Av starts with 'HI*','*ROAD'\r\n"},
+        {"blanks alone add nothing", {"   ", "", "", "", "", ""}, ""},
+        {"letters beyond ASCII upper-cased", {"caf\xC3\xA9", "", "", "", "", ""}, "Organisation='CAF\xC3\x89'\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CriteriaSummary(c.criteria), c.summary);
+    }
+}
+
+TEST(AdvancedCriteria, WarningsAndFindFollowTheCriteria) {
+    const struct {
+        const char* name;
+        AdvancedInput left;
+        AdvancedCriteria criteria;
+        std::string top;  // empty: hidden
+        std::string bottom;
+        bool find;
+    } cases[] = {
+        {"nothing entered", AdvancedInput::Town, {}, "Enter some criteria!", "Select one of these!", false},
+        {"a street but no place", AdvancedInput::Street, {"", "", "Mill Lane", "", "", ""}, "",
+         "Select one of these!", false},
+        {"a place but nothing to look for", AdvancedInput::County, {"", "", "", "", "Kent", ""},
+         "Enter some criteria!", "", false},
+        {"a building and a postcode area", AdvancedInput::Building, {"", "12", "", "", "", "BA1"}, "", "", true},
+        {"organisation of two letters after wildcards", AdvancedInput::Organisation,
+         {"**ab", "", "", "Bath", "", ""}, "Organisation must be longer.\r\nPlease be more specific!!!", "", true},
+        {"organisation of three letters", AdvancedInput::Organisation, {"abc", "", "", "Bath", "", ""}, "", "",
+         true},
+        {"organisation of wildcards only passes", AdvancedInput::Organisation, {"**", "", "", "Bath", "", ""}, "", "",
+         true},
+        {"two characters beyond ASCII count as two", AdvancedInput::Organisation,
+         {"\xC3\xA9\xC3\xA9", "", "", "Bath", "", ""},
+         "Organisation must be longer.\r\nPlease be more specific!!!", "", true},
+        {"street of one letter and a wildcard", AdvancedInput::Street, {"", "", "a*", "", "", "BA1"},
+         "Street name must be longer.\r\nPlease be more specific!!!", "", true},
+        {"a short organisation is checked when it is the input left", AdvancedInput::Street,
+         {"ab", "", "Mill Lane", "Bath", "", ""}, "", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdvancedPanelState panel;
+        ShowTopWarning(panel, "an old warning");
+        Inp_LostFocus(c.left, c.criteria, panel);
+        EXPECT_EQ(panel.TopWarningVisible ? panel.TopWarning : "", c.top);
+        EXPECT_EQ(panel.BottomWarningVisible ? panel.BottomWarning : "", c.bottom);
+        EXPECT_EQ(panel.FindEnabled, c.find);
+        EXPECT_EQ(panel.CriteriaLabel, CriteriaSummary(c.criteria));
+    }
+}
+
+TEST(AdvancedFind, ConfirmedSearchFillsTheTreeAndPassesTheListVersion) {
+    AdvancedRig rig;
+    rig.panel.Tree.Nodes.push_back({"k1", "an old result", true, true, kNoParent});
+    rig.Reply(Reply("3", kOneStreet));
+    EXPECT_TRUE(AdvancedFind({"", "", "high st*", "Bath", "", ""}, rig.panel, rig.find));
+
+    ASSERT_EQ(rig.Requests().size(), 1u);
+    EXPECT_EQ(rig.Requests()[0], "/xmlservice/SearchForAddressAdv.aspx?coid=51234&ps=pa%26ss%20w"
+                                 "&street=high%20st%2A&town=Bath&username=jsmith");
+    EXPECT_EQ(rig.caption, "Kestro Postcode Lookup - Notepad");
+    EXPECT_EQ(rig.versions, std::vector<std::string>{"7"});
+    EXPECT_TRUE(rig.panel.ResultsFrameVisible);
+    EXPECT_EQ(Drawn(rig.panel.Tree),
+              "k1 High Street, Bath +\n  11 1 High Street\n  12 2 High Street\n  13 Flat 3, 5 High Street\n");
+    EXPECT_EQ(rig.panel.CriteriaLabel, "Please double click on Building Name/Number to select address");
+    EXPECT_TRUE(rig.ui.messages.empty());
+}
+
+TEST(AdvancedFind, NothingFoundRefusalsAndTimeOutsLeaveTheTreeAsItWas) {
+    const struct {
+        const char* name;
+        std::string reply;  // empty: no reply at all
+        bool panelVisible;
+        bool showMessages;
+        std::string top, bottom;  // the warnings shown; empty: hidden
+        std::string message;      // the message box; empty: none
+    } cases[] = {
+        {"nothing found", Reply("0", ""), true, true, "", "Nothing found!", ""},
+        {"refused while the panel shows", "<confirm>No</confirm><pop_message>Sorry</pop_message>"
+         "<errormessage>Incorrect Password</errormessage>", true, true, "Sorry", "Incorrect Password", ""},
+        {"refused while the panel is hidden", "<confirm>No</confirm><pop_message>Sorry</pop_message>"
+         "<errormessage>Incorrect Password</errormessage>", false, true, "", "", "Sorry\r\nIncorrect Password"},
+        {"refused, no messages asked for", "<confirm>No</confirm><errormessage>x</errormessage>", true, false, "", "",
+         ""},
+        {"a page instead of a reply", "<html>Down for maintenance</html>", false, true, "", "",
+         "<html>Down for maintenance</html>"},
+        {"no reply", "", true, true, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdvancedRig rig;
+        rig.transport.TimeoutSeconds = 0.3;
+        rig.panel.Visible = c.panelVisible;
+        rig.panel.Tree.Nodes.push_back({"k1", "an old result", true, true, kNoParent});
+        std::string captionWhileAsking;
+        rig.transport.ProcessEvents = [&] { captionWhileAsking = rig.caption; };
+        if (c.reply.empty()) {
+            rig.NoReply();
+        } else {
+            rig.Reply(c.reply);
+        }
+        AdvancedFind({"Acme", "", "", "Bath", "", ""}, rig.panel, rig.find, c.showMessages);
+        EXPECT_EQ(Drawn(rig.panel.Tree), "k1 an old result +\n");
+        EXPECT_EQ(rig.caption, "Kestro Postcode Lookup - Notepad");
+        EXPECT_EQ(rig.panel.TopWarningVisible ? rig.panel.TopWarning : "", c.top);
+        EXPECT_EQ(rig.panel.BottomWarningVisible ? rig.panel.BottomWarning : "", c.bottom);
+        if (c.message.empty()) {
+            EXPECT_TRUE(rig.ui.messages.empty());
+        } else {
+            ASSERT_EQ(rig.ui.messages.size(), 1u);
+            EXPECT_EQ(rig.ui.messages[0].text, c.message);
+            EXPECT_EQ(rig.ui.messages[0].icon, MessageIcon::Critical);
+            EXPECT_EQ(rig.ui.messages[0].caption, "Kestro Postcode Lookup");
+        }
+        // Only a reply that never came offers the internet advice. The caption said what was going on
+        // while the program waited for it.
+        EXPECT_EQ(rig.ui.questions.size(), c.reply.empty() ? 1u : 0u);
+        if (c.reply.empty()) {
+            EXPECT_EQ(captionWhileAsking, "Web Address Server is Searching for Address...");
+        }
+        // A confirmed reply, and only that, tells the lookup lists of its version.
+        EXPECT_EQ(rig.versions.size(), c.name == std::string("nothing found") ? 1u : 0u);
+    }
+}
+
+TEST(AdvancedFind, DoubleClickHandsOnlyAnAddressToTheSelection) {
+    const struct {
+        const char* name;
+        std::string key;
+        std::string failure;  // what the selection reports; empty: it succeeds
+        bool handed;          // the key went to the selection
+        bool selected;
+        std::string caption, message;
+    } cases[] = {
+        {"a heading fetches nothing", "k1", "", false, false, "Kestro", ""},
+        {"an empty key fetches nothing", "", "", false, false, "Kestro", ""},
+        {"an address is fetched", "4810001", "", true, true, "Getting Address Record from Server...", ""},
+        {"a failed fetch is shown", "4810001", "Record not found", true, false,
+         "Getting Address Record from Server...", "Record not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdvancedRig rig;
+        rig.caption = "Kestro";
+        std::vector<std::string> handed;
+        rig.search.SetAddressSelection([&](const std::string& id, std::string& error) {
+            handed.push_back(id);
+            error = c.failure;
+            return c.failure.empty();
+        });
+        EXPECT_EQ(SelectFromTree(c.key, rig.find), c.selected);
+        EXPECT_EQ(handed, c.handed ? std::vector<std::string>{c.key} : std::vector<std::string>{});
+        EXPECT_EQ(rig.caption, c.caption);
+        EXPECT_EQ(rig.ui.messages.empty() ? "" : rig.ui.messages[0].text, c.message);
+    }
+}
+
 // A reply of 100,000 items, and replies made of broken pieces, are read whole within a bound that a
 // walk copying the rest of the records at every item could not keep.
 TEST(AdvancedSearchReply, HostileRepliesAreReadWholeAndQuickly) {
@@ -234,6 +415,42 @@ TEST(AdvancedSearchReply, HostileRepliesAreReadWholeAndQuickly) {
             }
         }
     }
+}
+
+// The reference lookup server answers through the client's own request and reader: one heading per
+// street, every address under its street's heading with an identifier, and as many addresses as the
+// count says.
+TEST(AdvancedSearchAgainstLookupServer, ListsEachStreetOnceWithItsAddresses) {
+    testing::TempFolder folder;
+    const std::string db = folder.File("lookup.db");
+    const testing::DemoAccount demo = testing::GenerateDemoData(db);
+    const std::string postcode = testing::RunLookupServer({"--db", db, "--list-postcodes", "1"});
+    const std::string area = postcode.substr(0, postcode.find_first_of("0123456789"));
+    ASSERT_FALSE(area.empty()) << postcode;
+    testing::LookupServerProcess server(db);
+
+    AdvancedRig rig;
+    rig.addresses.UseOnly(server.Base());
+    rig.identity.COID = demo.coid;
+    rig.identity.CO_Password = demo.password;
+    // Houses numbered 1, 10 to 19, 100 and on, in the postcode's area: several streets.
+    ASSERT_TRUE(AdvancedFind({"", "1*", "", "", "", area}, rig.panel, rig.find)) << rig.search.ErrorMessage;
+    const ResultsTree& tree = rig.panel.Tree;
+    std::set<std::string> streets;
+    int addresses = 0;
+    for (const ResultsNode& node : tree.Nodes) {
+        if (node.Heading) {
+            EXPECT_TRUE(streets.insert(node.Text).second) << "street listed twice: " << node.Text;
+            continue;
+        }
+        ++addresses;
+        ASSERT_NE(node.Parent, kNoParent) << node.Text;
+        EXPECT_EQ(node.Key.find_first_not_of("0123456789"), std::string::npos) << node.Key;
+    }
+    EXPECT_GT(streets.size(), 1u);
+    EXPECT_EQ(addresses, rig.search.RecordCount);
+    EXPECT_EQ(rig.versions.size(), 1u);
+    EXPECT_FALSE(rig.versions[0].empty());
 }
 
 }  // namespace
