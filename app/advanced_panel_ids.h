@@ -17,7 +17,6 @@
 #define IDC_ADV_TOPWARNING 4211       // the top warning label
 #define IDC_ADV_BOTTOMWARNING 4212    // the bottom warning label
 #define IDC_ADV_TREE 4213             // AdvResultsTree
-#define IDC_ADV_INFO 4214             // how to choose an address from the tree
 #define IDC_ADV_LABEL_ORGANISATION 4220
 #define IDC_ADV_LABEL_BUILDING 4221
 #define IDC_ADV_LABEL_STREET 4222

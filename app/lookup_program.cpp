@@ -5,6 +5,7 @@
 #include "copy_window.h"
 #include "hot_key_window.h"
 #include "platform/win32/shell_utils.h"
+#include "platform/win32/wide.h"
 
 namespace kestro::app {
 
@@ -25,6 +26,8 @@ bool CommandOf(int id, ProgramCommand& command) {
     case IDC_COMMAND4:
     case IDM_BUYCREDITS: command = ProgramCommand::BuyCredits; return true;
     case IDC_TIPS: command = ProgramCommand::TipClicked; return true;
+    case IDC_COMMAND9: command = ProgramCommand::AdvancedSearch; return true;
+    case IDM_UPDATELISTS: command = ProgramCommand::UpdateLists; return true;
     default: return false;
     }
 }
@@ -49,6 +52,9 @@ bool LookupProgram::Create() {
         ResidentPlatform{services_.session, windowTree_, keyboardLayout_, keyboard_,
                          [](int key) { return IsKeyDown(key); }, services_.clipboard, mouse_, dde_, *ownWindow_,
                          *timers_, *hotKeys_, services_.mailSlot, *commandLink_, *this, &console_});
+    panel_ = CreateAdvancedPanel(instance_, main_, program_->Advanced(), *this);
+    // The lists' download shows its caption while it waits.
+    program_->Advanced().lists.Changed = [this] { Render(); };
     return true;
 }
 
@@ -58,7 +64,50 @@ void LookupProgram::Resident(const MainWindowSetup& setup) {
     Render();
 }
 
-void LookupProgram::Render() { RenderMainWindow(main_); }
+void LookupProgram::Render() {
+    // The panel first: the lookup window makes room for it when it shows.
+    RenderAdvancedPanel(panel_);
+    RenderMainWindow(main_);
+    if (program_) {
+        // While the lookup lists download, the caption says so.
+        const std::string& busy = program_->Advanced().lists.window.BusyCaption;
+        if (!busy.empty()) SetWindowTextW(main_, win32::ToWide(busy).c_str());
+    }
+}
+
+void LookupProgram::OnAdvancedFind() {
+    program_->AdvancedFind();
+    Render();
+}
+
+void LookupProgram::OnAdvancedClose() {
+    program_->AdvancedClose();
+    Render();
+}
+
+void LookupProgram::OnAdvancedChoose(const std::string& key) {
+    program_->AdvancedChoose(key);
+    Render();
+}
+
+LeavingCheck LookupProgram::OnAdvancedInputLeft(AdvancedInput input) {
+    const LeavingCheck check = program_->AdvancedInputLeft(input);
+    Render();
+    return check;
+}
+
+TypeAheadResult LookupProgram::OnAdvancedListKey(ListBox box, const ComboEdit& edit, char32_t key) {
+    return program_->AdvancedListKey(box, edit, key);
+}
+
+void LookupProgram::OnAdvancedLoadNewLists() {
+    program_->AdvancedLoadNewLists();
+    Render();
+}
+
+bool LookupProgram::AskYesNo(const std::string& text, const std::string& caption) {
+    return ui_.AskYesNoInformation(text, caption);
+}
 
 void LookupProgram::OnFind() {
     program_->Find();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "advanced_panel.h"
 #include "lookup/lookup_window_state.h"
 #include "main_window.h"
 #include "platform/win32/keyboard.h"
@@ -23,7 +24,7 @@
 
 namespace kestro::app {
 
-class LookupProgram : public MainWindowHandler, private ResidentWindows {
+class LookupProgram : public MainWindowHandler, private AdvancedPanelHandler, private ResidentWindows {
 public:
     // What the program runs on beyond the lookup window's own services.
     struct Services {
@@ -64,6 +65,16 @@ private:
     void BringCopyWindowToFront() override;
     void ShowClipboardNotice(const ClipboardNotice& notice) override;
     void DestroyLookupWindow() override;
+    // The lookup lists' question, with the information icon.
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+
+    // The advanced search panel's events.
+    void OnAdvancedFind() override;
+    void OnAdvancedClose() override;
+    void OnAdvancedChoose(const std::string& key) override;
+    LeavingCheck OnAdvancedInputLeft(AdvancedInput input) override;
+    TypeAheadResult OnAdvancedListKey(ListBox box, const ComboEdit& edit, char32_t key) override;
+    void OnAdvancedLoadNewLists() override;
 
     void Render();
 
@@ -72,6 +83,7 @@ private:
     ProgramUi& ui_;
     Services services_;
     HWND main_ = nullptr;
+    HWND panel_ = nullptr;  // the advanced search panel, a child of main_
     LookupWindowState window_;
 
     win32::Win32WindowTree windowTree_;

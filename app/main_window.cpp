@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "advanced_panel.h"
 #include "control_ids.h"
 #include "platform/win32/wide.h"
 
@@ -149,8 +150,16 @@ HWND FocusControl(HWND window, const LookupWindowState& s) {
     return nullptr;
 }
 
-// Returns true when the state names a control.
+// The advanced search panel stands in the place of the search row and the results list.
+bool AdvancedShown(HWND window) {
+    HWND panel = AdvancedPanelOf(window);
+    return panel && IsWindowVisible(panel);
+}
+
+// Returns true when the state names a control. While the advanced panel shows, the focus is the
+// panel's own.
 bool PlaceFocus(HWND window, const LookupWindowState& s) {
+    if (AdvancedShown(window)) return false;
     HWND control = FocusControl(window, s);
     if (control == nullptr) return false;
     SetFocus(control);
@@ -174,13 +183,17 @@ void Render(HWND window, WindowData& d) {
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 
-    // The thoroughfare frame takes the place of the list and the search row.
-    const bool frame = s.ThoroughfareFrameVisible;
-    Show(window, IDC_LABEL1, s.Label1Visible && !frame);
-    Show(window, IDC_TXTFIND, s.SearchBoxVisible && !frame);
-    Show(window, IDC_COMMAND6, s.FindButtonVisible && !frame);
-    Show(window, IDC_RESULTS, s.ResultsFrameVisible && !frame);
-    Show(window, IDC_LSTITEMS, s.ResultsFrameVisible && s.ResultsListVisible && !frame);
+    // The thoroughfare frame, or the advanced search panel, takes the place of the list and the
+    // search row.
+    const bool advanced = AdvancedShown(window);
+    const bool frame = s.ThoroughfareFrameVisible && !advanced;
+    const bool search = !frame && !advanced;
+    Show(window, IDC_LABEL1, s.Label1Visible && search);
+    Show(window, IDC_TXTFIND, s.SearchBoxVisible && search);
+    Show(window, IDC_COMMAND6, s.FindButtonVisible && search);
+    Show(window, IDC_COMMAND9, s.Command9Visible && search);
+    Show(window, IDC_RESULTS, s.ResultsFrameVisible && search);
+    Show(window, IDC_LSTITEMS, s.ResultsFrameVisible && s.ResultsListVisible && search);
     for (int id : {IDC_FRAME3, IDC_LABEL_BUILDING, IDC_TEXT1_4, IDC_LABEL_NUMBER, IDC_TEXT1_7, IDC_LABEL_STREET,
                    IDC_TEXT1_8}) {
         Show(window, id, frame);
@@ -227,7 +240,6 @@ void Render(HWND window, WindowData& d) {
     for (int id : {IDC_LABEL9, IDC_HELPLABEL, IDC_TIPS}) InvalidateRect(GetDlgItem(window, id), nullptr, TRUE);
 
     RenderMenu(window, d);
-    Show(window, IDC_COMMAND9, false);  // advanced search: not in this version yet (Command9Visible)
 
     // The focus moves only when the core asks for another place than it last did (a search's rows, an
     // activation's search box). Rendered after every timer tick (the command poll runs five times a
@@ -296,6 +308,9 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             return TRUE;
         }
+        // Enter in the advanced panel (the dialog manager sends it as a press of the default button,
+        // Find, hidden while the panel shows) is the panel's own.
+        if ((id == IDOK || id == IDC_COMMAND6) && AdvancedPanelEnter(window)) return TRUE;
         if ((id == IDOK || id == IDC_COMMAND6) && GetFocus() == GetDlgItem(window, IDC_TEXT1_7)) {
             // Enter in the thoroughfare frame's house-number box chooses the address (the dialog
             // manager sends Enter as a press of the default button, Find, hidden while the frame shows).

@@ -36,6 +36,10 @@ bool ProgramUi::AskYesNo(const std::string& text, const std::string& caption) {
     return ShowTopMessage(state_.ProgramTitle, text, MB_YESNO | MB_ICONQUESTION, caption) == IDYES;
 }
 
+bool ProgramUi::AskYesNoInformation(const std::string& text, const std::string& caption) {
+    return ShowTopMessage(state_.ProgramTitle, text, MB_YESNO | MB_ICONINFORMATION, caption) == IDYES;
+}
+
 void ProgramUi::OpenPage(const std::string& address) {
     ShellExecuteW(main_, L"open", win32::ToWide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -19,6 +19,8 @@ public:
 
     void ShowMessage(const std::string& text, MessageIcon icon, const std::string& caption) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
+    // The same question with the information icon instead of the question mark.
+    bool AskYesNoInformation(const std::string& text, const std::string& caption);
     void OpenPage(const std::string& address) override;
     void HideLookupWindow() override;
     void ShowLookupWindow() override;

@@ -33,6 +33,11 @@ kestro_library(kestro_app ${KESTRO_APP_WINDOW_SOURCES})
 target_include_directories(kestro_app PUBLIC ${PROJECT_SOURCE_DIR}/app)
 target_link_libraries(kestro_app PUBLIC kestro_win32)
 
+# The resource scripts include the windows' own scripts and identifier headers, which the resource
+# compiler's dependencies don't name: a change to one of them rebuilds the resources all the same.
+file(GLOB KESTRO_RESOURCE_PARTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.rc ${PROJECT_SOURCE_DIR}/app/*_ids.h)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/app/KestroLookup.rc ${PROJECT_SOURCE_DIR}/tests/win/forms.rc
+                            PROPERTIES OBJECT_DEPENDS "${KESTRO_RESOURCE_PARTS}")
 add_executable(KestroLookup WIN32 ${PROJECT_SOURCE_DIR}/app/main.cpp ${PROJECT_SOURCE_DIR}/app/KestroLookup.rc)
 set_target_properties(KestroLookup PROPERTIES OUTPUT_NAME ${KESTRO_EXE_NAME})
 kestro_warnings(KestroLookup)

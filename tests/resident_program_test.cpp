@@ -2,10 +2,12 @@
 // session as a user has it, and the menu commands whose state the window draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "advsearch/adv_search.h"
 #include "common/settings.h"
 #include "fixtures/lookup_server_process.h"
 #include "fixtures/lookup_server_requests.h"
@@ -221,6 +223,54 @@ TEST_F(ResidentSession, FilesChangedSinceStartUpAreReadAgainAtTheNextActivation)
     rig.files.Remove(kDir + "\\ProgramIdentity.xml");
     PressCtrlF12();
     EXPECT_EQ(rig.lookup.PasteButtonCaption, "Paste to Notepad (Left Dbl Click)");
+}
+
+// The advanced search from the Advanced button to the typed address: the lists come down on first use
+// and fill the three boxes one per tick, a street and town found by a postcode search give a tree, and
+// a leaf chosen in it is fetched and typed into the application like a row.
+TEST_F(ResidentSession, AnAdvancedSearchFillsTheTreeAndALeafIsTypedIntoNotepad) {
+    ASSERT_EQ(rig.StartUp(), StartUpOutcome::Resident);
+    PressCtrlF12();
+    rig.lookup.txtFind = Postcode();
+    rig.program.Find();
+    ASSERT_FALSE(rig.lookup.lstItems.empty());
+    // "1 Albert Gardens, Welford, AB1 1JL": the street (without its number) and the town.
+    std::vector<std::string> parts;
+    std::string row = rig.lookup.lstItems.front();
+    for (std::size_t at; (at = row.find(", ")) != std::string::npos; row.erase(0, at + 2)) parts.push_back(row.substr(0, at));
+    parts.push_back(row);
+    ASSERT_GE(parts.size(), 3u) << rig.lookup.lstItems.front();
+    const std::string town = parts[parts.size() - 2];
+    std::string street = parts[parts.size() - 3];
+    street.erase(0, street.find_first_not_of("0123456789 "));
+
+    AdvSearch& advanced = rig.program.Advanced();
+    rig.program.Command(ProgramCommand::AdvancedSearch);
+    EXPECT_TRUE(advanced.panel.Visible);
+    EXPECT_TRUE(rig.files.Exists(kDir + "\\lookup.xml"));
+    rig.RunTimers(4 * 250);
+    const auto& towns = advanced.lists.window.Towns;
+    EXPECT_NE(std::find(towns.begin(), towns.end(), town), towns.end()) << town;
+    EXPECT_FALSE(advanced.lists.window.Counties.empty());
+    EXPECT_FALSE(advanced.lists.window.PostcodeAreas.empty());
+
+    advanced.criteria.Street = street;
+    advanced.criteria.Town = town;
+    EXPECT_TRUE(rig.program.AdvancedInputLeft(AdvancedInput::Town).warning.empty());
+    EXPECT_TRUE(advanced.panel.FindEnabled) << advanced.panel.TopWarning << advanced.panel.BottomWarning;
+    rig.program.AdvancedFind();
+    const std::vector<ResultsNode>& nodes = advanced.panel.Tree.Nodes;
+    ASSERT_GE(nodes.size(), 2u) << advanced.panel.BottomWarning;
+    EXPECT_EQ(nodes.front().Key, "k1");
+    EXPECT_TRUE(nodes.front().Heading);
+    const ResultsNode& leaf = nodes[1];
+    ASSERT_FALSE(leaf.Heading);
+
+    rig.program.AdvancedChoose(nodes.front().Key);  // a heading fetches nothing
+    EXPECT_EQ(rig.desktop.Text(field), "");
+    rig.program.AdvancedChoose(leaf.Key);
+    EXPECT_NE(rig.desktop.Text(field).find(street), std::string::npos) << rig.desktop.Text(field);
+    EXPECT_FALSE(advanced.panel.Visible);  // the delivery puts the postcode search back
 }
 
 }  // namespace

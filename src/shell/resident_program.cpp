@@ -25,9 +25,11 @@ ResidentProgram::ResidentProgram(ProgramState& state, LookupWindowState& window,
       p_(platform),
       dialogs_(platform.dialogs),
       session_(state, platform.session),
+      advanced_(AdvSearchServices{session_.link, session_.talk, session_.identity, platform.timers, platform.dialogs,
+                                  window.Caption}),
       lookupActivation_(ActivationServices{session_.services, session_.definitions, session_.programIdentity,
                                            p_.windows, p_.keyboardLayout, p_.keyboard, p_.clipboard, p_.isKeyDown,
-                                           p_.window, p_.timers, p_.session.ui, dialogs_},
+                                           p_.window, p_.timers, p_.session.ui, *this},
                         activation_, window_),
       find_{session_, *this, p_.timers, activation_},
       desktop_{p_.session.clock, p_.clipboard, p_.mouse,
@@ -49,6 +51,15 @@ ResidentProgram::ResidentProgram(ProgramState& state, LookupWindowState& window,
     // Find while the list has the focus chooses the selected row, as the first paste button does.
     find_.selectAddress = [this](int) { ChooseRow(1); };
     find_.processEvents = [this] { p_.window.ProcessPendingEvents(); };
+    find_.advancedSearch = this;
+    // A leaf of the advanced search's tree is fetched and delivered as a row is, with its identifier.
+    advanced_.SetAddressSelection([this](const std::string& id, std::string& error) {
+        const SelectionResult result = SelectAddress(selection_, window_, 0, id);
+        if (result == SelectionResult::Delivered) return true;
+        error = result == SelectionResult::WindowSwitched ? SwitchedWindowsMessage()
+                                                           : "The address record could not be fetched.";
+        return false;
+    });
     // The search a command asks for runs as the Find button's does.
     lookupActivation_.UseFind(&find_);
     // The command poll runs for the program's whole life; the slot it reads exists from start-up on.
@@ -60,6 +71,7 @@ ResidentProgram::~ResidentProgram() = default;
 void ResidentProgram::Resident(const MainWindowSetup& setup) {
     window_.ThoroughfareChecked = setup.thoroughfareChecked;
     changedFiles_.Remember();
+    advanced_.SetPath(state_.InstallPath);
     // Companion programs may also send their commands as DDE executes, once the program is resident.
     linkStarted_ = p_.commandLink.Start(kDdeApplication, kDdeTopic);
     if (!linkStarted_) {
@@ -72,15 +84,19 @@ void ResidentProgram::Find() {
     Command6_Click(window_, find_);
 }
 
-void ResidentProgram::ChooseRow(int pasteButton) {
+bool ResidentProgram::ReadyToDeliver() {
     if (copyWindowOpen_) {
         dialogs_.BringCopyWindowToFront();
-        return;
+        return false;
     }
     const WindowInformation& info = state_.WindowInfo;
     playbackWindow_ = PlaybackWindow{activation_.FocusProbeWanted, info.WindowLeft, info.WindowTop,
                                      info.FocusLeft,              info.FocusTop,   info.TargetWindow};
-    SelectAddress(selection_, window_, pasteButton, "");
+    return true;
+}
+
+void ResidentProgram::ChooseRow(int pasteButton) {
+    if (ReadyToDeliver()) SelectAddress(selection_, window_, pasteButton, "");
 }
 
 void ResidentProgram::ListFocus(bool hasFocus) {
@@ -124,6 +140,12 @@ void ResidentProgram::Command(ProgramCommand command) {
         lookupActivation_.HideMeNow(true);
         session_.talk.DisplayBuyMoreCredits(false);
         break;
+    case ProgramCommand::AdvancedSearch:
+        advanced_.Open();
+        break;
+    case ProgramCommand::UpdateLists:
+        advanced_.LoadUpdatedList();
+        break;
     case ProgramCommand::TipClicked:
         if (!window_.TipsLink.empty()) {
             Tips_Click(window_, find_);  // the server's notice and its page
@@ -155,7 +177,7 @@ void ResidentProgram::Timer(int id) {
         ScanForCommand(session_.services, p_.mailSlot, [this](const std::string& c) { ActivateWithCommand(c); });
         // And the link's commands that waited for the copy window.
         LinkExecuted();
-    } else if (!StopButtonTimerTick(id, window_, find_)) {
+    } else if (!StopButtonTimerTick(id, window_, find_) && !advanced_.Timer(id)) {
         lookupActivation_.TimerTick(id);
     }
 }
@@ -186,6 +208,22 @@ void ResidentProgram::CloseBox() {
     // Closing only puts the window away; the program stays resident.
     lookupActivation_.HideMeNow(false);
 }
+
+void ResidentProgram::AdvancedFind() { advanced_.Find(); }
+
+void ResidentProgram::AdvancedClose() { advanced_.Reset(); }
+
+void ResidentProgram::AdvancedChoose(const std::string& key) {
+    if (ReadyToDeliver()) advanced_.SelectFromTree(key);
+}
+
+LeavingCheck ResidentProgram::AdvancedInputLeft(AdvancedInput input) { return advanced_.InputLeft(input); }
+
+TypeAheadResult ResidentProgram::AdvancedListKey(ListBox box, const ComboEdit& edit, char32_t key) {
+    return advanced_.ListKey(box, edit, key);
+}
+
+void ResidentProgram::AdvancedLoadNewLists() { advanced_.LoadUpdatedList(); }
 
 bool ResidentProgram::WindowDestroyed() {
     p_.timers.Stop(kMailSlotPollTimer);

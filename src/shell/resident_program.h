@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "advsearch/adv_search.h"
 #include "delivery/crm_links.h"
 #include "delivery/delivery_routes.h"
 #include "delivery/record_fetch.h"
@@ -49,11 +50,13 @@ enum class ProgramCommand {
     DemoVideo,           // Help > Demo video
     BuyCredits,          // the buy-credits button and menu entry
     TipClicked,          // the tips label
+    AdvancedSearch,      // the Advanced button: the advanced search panel
+    UpdateLists,         // Help > Update lists: the advanced search's lookup lists
 };
 
 // The program's windows and dialogs as the resident program opens them. The program shows them;
 // the tests answer with a script. Messages and questions go through the session's ServerUi.
-class ResidentWindows : public ActivationWindows {
+class ResidentWindows : public ActivationWindows, public InformationQuestion {
 public:
     // The change-password dialog, after the server refused the stored password; true when the
     // password was changed (the session's identity holds the new one).
@@ -97,7 +100,11 @@ struct ResidentPlatform {
 inline constexpr double kForegroundHandOverSeconds = 1.0;
 inline constexpr double kForegroundPollSeconds = 0.01;
 
-class ResidentProgram : public StartUpHotKeys, private SelectionUi, private ChangePasswordStep {
+class ResidentProgram : public StartUpHotKeys,
+                        private SelectionUi,
+                        private ChangePasswordStep,
+                        private ActivationWindows,
+                        private LookupListCheck {
 public:
     // The mail-slot poll starts now and runs for the program's whole life.
     ResidentProgram(ProgramState& state, LookupWindowState& window, const ResidentPlatform& platform);
@@ -107,6 +114,8 @@ public:
 
     Session& session() { return session_; }
     const LookupWindowState& Window() const { return window_; }
+    // The advanced search: its panel and lists for the window to draw, its criteria to read into.
+    AdvSearch& Advanced() { return advanced_; }
 
     // After start-up: the window takes the options start-up settled, and the DDE command link opens.
     void Resident(const MainWindowSetup& setup);
@@ -121,6 +130,14 @@ public:
     void LinkOpened();                   // a DDE client opened a conversation
     void LinkExecuted();                 // a DDE client's command waits
     void CloseBox();                     // the close box or Escape: the window only hides
+
+    // The advanced search panel's events. The window reads the criteria into Advanced() first.
+    void AdvancedFind();                              // its Find button, or Enter in a criterion
+    void AdvancedClose();                             // its close button
+    void AdvancedChoose(const std::string& key);      // a double click or Enter on a node of the tree
+    LeavingCheck AdvancedInputLeft(AdvancedInput input);  // the user left one of its inputs
+    TypeAheadResult AdvancedListKey(ListBox box, const ComboEdit& edit, char32_t key);
+    void AdvancedLoadNewLists();                      // its button for newer lookup lists
     // The lookup window is being destroyed; true when the program ends now.
     bool WindowDestroyed();
 
@@ -137,10 +154,20 @@ private:
     void ShowCopyWindow(const CopyWindowState& window) override;
     void ShowClipboardNotice(const ClipboardNotice& notice) override;
     void HideMainWindow() override;
-    void ResetAdvancedSearch() override { dialogs_.ResetAdvancedSearch(); }
+    // Both the selection's and the activation's: the advanced panel gives way to the postcode search.
+    void ResetAdvancedSearch() override { advanced_.Reset(); }
+    // The activation's other windows.
+    void UnloadFirstRunSplash() override { dialogs_.UnloadFirstRunSplash(); }
+    void CloseSplash() override { dialogs_.CloseSplash(); }
+    void SaveAndRefreshDefinitionsEditor() override { dialogs_.SaveAndRefreshDefinitionsEditor(); }
+    // A search reply's lookup-list version goes to the advanced search.
+    void CheckForAddressUpdates(const std::string& version) override { advanced_.CheckForAddressUpdates(version); }
     bool ChangePassword() override { return dialogs_.ChangePassword(session_); }
 
     void ActivateWithCommand(const std::string& command);
+    // Before an address is chosen: false (the copy window brought forward) while the copy window of
+    // the last one waits; otherwise the activation's window facts are taken for the playback.
+    bool ReadyToDeliver();
     bool SendKeysToTarget(const std::string& keys);
 
     ProgramState& state_;
@@ -149,6 +176,7 @@ private:
     ResidentWindows& dialogs_;
     Session session_;
     ChangedFilesWatch changedFiles_{session_};
+    AdvSearch advanced_;
     ActivationState activation_;
     bool ending_ = false;
     bool linkOpenShowing_ = false;  // the "Open" box of a DDE conversation is up

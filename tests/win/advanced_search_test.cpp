@@ -1,0 +1,113 @@
+// The advanced search end to end under Wine against lookup-server, from the keyboard as a user goes:
+// the Advanced button by its access key, the lists downloaded on first use into the three boxes, a
+// street and a town typed (the town box completing what is typed), Enter for the search, and Enter
+// on a leaf of the tree to type that address into notepad.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "../../app/advanced_panel_ids.h"
+#include "../../app/control_ids.h"
+#include "fixtures/wait_until.h"
+#include "prepared_installation.h"
+#include "program_runner.h"
+#include "resident_program.h"
+
+namespace kestro::testing {
+namespace {
+
+std::wstring ListRow(HWND list, int i) {
+    const auto len = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::wstring row(static_cast<size_t>(len) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row.data()));
+    row.resize(static_cast<size_t>(len));
+    return row;
+}
+
+// "1 Albert Gardens, Welford, AB1 1JL": the street without its number, and the town.
+void StreetAndTown(const std::wstring& row, std::wstring& street, std::wstring& town) {
+    std::vector<std::wstring> parts;
+    std::wstring rest = row;
+    for (size_t at; (at = rest.find(L", ")) != std::wstring::npos; rest.erase(0, at + 2)) parts.push_back(rest.substr(0, at));
+    parts.push_back(rest);
+    if (parts.size() < 3) return;
+    town = parts[parts.size() - 2];
+    street = parts[parts.size() - 3];
+    street.erase(0, street.find_first_not_of(L"0123456789 "));
+}
+
+TEST_F(ResidentProgram, AnAdvancedSearchByKeyboardTypesTheChosenLeafIntoNotepad) {
+    ASSERT_TRUE(TestLookupServer());
+    const std::string postcode = TestServerPostcode();
+    DeleteFileW((InstallFolder() + L"\\lookup.xml").c_str());  // the lists come down on first use
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    ASSERT_GE(SearchAndWaitForRows(postcode), 0);
+    std::wstring street, town;
+    StreetAndTown(ListRow(GetDlgItem(main_, IDC_LSTITEMS), 0), street, town);
+    ASSERT_FALSE(street.empty() || town.empty()) << ControlText(GetDlgItem(main_, IDC_LSTITEMS));
+
+    PressKeys({VK_MENU, 'V'});  // Ad&vanced...
+    HWND panel = GetDlgItem(main_, IDD_ADVANCED);
+    ASSERT_NE(panel, nullptr);
+    HWND organisation = GetDlgItem(panel, IDC_ADV_ORGANISATION);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(panel) && FocusOf(main_) == organisation; }, 10,
+                          [] { PumpMessages(20); }))
+        << "the panel did not open with the caret in its first box: panel shown " << IsWindowVisible(panel)
+        << ", Advanced button shown " << IsWindowVisible(GetDlgItem(main_, IDC_COMMAND9)) << ", focus on "
+        << GetDlgCtrlID(FocusOf(main_)) << ", caption " << ControlText(main_) << ", a box: "
+        << [&] {
+               HWND box = FindDialogOf(pid_, [&](HWND w) { return w != main_; }, 100);
+               return box ? ControlText(box) + " / " + std::string(AllText(box).begin(), AllText(box).end()) : std::string("none");
+           }();
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(main_, IDC_TXTFIND)));
+    HWND towns = GetDlgItem(panel, IDC_ADV_TOWN);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(GetDlgItem(panel, IDC_ADV_POSTCODEAREA), CB_GETCOUNT, 0, 0) > 0; },
+                          15, [] { PumpMessages(20); }))
+        << "the lookup lists did not fill the boxes";
+    EXPECT_GT(SendMessageW(towns, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_GT(SendMessageW(GetDlgItem(panel, IDC_ADV_COUNTY), CB_GETCOUNT, 0, 0), 0);
+
+    PressKeys({VK_TAB});  // building
+    PressKeys({VK_TAB});  // street
+    TypeText(street);
+    PressKeys({VK_TAB});  // town
+    ASSERT_TRUE(WaitUntil([&] { return IsChild(towns, FocusOf(main_)); }, 5, [] { PumpMessages(20); }));
+    TypeText(town);
+    PumpMessages(200);
+    EXPECT_EQ(ControlText(towns), std::string(town.begin(), town.end()));
+    PressKeys({VK_RETURN});  // Enter in a criterion runs the search
+
+    HWND tree = GetDlgItem(panel, IDC_ADV_TREE);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 1; }, 15, [] { PumpMessages(20); }))
+        << "no tree: " << ControlText(GetDlgItem(panel, IDC_ADV_TOPWARNING)) << " | "
+        << ControlText(GetDlgItem(panel, IDC_ADV_BOTTOMWARNING));
+    EXPECT_EQ(ControlText(GetDlgItem(panel, IDC_ADV_CRITERIA)),
+              "Please double click on Building Name/Number to select address");
+
+    // To the tree by Tab, then the first leaf chosen with Enter.
+    for (int i = 0; i < 8 && FocusOf(main_) != tree; ++i) {
+        PressKeys({VK_TAB});
+        PumpMessages(50);
+    }
+    ASSERT_EQ(FocusOf(main_), tree);
+    const auto heading = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    const auto leaf = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, heading));
+    ASSERT_NE(leaf, 0);
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, leaf);
+    PumpMessages(100);
+    PressKeys({VK_RETURN});
+
+    const std::string streetText(street.begin(), street.end());
+    std::string typed;
+    WaitUntil([&] { return (typed = notepad_.Text()).find(postcode) != std::string::npos; }, 15,
+              [] { PumpMessages(50); });
+    EXPECT_NE(typed.find(streetText), std::string::npos) << typed;
+    EXPECT_NE(typed.find(postcode), std::string::npos) << typed;
+    EXPECT_FALSE(IsWindowVisible(main_));
+}
+
+}  // namespace
+}  // namespace kestro::testing
