@@ -453,5 +453,45 @@ TEST(AdvancedSearchAgainstLookupServer, ListsEachStreetOnceWithItsAddresses) {
     EXPECT_FALSE(rig.versions[0].empty());
 }
 
+// What the panel shows for the three outcomes the server can give besides a tree: nothing found, a
+// search refused as too broad (a server whose work bound is tiny), and a refused login.
+TEST(AdvancedSearchAgainstLookupServer, NothingFoundTooBroadAndARefusedLoginShowInThePanel) {
+    testing::TempFolder folder;
+    const std::string db = folder.File("lookup.db");
+    const testing::DemoAccount demo = testing::GenerateDemoData(db);
+    const std::string postcode = testing::RunLookupServer({"--db", db, "--list-postcodes", "1"});
+    const std::string area = postcode.substr(0, postcode.find_first_of("0123456789"));
+    testing::LookupServerProcess server(db, {"--search-work", "1"});
+
+    const struct {
+        const char* name;
+        AdvancedCriteria criteria;
+        std::string password;
+        bool confirmed;
+        std::string bottom;  // the bottom warning; "*": any text from the server
+    } cases[] = {
+        {"nothing found", {"", "", "Qqqzzx Xyzzy", "", "", area}, demo.password, true, "Nothing found!"},
+        // The generated data's first postcode area, AB, is in Aberdeenshire.
+        {"too broad for the server's bound", {"", "1*", "", "", "Aberdeenshire", ""}, demo.password, false, "*"},
+        {"wrong password", {"", "1*", "", "", "", area}, demo.password + "x", false, "*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdvancedRig rig;
+        rig.addresses.UseOnly(server.Base());
+        rig.identity.COID = demo.coid;
+        rig.identity.CO_Password = c.password;
+        EXPECT_EQ(AdvancedFind(c.criteria, rig.panel, rig.find), c.confirmed) << rig.search.ErrorMessage;
+        EXPECT_TRUE(rig.panel.Tree.empty());
+        EXPECT_TRUE(rig.panel.BottomWarningVisible);
+        if (c.bottom == "*") {
+            EXPECT_FALSE(rig.panel.BottomWarning.empty());  // the server's error text
+        } else {
+            EXPECT_EQ(rig.panel.BottomWarning, c.bottom);
+        }
+        EXPECT_TRUE(rig.ui.messages.empty());  // shown in the panel, not in a box
+    }
+}
+
 }  // namespace
 }  // namespace kestro

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ TEST_F(ResidentProgram, AnAdvancedSearchByKeyboardTypesTheChosenLeafIntoNotepad)
     StreetAndTown(ListRow(GetDlgItem(main_, IDC_LSTITEMS), 0), street, town);
     ASSERT_FALSE(street.empty() || town.empty()) << ControlText(GetDlgItem(main_, IDC_LSTITEMS));
 
+    const ULONGLONG opened = GetTickCount64();
     PressKeys({VK_MENU, 'V'});  // Ad&vanced...
     HWND panel = GetDlgItem(main_, IDD_ADVANCED);
     ASSERT_NE(panel, nullptr);
@@ -67,6 +69,8 @@ TEST_F(ResidentProgram, AnAdvancedSearchByKeyboardTypesTheChosenLeafIntoNotepad)
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(GetDlgItem(panel, IDC_ADV_POSTCODEAREA), CB_GETCOUNT, 0, 0) > 0; },
                           15, [] { PumpMessages(20); }))
         << "the lookup lists did not fill the boxes";
+    std::printf("[ figure ] Advanced pressed to the three list boxes filled (lists downloaded, one box per 250 ms tick):"
+                " %llu ms\n", static_cast<unsigned long long>(GetTickCount64() - opened));
     EXPECT_GT(SendMessageW(towns, CB_GETCOUNT, 0, 0), 0);
     EXPECT_GT(SendMessageW(GetDlgItem(panel, IDC_ADV_COUNTY), CB_GETCOUNT, 0, 0), 0);
 
@@ -78,12 +82,16 @@ TEST_F(ResidentProgram, AnAdvancedSearchByKeyboardTypesTheChosenLeafIntoNotepad)
     TypeText(town);
     PumpMessages(200);
     EXPECT_EQ(ControlText(towns), std::string(town.begin(), town.end()));
+    const ULONGLONG searched = GetTickCount64();
     PressKeys({VK_RETURN});  // Enter in a criterion runs the search
 
     HWND tree = GetDlgItem(panel, IDC_ADV_TREE);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 1; }, 15, [] { PumpMessages(20); }))
         << "no tree: " << ControlText(GetDlgItem(panel, IDC_ADV_TOPWARNING)) << " | "
         << ControlText(GetDlgItem(panel, IDC_ADV_BOTTOMWARNING));
+    std::printf("[ figure ] Enter to the results tree filled (%ld nodes, lookup-server on loopback): %llu ms\n",
+                static_cast<long>(SendMessageW(tree, TVM_GETCOUNT, 0, 0)),
+                static_cast<unsigned long long>(GetTickCount64() - searched));
     EXPECT_EQ(ControlText(GetDlgItem(panel, IDC_ADV_CRITERIA)),
               "Please double click on Building Name/Number to select address");
 
