@@ -512,6 +512,53 @@ TEST_F(LookupServerTest, LookupListsAndTheAdvancedSearchWithItsWildcard) {
     EXPECT_NE(Tag(refused, "errormessage").find("Incorrect Password"), std::string::npos);
 }
 
+// The advanced search reads only the units the word index finds for its street, town, organisation and
+// house-name words; it must list the addresses of reading every postcode (in postcode order rather than
+// by address: the rows are compared as sets).
+TEST_F(LookupServerTest, AdvancedSearchesThroughTheIndexListTheAddressesOfReadingEveryPostcode) {
+    LookupServerProcess scanning(folder_->File("lookup.db"), {"--scan-words"});
+    ClientRig rig = Demo();
+    auto listed = [&](const std::string& base, const std::map<std::string, std::string>& criteria) {
+        RequestAddress a(base + "/xmlservice/SearchForAddressAdv.aspx");
+        a.Add("coid", demo_.coid).Add("ps", demo_.password);
+        for (const auto& [name, value] : criteria) a.Add(name, value);
+        a.Add("username", "tester");
+        std::string records = Tag(rig.Get(a.Text()), "records");
+        std::vector<std::string> lines;
+        for (std::size_t at; (at = records.find("<l>")) != std::string::npos;) {
+            const std::size_t end = records.find("</id>", at);
+            lines.push_back(records.substr(at, end - at));
+            records.erase(0, end);
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    std::vector<std::map<std::string, std::string>> queries = {
+        {{"street", "qqqq"}, {"postcodearea", "AB"}}, {{"company", "ltd"}, {"postcodearea", "B"}}};
+    for (std::size_t p = 0; p < postcodes_.size(); p += 3) {
+        const auto rows = ReadReplyRows(rig.Search(postcodes_[p]).AddressData).rows;
+        if (rows.size() == 0) continue;
+        const std::string record = rig.Record(std::string(rows.id(0)), false);
+        const std::string line1 = Tag(record, "line1"), town = Tag(record, "town"), org = Tag(record, "organisation");
+        const std::string street = line1.substr(line1.find_first_not_of("0123456789 "));
+        const std::string area = postcodes_[p].substr(0, postcodes_[p].find_first_of("0123456789"));
+        queries.push_back({{"street", street}, {"town", town}});
+        queries.push_back({{"street", street.substr(0, 3) + "*"}, {"postcodearea", area}});
+        queries.push_back({{"house", "1*"}, {"town", town}});
+        if (!org.empty()) queries.push_back({{"company", org.substr(0, org.find(' '))}, {"county", Tag(record, "county")}});
+    }
+    std::size_t found = 0;
+    for (const auto& q : queries) {
+        std::string name;
+        for (const auto& [k, v] : q) name += k + "=" + v + " ";
+        SCOPED_TRACE(name);
+        const auto expected = listed(scanning.Base(), q);
+        EXPECT_EQ(listed(server_->Base(), q), expected);
+        found += expected.empty() ? 0 : 1;
+    }
+    EXPECT_GT(found, queries.size() / 2);
+}
+
 TEST_F(LookupServerTest, MalformedAndHostileRequestsGetWellFormedRefusals) {
     HttplibClient client;
     auto get = [&](const std::string& pathAndQuery) {

@@ -291,9 +291,25 @@ std::optional<Address> FindAddress(Connection& db, const std::string& id) {
     return rows.front();
 }
 
-std::vector<AdvancedItem> AdvancedSearch(Connection& db, const AdvancedCriteria& c, int& count) {
-    std::string sql = std::string(kUkSelect) + "WHERE 1 ";
+std::vector<AdvancedItem> AdvancedSearch(Connection& db, const AdvancedCriteria& c, int& count, bool wordIndex) {
+    // The word index finds the units whose street, locality and town, or whose organisations and house
+    // names, hold the criteria's words (each as a prefix), so that a street in a town reads those
+    // units only instead of every postcode; the criteria below still decide. Without a word the index
+    // can look for (house numbers, a county or a postcode area alone) the postcodes are scanned, the
+    // area by its range of the postcode index. Indexed, the rows come in postcode order.
+    std::string match;
+    const auto addMatch = [&](const std::string& text, const char* column) {
+        if (!wordIndex) return;
+        const std::string m = MatchExpression(SplitWords(UpperAscii(text)), column);
+        if (!m.empty()) match += (match.empty() ? "" : " AND ") + m;
+    };
+    addMatch(c.street, "thoroughfare");
+    addMatch(c.town, "thoroughfare");
+    addMatch(c.company, "premises");
+    addMatch(c.house, "premises");
+    std::string sql = match.empty() ? std::string(kUkSelect) + "WHERE 1 " : std::string(kUkIndexedSelect);
     std::vector<std::string> values;
+    if (!match.empty()) values.push_back(match);
     auto addWords = [&](const std::string& text, const char* hay) {
         const auto words = SplitWords(UpperAscii(text));
         for (size_t i = 0; i < words.size() && i < 8; ++i) {
@@ -319,7 +335,7 @@ std::vector<AdvancedItem> AdvancedSearch(Connection& db, const AdvancedCriteria&
         values.push_back(UpperAscii(c.postcodeArea) + ":");
         sql += "AND p.postcode < ?" + std::to_string(values.size()) + " ";
     }
-    sql += "ORDER BY a.id LIMIT " + std::to_string(kMaxRows);
+    sql += (match.empty() ? "ORDER BY a.id LIMIT " : "LIMIT ") + std::to_string(kMaxRows);
     Statement s(db.Handle(), sql);
     for (size_t i = 0; i < values.size(); ++i) s.Bind(static_cast<int>(i + 1), values[i]);
     const auto rows = Collect(s, false);

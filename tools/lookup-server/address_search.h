@@ -46,7 +46,8 @@ struct AdvancedItem {
     std::string text, id;
 };
 // Headings (one per street) and address lines; count is the number of address lines.
-std::vector<AdvancedItem> AdvancedSearch(Connection& db, const AdvancedCriteria& criteria, int& count);
+std::vector<AdvancedItem> AdvancedSearch(Connection& db, const AdvancedCriteria& criteria, int& count,
+                                         bool wordIndex = true);
 
 struct LookupLists {
     std::string areas, towns, counties;  // comma-separated

@@ -214,7 +214,7 @@ ServiceReply LookupService::AdvancedSearchPage(const Query& q, const ServiceRequ
     std::int64_t credits = ledger_.Credits(coid, account.credits);
     if (credits > 0)
         items = Bounded(*db, limits_.searchKilosteps, &broadSearches_, ClientKey(r.clientAddress),
-                        [&] { return AdvancedSearch(*db, c, count); });
+                        [&] { return AdvancedSearch(*db, c, count, wordIndex_); });
     if (count > 0) {
         if (ledger_.Charge(coid, account.credits, credits)) {
             std::vector<std::string_view> ids;
