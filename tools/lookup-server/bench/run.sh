@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The lookup server's benchmark: searches per second and latency of /AppQueryData.aspx for random known
 # postcodes of a large database, and in the same run the throughput of a trivial fixed-reply page of the
-# same server (/AppUpdateDailyTotals.aspx), with the server's peak memory.
+# same server (/AppUpdateDailyTotals.aspx) and the advanced search for the street and town of random
+# units (/xmlservice/SearchForAddressAdv.aspx), with the server's peak memory.
 # Usage: run.sh SERVER_BINARY KESTRO_TOOL DATABASE [SIZE] [DURATION]
 set -euo pipefail
 SERVER="$1"; TOOL="$2"; DB="$3"; SIZE="${4:-large}"; DURATION="${5:-20s}"
@@ -41,5 +42,14 @@ echo "== searches: wrk -t$THREADS -c$CONNECTIONS -d$DURATION --latency -s search
 KESTRO_POSTCODES="$WORK/bench-postcodes.txt" \
 KESTRO_QUERY_PREFIX="/kestrolookupadmin/AppQueryData.aspx?co=$DEMO_COID&ps=$PS&us=&pv=3.01&cu=UK&ho=&Postcode=" \
   wrk -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency -s "$HERE/search.lua" "$BASE"
+
+# Advanced searches as the lookup window sends them: the street and town of random postcode units.
+sqlite3 "$DB" "SELECT street, town FROM postcodes ORDER BY random() LIMIT 10000" |
+  sed -e 's/%/%25/g' -e 's/ /%20/g' -e 's/&/%26/g' -e "s/'/%27/g" -e 's/^\(.*\)|\(.*\)$/street=\1\&town=\2/' \
+  > "$WORK/bench-advanced.txt"
+echo "== advanced searches: wrk -t$THREADS -c$CONNECTIONS -d$DURATION --latency -s advanced.lua (street and town of random units)"
+KESTRO_QUERIES="$WORK/bench-advanced.txt" \
+KESTRO_QUERY_PREFIX="/kestrolookupadmin/xmlservice/SearchForAddressAdv.aspx?coid=$DEMO_COID&ps=$DEMO_Password&username=bench&" \
+  wrk -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency -s "$HERE/advanced.lua" "$BASE"
 
 echo "== server memory: $(grep -E 'VmHWM|VmRSS' /proc/$PID/status | tr -s ' \t' ' ' | tr '\n' ' ')"
