@@ -259,6 +259,7 @@ TEST_F(ResidentSession, AnAdvancedSearchFillsTheTreeAndALeafIsTypedIntoNotepad) 
     EXPECT_TRUE(rig.program.AdvancedInputLeft(AdvancedInput::Town).warning.empty());
     EXPECT_TRUE(advanced.panel.FindEnabled) << advanced.panel.TopWarning << advanced.panel.BottomWarning;
     rig.program.AdvancedFind();
+    EXPECT_EQ(rig.lookup.Label9.rfind("Lookup Credits: ", 0), 0u) << rig.lookup.Label9;
     const std::vector<ResultsNode>& nodes = advanced.panel.Tree.Nodes;
     ASSERT_GE(nodes.size(), 2u) << advanced.panel.BottomWarning;
     EXPECT_EQ(nodes.front().Key, "k1");

@@ -209,7 +209,13 @@ void ResidentProgram::CloseBox() {
     lookupActivation_.HideMeNow(false);
 }
 
-void ResidentProgram::AdvancedFind() { advanced_.Find(); }
+void ResidentProgram::AdvancedFind() {
+    // The credits left after the search go where a postcode search shows them: the credit line.
+    if (advanced_.Find() && !advanced_.search.CreditsDisplayText.empty()) {
+        window_.Label9 = advanced_.search.CreditsDisplayText;
+        window_.Label9Visible = true;
+    }
+}
 
 void ResidentProgram::AdvancedClose() { advanced_.Reset(); }
 

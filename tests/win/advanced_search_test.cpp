@@ -40,6 +40,41 @@ void StreetAndTown(const std::wstring& row, std::wstring& street, std::wstring& 
     street.erase(0, street.find_first_not_of(L"0123456789 "));
 }
 
+// The screen rectangle of a tree item of another process: TVM_GETITEMRECT reads the item from, and
+// writes the rectangle into, memory of the tree's own process.
+RECT ItemOnScreen(HWND tree, LPARAM item) {
+    RECT rect{};
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tree, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return rect;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
+    if (remote) {
+        WriteProcessMemory(process, remote, &item, sizeof item, nullptr);  // the item in, the rectangle out
+        if (SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote))) {
+            ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr);
+            MapWindowPoints(tree, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+        } else {
+            rect = RECT{};
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return rect;
+}
+
+// A double click of the user's mouse at the screen point.
+void DoubleClickAt(int x, int y) {
+    INPUT input[5] = {};
+    for (INPUT& i : input) i.type = INPUT_MOUSE;
+    input[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input[0].mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = input[3].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[2].mi.dwFlags = input[4].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(5, input, sizeof(INPUT));
+}
+
 TEST_F(ResidentProgram, AnAdvancedSearchByKeyboardTypesTheChosenLeafIntoNotepad) {
     ASSERT_TRUE(TestLookupServer());
     const std::string postcode = TestServerPostcode();
@@ -115,6 +150,26 @@ TEST_F(ResidentProgram, AnAdvancedSearchByKeyboardTypesTheChosenLeafIntoNotepad)
     EXPECT_NE(typed.find(streetText), std::string::npos) << typed;
     EXPECT_NE(typed.find(postcode), std::string::npos) << typed;
     EXPECT_FALSE(IsWindowVisible(main_));
+
+    // Again from the hot key, the criteria and the tree kept: Find, and a double click on the second leaf.
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    PressKeys({VK_MENU, 'V'});
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(panel); }, 10, [] { PumpMessages(20); }));
+    EXPECT_EQ(ControlText(GetDlgItem(panel, IDC_ADV_STREET)), streetText);
+    PostMessageW(panel, WM_COMMAND, MAKEWPARAM(IDC_ADV_FIND, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(panel, IDC_ADV_FIND)));
+    PumpMessages(500);
+    ASSERT_GT(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 2);
+    const auto first = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD,
+                                                        static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0))));
+    const auto second = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, first));
+    ASSERT_NE(second, 0);
+    const RECT r = ItemOnScreen(tree, second);
+    ASSERT_LT(r.left, r.right) << "no rectangle for the leaf";
+    notepad_.Clear();
+    DoubleClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    WaitUntil([&] { return (typed = notepad_.Text()).find(postcode) != std::string::npos; }, 15,
+              [] { PumpMessages(50); });
+    EXPECT_NE(typed.find(streetText), std::string::npos) << "double click delivered: \"" << typed << "\"";
 }
 
 }  // namespace

@@ -118,6 +118,11 @@ public:
         return win32::ToUtf8(std::wstring(buffer.data(), copied));
     }
 
+    // Empties notepad's text, as the user would select all and delete it.
+    void Clear() const {
+        SendMessageTimeoutW(edit_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_BLOCK, 2000, nullptr);
+    }
+
     // The text once it has stopped changing (input reaches notepad when it gets round to it).
     std::string SettledText() const {
         std::string last = Text();
