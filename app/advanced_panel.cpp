@@ -124,8 +124,9 @@ bool SameTree(const std::vector<ResultsNode>& a, const std::vector<ResultsNode>&
     return true;
 }
 
-// The tree afresh: each node's item data is its place in the nodes, for its key.
-void DrawTree(HWND tree, const std::vector<ResultsNode>& nodes) {
+}  // namespace
+
+void DrawResultsTree(HWND tree, const std::vector<ResultsNode>& nodes) {
     SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(tree);
     std::vector<HTREEITEM> items(nodes.size(), nullptr);
@@ -146,6 +147,8 @@ void DrawTree(HWND tree, const std::vector<ResultsNode>& nodes) {
     SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(tree, nullptr, TRUE);
 }
+
+namespace {
 
 // The key of the tree's selected node; empty when none.
 std::string SelectedKey(HWND panel, const PanelData& d) {
@@ -277,7 +280,7 @@ void RenderAdvancedPanel(HWND panel) {
     SetText(GetDlgItem(panel, IDC_ADV_BOTTOMWARNING), s.BottomWarning);
     ShowWindow(GetDlgItem(panel, IDC_ADV_BOTTOMWARNING), s.BottomWarningVisible ? SW_SHOWNA : SW_HIDE);
     if (!SameTree(s.Tree.Nodes, d->drawnTree)) {
-        DrawTree(GetDlgItem(panel, IDC_ADV_TREE), s.Tree.Nodes);
+        DrawResultsTree(GetDlgItem(panel, IDC_ADV_TREE), s.Tree.Nodes);
         d->drawnTree = s.Tree.Nodes;
     }
 

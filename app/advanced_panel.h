@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "advsearch/adv_search.h"
 
@@ -30,5 +31,8 @@ void RenderAdvancedPanel(HWND panel);
 bool AdvancedPanelEnter(HWND main);
 // The panel of the lookup window (null before it is made).
 HWND AdvancedPanelOf(HWND main);
+// Fills a tree-view control afresh with the results: each item's data is its place in the nodes,
+// headings expanded as the nodes say.
+void DrawResultsTree(HWND tree, const std::vector<ResultsNode>& nodes);
 
 }  // namespace kestro::app
