@@ -69,7 +69,9 @@ void LookupProgram::Render() {
     RenderAdvancedPanel(panel_);
     RenderMainWindow(main_);
     if (program_) {
-        // While the lookup lists download, the caption says so.
+        // While the lookup lists download, the caption says so. The window stays up meanwhile (the
+        // lists' state asks to hide it): hidden, it would hand the foreground back to the user's
+        // application in the middle of the lookup, and the caption already tells what happens.
         const std::string& busy = program_->Advanced().lists.window.BusyCaption;
         if (!busy.empty()) SetWindowTextW(main_, win32::ToWide(busy).c_str());
     }

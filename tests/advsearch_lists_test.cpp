@@ -217,6 +217,17 @@ TEST_F(Lists, TheVersionIsCheckedOncePerRunAndADifferentOneLeavesTheMarker) {
     }
 }
 
+// The first search of a run, before the lists were ever downloaded, finds no stored version and leaves
+// the marker; the download at the panel's first use fetches the current lists and takes it away.
+TEST_F(Lists, TheFirstDownloadTakesAwayTheMarkerOfTheSearchBeforeIt) {
+    lists.CheckForAddressUpdates("7.2");
+    ASSERT_TRUE(files.Exists(kUpdateFile));
+    server.replies = {kGoodLists};
+    lists.loadcombodata();
+    EXPECT_FALSE(files.Exists(kUpdateFile));
+    EXPECT_FALSE(lists.window.LoadNewListsVisible);
+}
+
 TEST_F(Lists, TheMarkerShowsTheButtonUntilKillUpdateFlag) {
     files.Put(kListFile, kGoodLists);
     files.Put(kVersionFile, VersionFile("7.1"));

@@ -108,6 +108,10 @@ bool LookupLists::UpdateList(bool quiet) {
         ReportFileError("write to", versionPath_);
         return false;
     }
+    // The lists just stored are the server's current ones: a marker of newer lists (written by a
+    // search before the first download, when no version was stored yet) would offer them again.
+    KillUpdateFlag();
+    window.LoadNewListsVisible = false;
     if (!quiet) link_.ui.ShowMessage(kUpdatedMessage, MessageIcon::Information, kAdvancedSearchTitle);
     return true;
 }
