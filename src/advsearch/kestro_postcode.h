@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/tags.h"
 #include "server/identity.h"
 #include "server/server_link.h"
 #include "server/talk_to_server.h"
@@ -91,6 +92,11 @@ public:
 
     // The reply text of a GET of address, or "TimeOut" when none came.
     std::string GetDataFromHTTPRequest(const std::string& address);
+    // The tag reading every reply goes through, offered here as well; it only forwards.
+    static std::string GetBetweenTags(std::string_view startTag, std::string& data, std::string_view endTag,
+                                      bool consume, std::string_view defaultValue) {
+        return kestro::GetBetweenTags(startTag, data, endTag, consume, defaultValue);
+    }
 
 private:
     void Clear();
