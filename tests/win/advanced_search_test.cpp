@@ -99,7 +99,8 @@ TEST_F(ResidentProgram, AnAdvancedSearchByKeyboardTypesTheChosenLeafIntoNotepad)
                HWND box = FindDialogOf(pid_, [&](HWND w) { return w != main_; }, 100);
                return box ? ControlText(box) + " / " + std::string(AllText(box).begin(), AllText(box).end()) : std::string("none");
            }();
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(main_, IDC_TXTFIND)));
+    // The search row makes way for the panel (drawn right after it).
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(GetDlgItem(main_, IDC_TXTFIND)); }, 15, [] { PumpMessages(20); }));
     HWND towns = GetDlgItem(panel, IDC_ADV_TOWN);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(GetDlgItem(panel, IDC_ADV_POSTCODEAREA), CB_GETCOUNT, 0, 0) > 0; },
                           15, [] { PumpMessages(20); }))
@@ -113,10 +114,14 @@ TEST_F(ResidentProgram, AnAdvancedSearchByKeyboardTypesTheChosenLeafIntoNotepad)
     PressKeys({VK_TAB});  // street
     TypeText(street);
     PressKeys({VK_TAB});  // town
-    ASSERT_TRUE(WaitUntil([&] { return IsChild(towns, FocusOf(main_)); }, 5, [] { PumpMessages(20); }));
+    ASSERT_TRUE(WaitUntil([&] { return IsChild(towns, FocusOf(main_)); }, 15, [] { PumpMessages(20); }))
+        << "focus on " << GetDlgCtrlID(FocusOf(main_)) << ", street box \"" << ControlText(GetDlgItem(panel, IDC_ADV_STREET))
+        << "\", building box \"" << ControlText(GetDlgItem(panel, IDC_ADV_BUILDING)) << "\", organisation box \""
+        << ControlText(organisation) << "\"";
     TypeText(town);
-    PumpMessages(200);
-    EXPECT_EQ(ControlText(towns), std::string(town.begin(), town.end()));
+    const std::string townText(town.begin(), town.end());
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(towns) == townText; }, 15, [] { PumpMessages(20); }))
+        << ControlText(towns);
     const ULONGLONG searched = GetTickCount64();
     PressKeys({VK_RETURN});  // Enter in a criterion runs the search
 
@@ -131,11 +136,15 @@ TEST_F(ResidentProgram, AnAdvancedSearchByKeyboardTypesTheChosenLeafIntoNotepad)
               "Please double click on Building Name/Number to select address");
 
     // To the tree by Tab, then the first leaf chosen with Enter.
-    for (int i = 0; i < 8 && FocusOf(main_) != tree; ++i) {
+    // One Tab at a time, each once the last has moved the focus (a busy machine is slow to take them).
+    std::string visited;
+    for (int i = 0; i < 10 && FocusOf(main_) != tree; ++i) {
+        HWND before = FocusOf(main_);
         PressKeys({VK_TAB});
-        PumpMessages(50);
+        WaitUntil([&] { return FocusOf(main_) != before; }, 10, [] { PumpMessages(20); });
+        visited += std::to_string(GetDlgCtrlID(FocusOf(main_))) + " ";
     }
-    ASSERT_EQ(FocusOf(main_), tree);
+    ASSERT_EQ(FocusOf(main_), tree) << "the focus went through " << visited;
     const auto heading = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
     const auto leaf = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, heading));
     ASSERT_NE(leaf, 0);
