@@ -151,6 +151,17 @@ TEST(LocalDataCsv, StopsAtTheFirstBadLineWithItsNumber) {
     }
 }
 
+// The sample beside the documentation stays readable, quoted fields and Welsh letters included.
+TEST(LocalDataCsv, TheDocumentedSampleReads) {
+    std::ifstream in(std::string(KESTRO_SOURCE_DIR) + "/docs/local-data-sample.csv", std::ios::binary);
+    ASSERT_TRUE(in);
+    const ReadResult result = ReadAll(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(result.problem, "");
+    ASSERT_EQ(result.rows.size(), 15u);
+    EXPECT_EQ(result.rows[8], Row("The \"Blue Heron\" Inn", "", "12", "Mill Lane", "Netherby", "Ashbridge", "Westmarsh",
+                                  "AB9 2QT"));
+}
+
 // Enough lines of varied length that the reader's buffer ends inside fields, quotes, doubled quotes
 // and CR LF pairs: every address comes back as written.
 TEST(LocalDataCsv, WrittenAddressesReadBackAcrossTheReadersBuffer) {
