@@ -65,6 +65,7 @@ std::string& LocalAddressCsvReader::NewField() {
 bool LocalAddressCsvReader::ReadLine() {
     count_ = 0;
     lineStart_ = line_;
+    highBytes_ = false;
     if (Peek() < 0) {
         if (in_.bad()) return Fail(line_, "the file could not be read on from here");
         return false;
@@ -74,6 +75,7 @@ bool LocalAddressCsvReader::ReadLine() {
     std::size_t bytes = 0;
     for (;;) {
         const int c = Get();
+        highBytes_ |= c >= 0x80;
         if (c < 0) {
             if (in_.bad()) return Fail(line_, "the file could not be read on from here");
             if (state == State::Quoted)
@@ -149,7 +151,8 @@ bool LocalAddressCsvReader::Next(LocalAddressRow& row) {
     if (count_ != kLocalAddressCsvColumns)
         return Fail(lineStart_, std::to_string(count_) + (count_ == 1 ? " column" : " columns") + " where " +
                                     std::to_string(kLocalAddressCsvColumns) + " are expected");
-    for (std::size_t i = 0; i < count_; ++i) {
+    // Most lines are ASCII alone, and so UTF-8 without looking further.
+    for (std::size_t i = 0; highBytes_ && i < count_; ++i) {
         if (!IsValidUtf8(fields_[i])) return Fail(lineStart_, std::string("the ") + kColumnNames[i] + " is not valid UTF-8");
     }
     std::string& postcode = fields_[7];

@@ -56,6 +56,7 @@ private:
     long long lineStart_ = 0;  // the line the last line read began on
     std::vector<std::string> fields_;
     std::size_t count_ = 0;
+    bool highBytes_ = false;  // the line holds a byte beyond ASCII
     long long rows_ = 0;
     std::string problem_;
     long long problemLine_ = 0;
