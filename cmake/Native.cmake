@@ -48,7 +48,7 @@ add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 add_executable(unit_tests ${KESTRO_UNIT_TEST_SOURCES})
 kestro_warnings(unit_tests)
 target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(unit_tests PRIVATE kestro_core_san GTest::gmock GTest::gtest_main Threads::Threads)
+target_link_libraries(unit_tests PRIVATE kestro_core_san GTest::gmock GTest::gtest_main SQLite::SQLite3 Threads::Threads)
 target_compile_definitions(unit_tests PRIVATE
   KESTRO_TOOL_PATH="$<TARGET_FILE:kestro-tool>"
   KESTRO_LOOKUP_SERVER_PATH="$<TARGET_FILE:lookup-server>"

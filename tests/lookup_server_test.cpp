@@ -990,7 +990,7 @@ TEST(LookupServerCommandLine, CommandsOnTheDataRefuseAMissingDatabase) {
     const std::string db = folder.File("missing.db");
     const std::vector<std::string> commands[] = {
         {"--demo-account"}, {"--list-postcodes", "5"}, {"--list-zips", "5"}, {"--credits", "10001"},
-        {"--add-credits", "10001", "5"},
+        {"--add-credits", "10001", "5"}, {"--export-csv", folder.File("missing.csv")},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command[0]);

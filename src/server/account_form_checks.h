@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/uk_postcode.h"
+
 namespace kestro {
 
 // How a form's button ends: done (the dialog closes), or not, with the field to put the focus in
@@ -26,9 +28,6 @@ inline constexpr int kAccountNumberLimit = 10;  // the digits of a 32-bit number
 // name@domain.tld: one "@", no blanks, a name before it and a domain of at least two labels of
 // letters, digits and hyphens after it.
 bool LooksLikeEmailAddress(std::string_view text);
-// A UK postcode in any case, the blank before the inward code optional: A9 9AA, A99 9AA, AA9 9AA,
-// AA99 9AA, A9A 9AA, AA9A 9AA, and GIR 0AA.
-bool LooksLikeUkPostcode(std::string_view text);
 // A US ZIP code: five digits, or ZIP+4 (12345-6789).
 bool LooksLikeZipCode(std::string_view text);
 
@@ -49,9 +48,5 @@ std::string FieldProblem(std::string_view name, std::string_view text, FieldKind
 std::string NewPasswordProblem(std::string_view password);
 // The message when a password and its confirmation differ; "" when they are the same.
 std::string ConfirmationProblem(std::string_view password, std::string_view confirmation);
-
-// A UK postcode as the post office writes it (upper case, one blank before the inward code); any
-// other text trimmed of blanks and otherwise kept.
-std::string TidyPostcode(std::string_view text);
 
 }  // namespace kestro

@@ -37,6 +37,7 @@ void PrintUsage(std::ostream& out) {
            "       lookup-server [--db FILE] --list-postcodes N  print N UK postcodes of the database\n"
            "       lookup-server [--db FILE] --list-zips N       print N US ZIP codes of the database\n"
            "       lookup-server [--db FILE] --generate-only     create the database and exit\n"
+           "       lookup-server [--db FILE] --export-csv FILE   write its UK addresses as local address data (CSV)\n"
            "       lookup-server [--db FILE] --credits COID      print the account's credits left\n"
            "       lookup-server [--db FILE] --add-credits COID N  add N credits (N below 0 takes them away, down\n"
            "                                                     to none left) and print the credits left; a server\n"
@@ -46,8 +47,8 @@ void PrintUsage(std::ostream& out) {
         << " in the current folder.\n"
            "--scan-words looks for words by reading all addresses instead of the word index (slow; to compare).\n"
            "Without the database file, a new one is generated with sample data of the given size and seed;\n"
-           "--demo-account, --list-postcodes, --list-zips, --credits and --add-credits work on the data of a\n"
-           "database that is there, and refuse a missing one.\n"
+           "--demo-account, --list-postcodes, --list-zips, --export-csv, --credits and --add-credits work on the\n"
+           "data of a database that is there, and refuse a missing one.\n"
            "--port 0 listens on any free port; the address served is printed as \"Listening on URL\".\n"
            "Limits (per client address: its IPv4 address or IPv6 /64 network):\n"
            "  --account-failures N         failed logins to one account before it backs off (default 5)\n"
@@ -65,7 +66,8 @@ void PrintUsage(std::ostream& out) {
 
 bool NeedsExistingDatabase(const CommandLine& options) {
     if (options.generateOnly) return false;
-    return options.demoAccount || options.listCount >= 0 || options.zipCount >= 0 || options.creditsCoid > 0;
+    return options.demoAccount || options.listCount >= 0 || options.zipCount >= 0 || !options.exportCsv.empty() ||
+           options.creditsCoid > 0;
 }
 
 bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& problem) {
@@ -161,6 +163,13 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::s
         } else if (arg == "--list-zips") {
             if (!takeNumber(0, LLONG_MAX, "a whole number (0 or more)")) return false;
             out.zipCount = static_cast<long long>(n);
+        } else if (arg == "--export-csv") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                problem = "--export-csv needs a file name";
+                return false;
+            }
+            out.exportCsv = value;
         } else if (arg == "--credits") {
             if (!takeNumber(1, LLONG_MAX, "an account number")) return false;
             out.creditsCoid = static_cast<long long>(n);

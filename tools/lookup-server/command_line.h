@@ -24,6 +24,7 @@ struct CommandLine {
     bool generateOnly = false;
     long long listCount = -1;  // --list-postcodes N; -1 when not asked for
     long long zipCount = -1;   // --list-zips N; -1 when not asked for
+    std::string exportCsv;     // --export-csv FILE; "" when not asked for
     // --credits COID, --add-credits COID N: the account (0 when neither is asked for), and N.
     long long creditsCoid = 0;
     long long addCredits = 0;
@@ -31,7 +32,7 @@ struct CommandLine {
 };
 
 // Whether the command line works on the data of a database that is there: it reads it (the demo
-// account, postcodes, ZIP codes, an account's credits) or changes an account's credits. A missing
+// account, postcodes, ZIP codes, the CSV export, an account's credits) or changes an account's credits. A missing
 // database is then an error, not one to generate.
 bool NeedsExistingDatabase(const CommandLine& options);
 

@@ -1,6 +1,7 @@
 // lookup-server: the reference lookup server, over an embedded SQLite database of generated
 // sample data.
 #include <malloc.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include "charge_book.h"
 #include "command_line.h"
+#include "csv_export.h"
 #include "database_check.h"
 #include "definitions_data.h"
 #include "http_server.h"
@@ -103,11 +105,17 @@ int main(int argc, char** argv) {
             CreateSampleDatabase(dbPath, options.sample, &std::cerr);
         }
         CheckDatabase(dbPath);
-        if (options.demoAccount || options.listCount >= 0 || options.zipCount >= 0 || options.generateOnly) {
+        if (options.demoAccount || options.listCount >= 0 || options.zipCount >= 0 || !options.exportCsv.empty() ||
+            options.generateOnly) {
             Connection db(dbPath, false);
             if (options.demoAccount) PrintDemoAccount(db);
             if (options.listCount >= 0) ListPostcodes(db, options.listCount);
             if (options.zipCount >= 0) ListZips(db, options.zipCount);
+            if (!options.exportCsv.empty()) {
+                // The progress line only for a person watching: in a log it would be noise.
+                const long long n = ExportCsv(db, options.exportCsv, isatty(STDERR_FILENO) ? &std::cerr : nullptr);
+                std::cout << n << " addresses written to " << options.exportCsv << "\n";
+            }
             return 0;
         }
         if (options.creditsCoid > 0) {
