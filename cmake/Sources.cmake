@@ -1,6 +1,6 @@
 # Source lists by subsystem. Each folder's .cpp files belong to it; a new file needs no edit here, a
 # new subsystem folder is added to this list.
-set(KESTRO_CORE_DIRS common lookup interfacing shell server delivery advsearch)
+set(KESTRO_CORE_DIRS common lookup localdata interfacing shell server delivery advsearch)
 set(KESTRO_CORE_SOURCES "")
 foreach(dir IN LISTS KESTRO_CORE_DIRS)
   file(GLOB _files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
