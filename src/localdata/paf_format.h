@@ -1,0 +1,69 @@
+#pragma once
+// The layout of the local address-data files (docs/local-data-format.md): the header's fields and
+// their places, the sizes of the fixed records, and the little-endian reads and writes and the
+// checksum that the writer and the reader share.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestro::localdata {
+
+enum class PafKind : std::uint32_t { Full = 1, Thoroughfare = 2 };
+
+inline constexpr char kMagic[8] = {'K', 'P', 'A', 'F', 'D', 'A', 'T', 'A'};
+inline constexpr std::uint32_t kFormatVersion = 1;
+
+inline constexpr std::size_t kHeaderSize = 128;
+// Places of the header's fields.
+inline constexpr std::size_t kAtVersion = 8;
+inline constexpr std::size_t kAtKind = 12;
+inline constexpr std::size_t kAtFileSize = 16;
+inline constexpr std::size_t kAtChecksum = 24;
+inline constexpr std::size_t kAtEntryCount = 32;  // entries of the postcode index
+inline constexpr std::size_t kAtAddressCount = 36;
+inline constexpr std::size_t kAtStringCount = 40;
+inline constexpr std::size_t kAtSections = 48;  // four (offset, size) pairs of 64-bit values
+
+enum Section : std::size_t { kStringOffsets = 0, kStringBytes = 1, kPostcodeIndex = 2, kAddressRecords = 3 };
+inline constexpr std::size_t kSectionCount = 4;
+
+// One entry of the postcode index: the postcode, NUL-padded to 8 bytes, then the first address
+// record, the number of records, and the string ids of street, locality, town and county.
+inline constexpr std::size_t kPostcodeKeySize = 8;
+inline constexpr std::size_t kPostcodeEntrySize = 32;
+// One address record: string ids of organisation and building name, then the house number (0: none).
+inline constexpr std::size_t kAddressRecordSize = 12;
+
+inline std::uint32_t ReadU32(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+inline std::uint64_t ReadU64(const char* p) {
+    return static_cast<std::uint64_t>(ReadU32(p)) | static_cast<std::uint64_t>(ReadU32(p + 4)) << 32;
+}
+inline void PutU32(char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+inline void PutU64(char* p, std::uint64_t v) {
+    PutU32(p, static_cast<std::uint32_t>(v));
+    PutU32(p + 4, static_cast<std::uint32_t>(v >> 32));
+}
+
+// The checksum of the bytes after the header: FNV-1a over 64-bit little-endian words (the last,
+// partial word a byte at a time), so that checking a file of hundreds of megabytes at open takes a
+// fraction of a second. Fed in pieces, it gives the same value as over the whole.
+class Checksum {
+public:
+    void Add(std::string_view bytes);
+    std::uint64_t Value() const;
+
+private:
+    static constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+    char pending_[8] = {};
+    std::size_t pendingSize_ = 0;
+};
+
+}  // namespace kestro::localdata

@@ -1,0 +1,309 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "localdata/paf_reader.h"
+#include "localdata/paf_writer.h"
+#include "localdata/postcode_text.h"
+#include "platform/fake/memory_mapped_file.h"
+#include "platform/stdfs/posix_mapped_file.h"
+
+namespace kestro::localdata {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+PafAddress Addr(std::string postcode, std::uint32_t number, std::string street, std::string building = "",
+                std::string organisation = "") {
+    PafAddress a;
+    a.postcode = std::move(postcode);
+    a.number = number;
+    a.street = std::move(street);
+    a.building = std::move(building);
+    a.organisation = std::move(organisation);
+    a.locality = "Old Town";
+    a.town = "Aberton";
+    a.county = "Shireshire";
+    return a;
+}
+
+// Postcodes out of order and in several spellings; one postcode whose addresses change street and
+// back; a postcode of a longer outward code that shares the first characters; one that is no postcode.
+std::vector<PafAddress> SampleAddresses() {
+    PafAddress mill = Addr("AB1 1JL", 5, "Mill Lane");
+    mill.locality = "";
+    return {
+        Addr("ab11jl", 1, "High Street"),
+        Addr("AB1 1JL", 2, "High Street"),
+        mill,
+        Addr("AB1  1JL", 12, "High Street"),
+        Addr("AB1 1JL", 0, "High Street", "Rose Cottage"),
+        Addr("AB1 1JL", 3, "High Street", "", "Acme Ltd"),
+        Addr("AB1 2XY", 7, "Station Road"),
+        Addr("AB12 3CD", 9, "Long Row"),
+        Addr("AB1 1AA", 4, "Church Walk"),
+        Addr("not a postcode", 1, "Nowhere"),
+    };
+}
+
+const std::vector<std::string> kAb11jl = {
+    "1 High Street, Old Town, Aberton, AB1 1JL",
+    "2 High Street, Old Town, Aberton, AB1 1JL",
+    "5 Mill Lane, Aberton, AB1 1JL",
+    "12 High Street, Old Town, Aberton, AB1 1JL",
+    "Rose Cottage, High Street, Old Town, Aberton, AB1 1JL",
+    "Acme Ltd, 3 High Street, Old Town, Aberton, AB1 1JL",
+};
+
+std::vector<std::string> Lines(const std::vector<PafAddress>& rows) {
+    std::vector<std::string> lines;
+    for (const auto& a : rows) lines.push_back(DisplayLine(a));
+    return lines;
+}
+
+template <typename... Parts>
+std::vector<std::string> Join(const Parts&... parts) {
+    std::vector<std::string> all;
+    (all.insert(all.end(), parts.begin(), parts.end()), ...);
+    return all;
+}
+
+class LocalDataFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("kestro-localdata-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+        full = (dir / "PAF_FULL.dat").string();
+        thoroughfare = (dir / "PAF_THOURGHFARE.dat").string();
+        const PafWriteResult w = WritePafFile(full, PafKind::Full, SampleAddresses());
+        ASSERT_TRUE(w.ok) << w.error;
+        EXPECT_EQ(w.postcodes, 4u);
+        EXPECT_EQ(w.addresses, 9u);
+        EXPECT_EQ(w.skipped, 1u);
+        const PafWriteResult t = WritePafFile(thoroughfare, PafKind::Thoroughfare, SampleAddresses());
+        ASSERT_TRUE(t.ok) << t.error;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir;
+    std::string full, thoroughfare;
+};
+
+TEST_F(LocalDataFile, SearchesListTheRowsTheServerWouldList) {
+    PafReader reader(std::make_unique<PosixMappedFile>());
+    ASSERT_TRUE(reader.Open(full, PafKind::Full)) << reader.Error();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> ab11aa = {"4 Church Walk, Old Town, Aberton, AB1 1AA"};
+    const std::vector<std::string> ab12xy = {"7 Station Road, Old Town, Aberton, AB1 2XY"};
+    const std::vector<Case> cases = {
+        {"a postcode lists its addresses in their written order", "AB1 1JL", kAb11jl},
+        {"lower case without the blank", "ab11jl", kAb11jl},
+        {"blanks around and inside", "  AB1   1JL ", kAb11jl},
+        {"a house number matches whole", "AB1 1JL, 1", {kAb11jl[0]}},
+        {"a longer house number", "AB1 1JL,12", {kAb11jl[3]}},
+        {"a house name by its beginning, in any case", "ab1 1jl, rose", {kAb11jl[4]}},
+        {"an organisation by its beginning", "AB1 1JL, acme", {kAb11jl[5]}},
+        {"a premise that matches nothing lists the postcode", "AB1 1JL, 99", kAb11jl},
+        {"a sector lists its postcodes in order", "ab1 1", Join(ab11aa, kAb11jl)},
+        {"an outward code leaves the longer outward code out", "AB1", Join(ab11aa, kAb11jl, ab12xy)},
+        {"the longer outward code", "ab12", {"9 Long Row, Old Town, Aberton, AB12 3CD"}},
+        {"an unknown postcode", "ZZ9 9ZZ", {}},
+        {"a sector without postcodes", "AB1 9", {}},
+        {"words of an address are not looked up locally", "High Street", {}},
+        {"a ZIP code", "90210", {}},
+        {"nothing", "", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Lines(reader.Search(c.text)), c.expected) << c.name;
+
+    EXPECT_EQ(reader.FindOutward("AB1", 2).size(), 2u) << "the row limit";
+    const auto rose = reader.FindPostcode("ab1 1jl");
+    ASSERT_EQ(rose.size(), 6u);
+    const AddressLines lines = LinesOf(rose[4]);
+    EXPECT_EQ(lines.line1, "Rose Cottage");
+    EXPECT_EQ(lines.line2, "High Street");
+    EXPECT_EQ(lines.line3, "Old Town");
+    EXPECT_EQ(lines.county, "Shireshire");
+}
+
+TEST_F(LocalDataFile, ThoroughfareFileKeepsTheFirstThoroughfareOfEachPostcode) {
+    PafReader reader(std::make_unique<PosixMappedFile>());
+    ASSERT_TRUE(reader.Open(thoroughfare, PafKind::Thoroughfare)) << reader.Error();
+    const auto found = reader.FindThoroughfare("ab11jl, 12");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->street, "High Street");
+    EXPECT_EQ(found->locality, "Old Town");
+    EXPECT_EQ(found->town, "Aberton");
+    EXPECT_EQ(found->county, "Shireshire");
+    EXPECT_EQ(found->postcode, "AB1 1JL");
+    EXPECT_FALSE(reader.FindThoroughfare("ZZ9 9ZZ").has_value());
+    EXPECT_FALSE(reader.FindThoroughfare("AB1").has_value());
+    EXPECT_EQ(reader.AddressCount(), 0u);
+}
+
+TEST_F(LocalDataFile, RefusesDamagedFilesNamingTheFileAndTheFault) {
+    const std::string good = Bytes(full);
+    const std::string size = std::to_string(good.size());
+    auto truncated = [&](std::size_t n) { return [n](std::string& b) { b.resize(n); }; };
+    auto flip = [](std::size_t at) { return [at](std::string& b) { b[at < b.size() ? at : b.size() - 1] ^= 0x20; }; };
+    auto put32 = [](std::size_t at, std::uint32_t v) { return [at, v](std::string& b) { PutU32(&b[at], v); }; };
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        PafKind kind;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"an empty file", truncated(0), PafKind::Full, "is truncated: 0 bytes, shorter than its header"},
+        {"inside the magic", truncated(5), PafKind::Full, "is truncated: 5 bytes, shorter than its header"},
+        {"inside the header", truncated(100), PafKind::Full, "is truncated: 100 bytes, shorter than its header"},
+        {"after the header", truncated(kHeaderSize), PafKind::Full, "is truncated: 128 bytes of " + size},
+        {"the last byte gone", truncated(good.size() - 1), PafKind::Full,
+         "is truncated: " + std::to_string(good.size() - 1) + " bytes of " + size},
+        {"a byte added", [](std::string& b) { b += 'x'; }, PafKind::Full,
+         "is damaged: " + std::to_string(good.size() + 1) + " bytes where its header says " + size},
+        {"a flipped byte in the index", flip(kHeaderSize + 3), PafKind::Full, "is damaged: its checksum does not match"},
+        {"a flipped byte in the strings", flip(good.size() - 1), PafKind::Full,
+         "is damaged: its checksum does not match"},
+        {"another program's file", [](std::string& b) { b[0] = 'P'; }, PafKind::Full,
+         "is not an address-data file (its first bytes are wrong)"},
+        {"a newer format", put32(kAtVersion, 2), PafKind::Full,
+         "has format version 2; this program reads version 1"},
+        {"the thoroughfare file's kind expected", [](std::string&) {}, PafKind::Thoroughfare,
+         "holds full addresses, not thoroughfares"},
+        {"an unknown kind", put32(kAtKind, 9), PafKind::Full,
+         "holds an unknown kind of data (9), not full addresses"},
+        {"a section beyond the end", put32(kAtSections + 16 * kStringBytes, 0x7fffffff), PafKind::Full,
+         "is damaged: its string bytes lie outside the file"},
+        {"a count that does not fit its section", put32(kAtAddressCount, 1000), PafKind::Full,
+         "is damaged: the size of its address records does not match their count"},
+    };
+    for (const auto& c : cases) {
+        auto file = std::make_unique<MemoryMappedFile>();
+        std::string bytes = good;
+        c.damage(bytes);
+        file->files["PAF_FULL.dat"] = bytes;
+        PafReader reader(std::move(file));
+        EXPECT_FALSE(reader.Open("PAF_FULL.dat", c.kind)) << c.name;
+        EXPECT_EQ(reader.Error(), "The address-data file PAF_FULL.dat " + c.message + ".") << c.name;
+        EXPECT_TRUE(reader.Search("AB1 1JL").empty()) << c.name;
+    }
+
+    PafReader missing(std::make_unique<PosixMappedFile>());
+    EXPECT_FALSE(missing.Open((dir / "absent.dat").string(), PafKind::Full));
+    EXPECT_THAT(missing.Error(), StartsWith("The address-data file " + (dir / "absent.dat").string() + " can't be read ("));
+}
+
+// A file whose checksum was made to fit damaged contents: entries and strings that point beyond their
+// sections give fewer rows or empty texts, never a read past the end.
+TEST_F(LocalDataFile, EntriesPointingOutsideTheirSectionsReadNothing) {
+    std::string bytes = Bytes(full);
+    const std::size_t index = ReadU64(&bytes[kAtSections + 16 * kPostcodeIndex]);
+    const std::size_t offsets = ReadU64(&bytes[kAtSections + 16 * kStringOffsets]);
+    PutU32(&bytes[index + 12], 0xFFFFFFF0u);                       // AB1 1AA: a record count past the end
+    PutU32(&bytes[index + kPostcodeEntrySize + 16], 0xFFFFFFFFu);  // AB1 1JL's first run: street id unknown
+    PutU32(&bytes[offsets + 4 * 2], 0x7FFFFFFFu);                   // string 2 ends far past the bytes
+    Checksum sum;
+    sum.Add(std::string_view(bytes).substr(kHeaderSize));
+    PutU64(&bytes[kAtChecksum], sum.Value());
+    auto file = std::make_unique<MemoryMappedFile>();
+    file->files["f"] = bytes;
+    PafReader reader(std::move(file));
+    ASSERT_TRUE(reader.Open("f", PafKind::Full)) << reader.Error();
+    EXPECT_TRUE(reader.FindPostcode("AB1 1AA").empty());
+    const auto rows = reader.FindPostcode("AB1 1JL");
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0].street, "");
+    EXPECT_EQ(rows[2].street, "Mill Lane");
+}
+
+TEST_F(LocalDataFile, SearchTextsOfAnyLengthOrGarbageFindNothing) {
+    PafReader reader(std::make_unique<PosixMappedFile>());
+    ASSERT_TRUE(reader.Open(full, PafKind::Full)) << reader.Error();
+    std::vector<std::string> texts = {std::string(100000, 'A'), "AB1 " + std::string(100000, '1'),
+                                      std::string("AB1\0 1JL", 8), ",,,,", "AB1 1JL" + std::string(100000, ' ') + "X",
+                                      "\xff\xfe\x80", "AB1 1JLL", "A1 1", "*", "%_'\""};
+    std::mt19937 random(12345);
+    for (int i = 0; i < 2000; ++i) {
+        std::string t(random() % 12, ' ');
+        for (char& c : t) c = static_cast<char>(random() % 256);
+        texts.push_back(t);
+    }
+    for (const auto& t : texts) {
+        if (!NormalisePostcode(t.substr(0, t.find(','))).empty()) continue;  // a random postcode of the file may list
+        EXPECT_TRUE(reader.Search(t).empty()) << t.substr(0, 40);
+        EXPECT_FALSE(reader.FindThoroughfare(t).has_value()) << t.substr(0, 40);
+    }
+}
+
+TEST_F(LocalDataFile, WritingReplacesTheFileWhole) {
+    const PafWriteResult w = WritePafFile(full, PafKind::Full, {Addr("CD2 2EF", 1, "New Road")});
+    ASSERT_TRUE(w.ok) << w.error;
+    EXPECT_FALSE(fs::exists(full + ".tmp"));
+    PafReader reader(std::make_unique<PosixMappedFile>());
+    ASSERT_TRUE(reader.Open(full, PafKind::Full)) << reader.Error();
+    EXPECT_TRUE(reader.Search("AB1 1JL").empty());
+    EXPECT_EQ(Lines(reader.Search("cd22ef")), std::vector<std::string>{"1 New Road, Old Town, Aberton, CD2 2EF"});
+
+    const std::string nowhere = (dir / "no-such-folder" / "PAF_FULL.dat").string();
+    const PafWriteResult failed = WritePafFile(nowhere, PafKind::Full, SampleAddresses());
+    EXPECT_FALSE(failed.ok);
+    EXPECT_THAT(failed.error, HasSubstr(nowhere));
+}
+
+TEST(PostcodeText, NormalisesEverySpellingOfAPostcode) {
+    struct Case {
+        const char* name;
+        std::string text, expected;
+    };
+    const std::vector<Case> cases = {
+        {"lower case without the blank", "ab11jl", "AB1 1JL"},
+        {"two blanks", "AB1  1JL", "AB1 1JL"},
+        {"blanks around", " ab1 1jl\t", "AB1 1JL"},
+        {"letter at the end of the outward code", "sw1a1aa", "SW1A 1AA"},
+        {"shortest", "M11AE", "M1 1AE"},
+        {"longest", "EC1A1BB", "EC1A 1BB"},
+        {"an outward code alone", "AB1", ""},
+        {"an inward code short of a letter", "AB1 1J", ""},
+        {"a letter too many", "AB1 1JLX", ""},
+        {"a digit first", "1AB 1JL", ""},
+        {"nothing", "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NormalisePostcode(c.text), c.expected) << c.name;
+}
+
+TEST(LocalDataFormat, ChecksumGivesTheSameValueFedInPieces) {
+    std::string bytes;
+    for (int i = 0; i < 37; ++i) bytes += static_cast<char>(i * 7);
+    Checksum whole;
+    whole.Add(bytes);
+    for (std::size_t cut : {0, 1, 3, 8, 9, 20, 36, 37}) {
+        Checksum pieces;
+        pieces.Add(std::string_view(bytes).substr(0, cut));
+        pieces.Add(std::string_view(bytes).substr(cut, 2));
+        pieces.Add(std::string_view(bytes).substr(std::min<std::size_t>(cut + 2, bytes.size())));
+        EXPECT_EQ(pieces.Value(), whole.Value()) << "cut at " << cut;
+    }
+    Checksum other;
+    other.Add(bytes.substr(1));
+    EXPECT_NE(other.Value(), whole.Value());
+}
+
+}  // namespace
+}  // namespace kestro::localdata
