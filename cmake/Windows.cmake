@@ -47,6 +47,9 @@ if(MINGW)
   target_link_options(KestroLookup PRIVATE -municode)
 endif()
 
+# The standard-library implementations serve the Windows tools too, but for the POSIX ones (a memory
+# map through mmap): Windows has its own in platform/win32.
+list(FILTER KESTRO_STDFS_SOURCES EXCLUDE REGEX "/posix_[^/]*\\.cpp$")
 add_executable(kestro-tool ${KESTRO_TOOL_SOURCES} ${KESTRO_STDFS_SOURCES})
 kestro_warnings(kestro-tool)
 target_link_libraries(kestro-tool PRIVATE kestro_win32)
