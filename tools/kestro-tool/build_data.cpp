@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,22 @@ std::uintmax_t SizeOf(const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(PathOf(path), ec);
     return ec ? 0 : size;
+}
+
+// The line ends of the files: at least their addresses (more only by line breaks inside quotes), so
+// that the list of addresses is allocated once at about its size. Grown by doubling instead, its
+// spare half alone would be gigabytes for the largest exports.
+std::size_t LinesOf(const std::vector<std::string>& paths) {
+    std::size_t lines = 0;
+    std::vector<char> buffer(1 << 20);
+    for (const std::string& path : paths) {
+        std::ifstream in(PathOf(path), std::ios::binary);
+        while (in) {
+            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            lines += static_cast<std::size_t>(std::count(buffer.data(), buffer.data() + in.gcount(), '\n'));
+        }
+    }
+    return lines;
 }
 
 // Reads every address of one CSV file onto addresses. False with the message printed at a bad line
@@ -90,6 +107,7 @@ int BuildData(const Args& args, std::ostream& out, std::ostream& err) {
     const auto started = std::chrono::steady_clock::now();
     const bool progress = StderrIsTerminal();
     std::vector<localdata::PafAddress> addresses;
+    addresses.reserve(LinesOf(csvFiles) + 1);
     for (const std::string& csv : csvFiles) {
         if (!ReadCsv(csv, addresses, progress, err)) {
             err << "kestro-tool build-data: no data files written\n";
