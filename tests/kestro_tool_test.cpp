@@ -55,7 +55,8 @@ TEST(KestroTool, HelpListsEveryCommandOnStdout) {
         for (const char* usage : {"kestro-tool scramble TEXT\n", "kestro-tool unscramble TEXT\n",
                                   "kestro-tool rows FILE\n", "kestro-tool keys SEQUENCE\n",
                                   "kestro-tool match [--install-path DIR] --title T", "kestro-tool play --definition DEF",
-                                  "kestro-tool find [--server BASE] [--install-path DIR]"}) {
+                                  "kestro-tool find [--server BASE] [--install-path DIR]",
+                                  "kestro-tool build-data CSV... --out DIR\n", "kestro-tool local-find DIR TEXT|-\n"}) {
             EXPECT_NE(run.out.find(usage), std::string::npos) << help << ": " << usage << "\n" << run.out;
         }
     }

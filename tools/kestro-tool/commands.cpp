@@ -33,6 +33,14 @@ const std::vector<Command>& Commands() {
          " ZZ99 lists the test rows without asking the server",
          "0 addresses listed, 1 no addresses found, 2 usage, 3 no reply from the server, 4 the server refused the"
          " search"},
+        {"build-data", BuildData, "CSV... --out DIR",
+         "builds DIR\\PAF_FULL.dat and DIR\\PAF_THOURGHFARE.dat, the local address data, from CSV files"
+         " (docs/local-data-csv.md)",
+         "0 built, 1 a bad CSV line or a file that can't be read or written (no data file written), 2 usage"},
+        {"local-find", LocalFind, "DIR TEXT|-",
+         "the rows a search of the local data in DIR lists (row number TAB line); - reads one search a line"
+         " from standard input",
+         "0 addresses listed, 1 no addresses found, 2 usage, 3 DIR\\PAF_FULL.dat refused"},
 #ifdef _WIN32
         {"send", Send, "[--delay-ms N] SEQUENCE", "types a key sequence into the focused window"},
         {"window-info", WindowInfo, "[--delay-ms N]", "the window information of the foreground window"},

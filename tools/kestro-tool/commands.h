@@ -17,6 +17,8 @@ int Match(const Args& args, std::ostream& out, std::ostream& err);
 int CheckDefinitions(const Args& args, std::ostream& out, std::ostream& err);
 int Play(const Args& args, std::ostream& out, std::ostream& err);
 int Find(const Args& args, std::ostream& out, std::ostream& err);
+int BuildData(const Args& args, std::ostream& out, std::ostream& err);
+int LocalFind(const Args& args, std::ostream& out, std::ostream& err);
 #ifdef _WIN32
 int Send(const Args& args, std::ostream& out, std::ostream& err);
 int SendCommand(const Args& args, std::ostream& out, std::ostream& err);

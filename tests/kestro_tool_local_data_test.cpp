@@ -1,0 +1,122 @@
+// kestro-tool build-data and local-find: local data files built from CSV text and searched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "native_tool_runner.h"
+
+namespace {
+
+using kestro::testing::RunKestroTool;
+using kestro::testing::ToolRun;
+
+const std::string kSample = std::string(KESTRO_SOURCE_DIR) + "/docs/local-data-sample.csv";
+
+std::filesystem::path FreshDir(const std::string& name) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The sample built once for every search below.
+class LocalData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = FreshDir("local_data_sample").string();
+        const ToolRun run = RunKestroTool({"build-data", kSample, "--out", dir_});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("postcodes: 3\naddresses: 15\n"), std::string::npos) << run.out;
+    }
+    static std::string dir_;
+};
+std::string LocalData::dir_;
+
+TEST_F(LocalData, SearchesListTheRowsOfTheBuiltData) {
+    struct Case { const char* name; std::string text; int status; std::string out; };
+    const Case cases[] = {
+        {"postcode", "cw7 4bn", 0,
+         "0\tT\xC5\xB7 Celyn Bakery, 2 Heol y Nant, Caerwen, CW7 4BN\n"
+         "1\t4 Heol y Nant, Caerwen, CW7 4BN\n"
+         "2\tBryn Awel, Heol y Nant, Caerwen, CW7 4BN\n"},
+        {"postcode and house number", "AB9 1XY, 3", 0, "0\t3 Larkspur Road, Ashbridge, AB9 1XY\n"},
+        {"number that is no whole number stays with the building", "AB9 2QT, 16A", 0,
+         "0\t16A The Old Forge, Mill Lane, Netherby, Ashbridge, AB9 2QT\n"},
+        {"unknown postcode", "ZZ1 1ZZ", 1, ""},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunKestroTool({"local-find", dir_, c.text});
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out, c.out) << c.name;
+        EXPECT_EQ(run.err, c.status == 0 ? "" : "kestro-tool local-find: no addresses found\n") << c.name;
+    }
+}
+
+TEST_F(LocalData, DashReadsOneSearchALine) {
+    const auto input = std::filesystem::path(dir_) / "searches.txt";
+    WriteFile(input, "AB9 1XY, 2\r\nZZ1 1ZZ\nCW7 4BN, 4\n");
+    const ToolRun run = kestro::testing::RunNativeProgram(
+        "/bin/sh", {"-c", "\"$0\" local-find \"$1\" - <\"$2\"", KESTRO_TOOL_PATH, dir_, input.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "search\tAB9 1XY, 2\n0\t2 Larkspur Road, Ashbridge, AB9 1XY\n"
+              "search\tZZ1 1ZZ\n"
+              "search\tCW7 4BN, 4\n0\t4 Heol y Nant, Caerwen, CW7 4BN\n");
+    EXPECT_EQ(run.err, "kestro-tool local-find: no addresses found for 'ZZ1 1ZZ'\n");
+}
+
+TEST_F(LocalData, DamagedFileIsRefusedByName) {
+    const auto damaged = FreshDir("local_data_truncated");
+    const auto full = damaged / "PAF_FULL.dat";
+    std::filesystem::copy_file(std::filesystem::path(dir_) / "PAF_FULL.dat", full);
+    std::filesystem::resize_file(full, std::filesystem::file_size(full) - 10);
+    const ToolRun run = RunKestroTool({"local-find", damaged.string(), "AB9 1XY"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(full.string()), std::string::npos) << run.err;
+
+    const ToolRun missing = RunKestroTool({"local-find", FreshDir("local_data_none").string(), "AB9 1XY"});
+    EXPECT_EQ(missing.status, 3) << missing.err;
+}
+
+TEST(LocalDataBuild, BadLineStopsTheBuildAndWritesNothing) {
+    const auto dir = FreshDir("local_data_bad");
+    const auto csv = dir / "bad.csv";
+    WriteFile(csv,
+              "organisation,building,number,street,locality,town,county,postcode\n"
+              ",,1,High Street,,Town,County,AB1 1AA\n"
+              ",,2,High Street,,Town,County,62704\n");
+    // The good sample first: its addresses are read, but nothing is written for them either.
+    const ToolRun run = RunKestroTool({"build-data", kSample, csv.string(), "--out", dir.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(csv.string() + ":3: '62704' is no UK postcode\n", 0), 0u) << run.err;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"bad.csv"});
+}
+
+TEST(LocalDataBuild, ArgumentErrors) {
+    struct Case { const char* name; std::vector<std::string> args; std::string problem; };
+    const Case cases[] = {
+        {"no CSV", {"build-data", "--out", "."}, "kestro-tool build-data: a CSV file is needed\n"},
+        {"no --out", {"build-data", "a.csv"}, "kestro-tool build-data: --out DIR is missing\n"},
+        {"--out without a folder", {"build-data", "a.csv", "--out", "/nonexistent/x"},
+         "kestro-tool build-data: --out needs an existing folder, not '/nonexistent/x'\n"},
+        {"local-find without TEXT", {"local-find", "."}, "kestro-tool local-find: DIR and TEXT are needed\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunKestroTool(c.args);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.err.rfind(c.problem, 0), 0u) << c.name << ": " << run.err;
+    }
+}
+
+}  // namespace
