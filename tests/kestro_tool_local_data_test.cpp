@@ -1,5 +1,6 @@
 // kestro-tool build-data and local-find: local data files built from CSV text and searched.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,9 @@ using kestro::testing::ToolRun;
 const std::string kSample = std::string(KESTRO_SOURCE_DIR) + "/docs/local-data-sample.csv";
 
 std::filesystem::path FreshDir(const std::string& name) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / name;
+    // A folder of this test process's own: CTest runs the tests of this file side by side, each in a
+    // process of its own that builds the sample again.
+    const auto dir = std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
