@@ -7,10 +7,26 @@ namespace kestro {
 
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
+
+bool IsUkOutwardCode(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && i < 2 && IsUpperLetter(s[i])) ++i;
+    if (i == 0 || i >= s.size() || !IsDigit(s[i])) return false;
+    ++i;
+    if (i < s.size() && (IsDigit(s[i]) || IsUpperLetter(s[i]))) ++i;
+    return i == s.size();
+}
+
+bool IsCompactUkPostcode(std::string_view s) {
+    if (s.size() < 5 || s.size() > 7) return false;
+    const std::string_view inward = s.substr(s.size() - 3);
+    return IsDigit(inward[0]) && IsUpperLetter(inward[1]) && IsUpperLetter(inward[2]) &&
+           IsUkOutwardCode(s.substr(0, s.size() - 3));
+}
 
 bool LooksLikeUkPostcode(std::string_view text) {
     std::string compact;
@@ -26,18 +42,7 @@ bool LooksLikeUkPostcode(std::string_view text) {
         }
         compact += UpperAsciiChar(c);
     }
-    if (compact == "GIR0AA") return true;
-    if (compact.size() < 5 || compact.size() > 7) return false;
-    const std::string_view inward = std::string_view(compact).substr(compact.size() - 3);
-    if (!IsDigit(inward[0]) || !IsAsciiLetter(inward[1]) || !IsAsciiLetter(inward[2])) return false;
-    const std::string_view outward = std::string_view(compact).substr(0, compact.size() - 3);
-    // One or two letters, a digit, then perhaps a digit or a letter.
-    std::size_t i = 0;
-    while (i < outward.size() && i < 2 && IsAsciiLetter(outward[i])) ++i;
-    if (i == 0 || i >= outward.size() || !IsDigit(outward[i])) return false;
-    ++i;
-    if (i < outward.size() && (IsDigit(outward[i]) || IsAsciiLetter(outward[i]))) ++i;
-    return i == outward.size();
+    return compact == "GIR0AA" || IsCompactUkPostcode(compact);
 }
 
 std::string TidyPostcode(std::string_view text) {

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "common/text_case.h"
+#include "common/uk_postcode.h"
 
 namespace kestro::localdata {
 
 namespace {
 
-bool IsAlpha(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -24,23 +24,6 @@ std::string WithoutBlanks(std::string_view s) {
     for (char c : s)
         if (!IsBlank(c)) out += c;
     return out;
-}
-
-// An outward code: one or two letters, a digit, and an optional digit or letter (upper case).
-bool IsOutward(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && i < 2 && IsAlpha(s[i])) ++i;
-    if (i == 0 || i >= s.size() || !IsDigit(s[i])) return false;
-    ++i;
-    if (i < s.size() && (IsDigit(s[i]) || IsAlpha(s[i]))) ++i;
-    return i == s.size();
-}
-
-// A whole postcode without blanks (upper case): an outward code, a digit and two letters.
-bool IsCompactPostcode(std::string_view s) {
-    if (s.size() < 5 || s.size() > 7) return false;
-    const auto inward = s.substr(s.size() - 3);
-    return IsDigit(inward[0]) && IsAlpha(inward[1]) && IsAlpha(inward[2]) && IsOutward(s.substr(0, s.size() - 3));
 }
 
 std::string Spaced(const std::string& compact) {
@@ -65,7 +48,7 @@ std::string NormalisePostcode(std::string_view text) {
     // A postcode is at most 8 characters; anything much longer is not one (and is not copied whole).
     if (text.size() > 64) return {};
     const std::string compact = WithoutBlanks(UpperAscii(text));
-    return IsCompactPostcode(compact) ? Spaced(compact) : std::string();
+    return IsCompactUkPostcode(compact) ? Spaced(compact) : std::string();
 }
 
 PostcodeSearch ReadPostcodeSearch(std::string_view text) {
@@ -75,7 +58,7 @@ PostcodeSearch ReadPostcodeSearch(std::string_view text) {
     const std::string_view head = Trim(std::string_view(upper).substr(0, comma));
     if (head.size() > 64) return result;
     const std::string compact = WithoutBlanks(head);
-    if (IsCompactPostcode(compact)) {
+    if (IsCompactUkPostcode(compact)) {
         result.kind = PostcodeSearchKind::Postcode;
         result.code = Spaced(compact);
         if (comma != std::string::npos) result.premise = std::string(Trim(std::string_view(upper).substr(comma + 1)));
@@ -85,12 +68,12 @@ PostcodeSearch ReadPostcodeSearch(std::string_view text) {
     // A sector is written with its blank ("AB1 1"), and is looked for before the blanks go: without
     // it, "AB11" is the outward code AB11.
     const auto parts = Words(head);
-    if (parts.size() == 2 && IsOutward(parts[0]) && parts[1].size() == 1 && IsDigit(parts[1][0])) {
+    if (parts.size() == 2 && IsUkOutwardCode(parts[0]) && parts[1].size() == 1 && IsDigit(parts[1][0])) {
         result.kind = PostcodeSearchKind::Sector;
         result.code = std::string(parts[0]) + " " + std::string(parts[1]);
         return result;
     }
-    if (IsOutward(compact)) {
+    if (IsUkOutwardCode(compact)) {
         result.kind = PostcodeSearchKind::Outward;
         result.code = compact;
     }

@@ -1,10 +1,11 @@
 #include "search_text.h"
 
+#include "common/uk_postcode.h"
+
 namespace kestro::lookup {
 
 namespace {
 
-bool IsAlpha(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -13,23 +14,6 @@ std::string Trim(std::string_view s) {
     while (b < e && IsBlank(s[b])) ++b;
     while (e > b && IsBlank(s[e - 1])) --e;
     return std::string(s.substr(b, e - b));
-}
-
-// An outward code: one or two letters, a digit, and an optional digit or letter.
-bool IsOutward(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size() && i < 2 && IsAlpha(s[i])) ++i;
-    if (i == 0 || i >= s.size() || !IsDigit(s[i])) return false;
-    ++i;
-    if (i < s.size() && (IsDigit(s[i]) || IsAlpha(s[i]))) ++i;
-    return i == s.size();
-}
-
-// A whole postcode without blanks: an outward code, a digit and two letters.
-bool IsPostcode(std::string_view s) {
-    if (s.size() < 5 || s.size() > 7) return false;
-    const auto inward = s.substr(s.size() - 3);
-    return IsDigit(inward[0]) && IsAlpha(inward[1]) && IsAlpha(inward[2]) && IsOutward(s.substr(0, s.size() - 3));
 }
 
 bool AllDigits(std::string_view s) {
@@ -67,21 +51,21 @@ SearchText ClassifySearch(std::string_view text) {
     for (char c : head)
         if (!IsBlank(c)) compact += c;
 
-    if (IsPostcode(compact)) {
+    if (IsCompactUkPostcode(compact)) {
         result.kind = SearchKind::UkPostcode;
         result.code = compact.substr(0, compact.size() - 3) + " " + compact.substr(compact.size() - 3);
         result.premise = premise;
         return result;
     }
     if (comma == std::string::npos) {
-        if (IsOutward(compact)) {
+        if (IsUkOutwardCode(compact)) {
             result.kind = SearchKind::UkOutward;
             result.code = compact;
             return result;
         }
         // A sector is written with its blank ("CB1 2"): without it, "CB12" is the outward code CB12.
         const auto parts = SplitWords(head);
-        if (parts.size() == 2 && IsOutward(parts[0]) && parts[1].size() == 1 && IsDigit(parts[1][0])) {
+        if (parts.size() == 2 && IsUkOutwardCode(parts[0]) && parts[1].size() == 1 && IsDigit(parts[1][0])) {
             result.kind = SearchKind::UkSector;
             result.code = parts[0] + " " + parts[1];
             return result;
