@@ -20,14 +20,6 @@
 namespace kestro::testing {
 namespace {
 
-std::wstring ListRow(HWND list, int i) {
-    const auto len = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-    std::wstring row(static_cast<size_t>(len) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row.data()));
-    row.resize(static_cast<size_t>(len));
-    return row;
-}
-
 // "1 Albert Gardens, Welford, AB1 1JL": the street without its number, and the town.
 void StreetAndTown(const std::wstring& row, std::wstring& street, std::wstring& town) {
     std::vector<std::wstring> parts;

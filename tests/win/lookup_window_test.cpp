@@ -11,14 +11,6 @@
 namespace kestro::testing {
 namespace {
 
-std::wstring ListRow(HWND list, int i) {
-    const auto len = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-    std::wstring row(static_cast<size_t>(len) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row.data()));
-    row.resize(static_cast<size_t>(len));
-    return row;
-}
-
 TEST(LookupProgram, StartsHiddenAndFindListsTheTestDataThenRefusesASecondCopy) {
     ASSERT_TRUE(PreparedInstallation());
     const std::wstring exe = LookupProgramPath();

@@ -104,6 +104,14 @@ HWND WaitForControl(HWND window, int controlId, DWORD milliseconds) {
     return control;
 }
 
+std::wstring ListRow(HWND list, int i) {
+    const auto len = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::wstring row(static_cast<size_t>(len) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row.data()));
+    row.resize(static_cast<size_t>(len));
+    return row;
+}
+
 std::wstring WindowText(HWND window) {
     wchar_t buf[1024];
     const int n = GetWindowTextW(window, buf, 1024);

@@ -43,6 +43,8 @@ HWND WaitForWindow(const wchar_t* className, DWORD processId, DWORD milliseconds
 HWND WaitForControl(HWND window, int controlId, DWORD milliseconds);
 
 std::wstring WindowText(HWND window);
+// The text of a row of a list box (another process's, too).
+std::wstring ListRow(HWND list, int i);
 
 // Runs this thread's pending window messages for the given time (0: only what is waiting).
 void PumpMessages(DWORD milliseconds);
