@@ -2,6 +2,7 @@
 // start-up, and leaves the hidden lookup window waiting for a hot key.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "common/program_state.h"
@@ -11,13 +12,14 @@
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_file_system.h"
-#include "platform/win32/win32_local_data.h"
+#include "platform/win32/win32_mapped_file.h"
 #include "platform/win32/win32_mail_slot.h"
 #include "platform/win32/win32_process_host.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/wininet_client.h"
 #include "program_ui.h"
+#include "shell/local_address_data.h"
 #include "shell/startup_sequence.h"
 #include "startup_windows.h"
 
@@ -38,7 +40,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     ResidentProgram& program = window.Program();
 
     Win32ProcessHost process;
-    Win32LocalData localData;
+    // The local address-data component, created here once; start-up opens the data files of a
+    // local-data installation through it, and Find and the selection read from it afterwards.
+    LocalAddressData localData([] { return std::make_unique<Win32MappedFile>(); }, files);
+    program.UseLocalData(localData, localData);
     app::StartUpWindows windows(instance, program.session(), ui);
     StartUpContext context{program.session(), windows, ui, program, process, mailSlot, localData, ExecutableFolder()};
     MainWindowSetup setup;

@@ -12,9 +12,15 @@ target_link_libraries(kestro_fake PUBLIC kestro_stdfs kestro_core)
 kestro_library(kestro_stdfs ${KESTRO_STDFS_SOURCES} ${KESTRO_HTTPLIB_SOURCES})
 target_link_libraries(kestro_stdfs PUBLIC kestro_core PkgConfig::HTTPLIB Threads::Threads)
 
-add_executable(kestro-tool ${KESTRO_TOOL_SOURCES})
+kestro_library(kestro_tool_commands ${KESTRO_TOOL_COMMAND_SOURCES})
+target_link_libraries(kestro_tool_commands PUBLIC kestro_stdfs kestro_core Threads::Threads)
+add_executable(kestro-tool ${PROJECT_SOURCE_DIR}/tools/kestro-tool/main.cpp)
 kestro_warnings(kestro-tool)
-target_link_libraries(kestro-tool PRIVATE kestro_stdfs kestro_core Threads::Threads)
+target_link_libraries(kestro-tool PRIVATE kestro_tool_commands)
+add_executable(Manager ${PROJECT_SOURCE_DIR}/tools/manager/main.cpp)
+kestro_warnings(Manager)
+target_include_directories(Manager PRIVATE ${PROJECT_SOURCE_DIR}/tools/kestro-tool)
+target_link_libraries(Manager PRIVATE kestro_tool_commands)
 
 # The reference lookup server: HTTP on cpp-httplib, storage in SQLite, the served definitions built in
 # from data/definitions.xml.
@@ -52,8 +58,9 @@ target_link_libraries(unit_tests PRIVATE kestro_core_san GTest::gmock GTest::gte
 target_compile_definitions(unit_tests PRIVATE
   KESTRO_TOOL_PATH="$<TARGET_FILE:kestro-tool>"
   KESTRO_LOOKUP_SERVER_PATH="$<TARGET_FILE:lookup-server>"
+  KESTRO_MANAGER_PATH="$<TARGET_FILE:Manager>"
   KESTRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-add_dependencies(unit_tests kestro-tool lookup-server)
+add_dependencies(unit_tests kestro-tool lookup-server Manager)
 # Each test is its own CTest entry, so that a failure names itself and -j runs them side by side. The
 # list is read when CTest starts (not at build time), and a test that hangs is stopped after 5 minutes.
 include(GoogleTest)

@@ -50,11 +50,19 @@ endif()
 # The standard-library implementations serve the Windows tools too, but for the POSIX ones (a memory
 # map through mmap): Windows has its own in platform/win32.
 list(FILTER KESTRO_STDFS_SOURCES EXCLUDE REGEX "/posix_[^/]*\\.cpp$")
-add_executable(kestro-tool ${KESTRO_TOOL_SOURCES} ${KESTRO_STDFS_SOURCES})
+kestro_library(kestro_tool_commands ${KESTRO_TOOL_COMMAND_SOURCES} ${KESTRO_STDFS_SOURCES})
+target_link_libraries(kestro_tool_commands PUBLIC kestro_win32)
+add_executable(kestro-tool ${PROJECT_SOURCE_DIR}/tools/kestro-tool/main.cpp)
 kestro_warnings(kestro-tool)
-target_link_libraries(kestro-tool PRIVATE kestro_win32)
+target_link_libraries(kestro-tool PRIVATE kestro_tool_commands)
+# The local-data manager: a console program that a local-data installation holds beside the program.
+add_executable(Manager ${PROJECT_SOURCE_DIR}/tools/manager/main.cpp)
+kestro_warnings(Manager)
+target_include_directories(Manager PRIVATE ${PROJECT_SOURCE_DIR}/tools/kestro-tool)
+target_link_libraries(Manager PRIVATE kestro_tool_commands)
 if(MINGW)
   target_link_options(kestro-tool PRIVATE -municode)
+  target_link_options(Manager PRIVATE -municode)
 endif()
 
 # The CRM stand-in the DDE tests talk to (beside the tests in bin/).
@@ -71,7 +79,7 @@ add_executable(win_tests ${KESTRO_WIN_TEST_SOURCES} ${KESTRO_STDFS_SOURCES} ${PR
 kestro_warnings(win_tests)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(win_tests PRIVATE kestro_app GTest::gmock GTest::gtest)
-add_dependencies(win_tests KestroLookup kestro-tool crm_peer)
+add_dependencies(win_tests KestroLookup kestro-tool Manager crm_peer)
 target_compile_definitions(win_tests PRIVATE KESTRO_PROGRAM_EXE="${KESTRO_EXE_NAME}.exe")
 # The tests find the program and kestro-tool beside themselves (bin/). Each test is its own CTest
 # entry, listed by running the program under the emulator (Wine) when CTest starts, since only then

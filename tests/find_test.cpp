@@ -481,6 +481,21 @@ TEST(Find, LocalDataSearches) {
         EXPECT_EQ(rig.w.Label9FontSize, 12);
         EXPECT_TRUE(rig.Requests().empty());
         rig.ExpectIdle();
+        if (c.call.rfind("full", 0) == 0) {
+            // Listed rows leave the first chosen and the list in focus, as a server search does.
+            EXPECT_EQ(rig.w.Focus, c.rows.empty() ? FocusTarget::SearchBox : FocusTarget::ResultsList);
+            EXPECT_EQ(rig.w.SelectedRow, c.rows.empty() ? -1 : 0);
+        }
+    }
+    // Without its component a local-data installation lists nothing and still asks no server.
+    {
+        FindRig rig;
+        rig.session.state.LocalDataMode = true;
+        rig.session.state.LocalFullData = true;
+        rig.find.localData = nullptr;
+        rig.Search("RG1 1AA");
+        EXPECT_TRUE(rig.w.lstItems.empty());
+        EXPECT_TRUE(rig.Requests().empty());
     }
     // A thoroughfare address goes into the frame.
     FindRig rig;

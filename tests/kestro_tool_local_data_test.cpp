@@ -89,6 +89,39 @@ TEST_F(LocalData, DamagedFileIsRefusedByName) {
     EXPECT_EQ(missing.status, 3) << missing.err;
 }
 
+// Manager, the local-data manager of an installation: the same build, and the check start-up makes.
+TEST_F(LocalData, ManagerBuildsChecksAndDescribesTheData) {
+    const auto manager = [](const std::vector<std::string>& args) {
+        return kestro::testing::RunNativeProgram(KESTRO_MANAGER_PATH, args);
+    };
+    const auto built = FreshDir("local_data_manager");
+    const ToolRun build = manager({"build", kSample, "--out", built.string()});
+    EXPECT_EQ(build.status, 0) << build.err;
+    EXPECT_TRUE(std::filesystem::exists(built / "PAF_THOURGHFARE.dat"));
+
+    const ToolRun verify = manager({"verify", built.string()});
+    EXPECT_EQ(verify.status, 0) << verify.err;
+    EXPECT_EQ(verify.out, "good: (15 addresses)\n");
+    const ToolRun info = manager({"info", built.string()});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find(" bytes, 3 postcodes, 15 addresses\nPAF_THOURGHFARE.dat: format 1, "), std::string::npos)
+        << info.out;
+
+    const auto full = built / "PAF_FULL.dat";
+    std::filesystem::resize_file(full, std::filesystem::file_size(full) - 10);
+    const ToolRun refused = manager({"verify", built.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.rfind("refused: The address-data file " + full.string() + " is truncated", 0), 0u)
+        << refused.err;
+    const ToolRun refusedInfo = manager({"info", built.string()});
+    EXPECT_EQ(refusedInfo.status, 1);
+    EXPECT_EQ(refusedInfo.out.rfind("PAF_FULL.dat: refused: The address-data file " + full.string(), 0), 0u)
+        << refusedInfo.out;
+
+    EXPECT_EQ(manager({}).status, 2);
+    EXPECT_EQ(manager({"rebuild"}).status, 2);
+}
+
 TEST(LocalDataBuild, BadLineStopsTheBuildAndWritesNothing) {
     const auto dir = FreshDir("local_data_bad");
     const auto csv = dir / "bad.csv";

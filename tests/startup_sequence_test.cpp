@@ -74,8 +74,10 @@ class FakeLocalData : public LocalData {
 public:
     bool installed = true;
     std::string path;
+    std::string problem;  // what DataProblem says once a path is set
     bool Create() override { return installed; }
     void LMSetDataPath(const std::string& folder) override { path = folder; }
+    std::string DataProblem() const override { return path.empty() ? "no path" : problem; }
 };
 
 struct StartUpRig {
@@ -203,16 +205,24 @@ TEST(StartUp, RefusalsEndTheProgramWithTheirMessages) {
           "'C:\\Kestro\\ClientInstall.exe'",
           "This program will terminate until 'C:\\Kestro\\ClientInstall.exe' has been run and completed for this "
           "user."}},
-        {"local data without the data-access components",
-         [](StartUpRig& r) { r.files.Put(kDir + "\\PAF_FULL.dat", "x"); },
-         {"To use this program in local mode then you must load the Microsoft MDAC 2.8+ drivers.   These are "
-          "included in the 'ClientInstall.exe' if it is larger tah 10Mb, try running this again, if no success "
-          "contact us for correct version.    Kestro Postcode will not work until it is installed"}},
-        {"local data without Manager.exe",
+        {"local data whose files can't be read",
          [](StartUpRig& r) {
              r.files.Put(kDir + "\\PAF_FULL.dat", "x");
-             r.registry.WriteString(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\DataAccess", "Version", "2.8", false);
+             r.localData.problem = "C:\\Kestro\\PAF_FULL.dat is damaged: its checksum does not match.";
          },
+         {"To use this program in local mode then the address data files must be in place and undamaged.   "
+          "C:\\Kestro\\PAF_FULL.dat is damaged: its checksum does not match.   Run 'Manager.exe verify' in the "
+          "program folder to check them, or contact us for a new copy.    Kestro Postcode will not work until they "
+          "are"}},
+        {"local data without its component",
+         [](StartUpRig& r) {
+             r.files.Put(kDir + "\\PAF_FULL.dat", "x");
+             r.localData.installed = false;
+         },
+         {"To use this program in local mode then the address data files must be in place and undamaged.   "
+          "The local address-data component could not be created.   Run 'Manager.exe verify' in the program "
+          "folder to check them, or contact us for a new copy.    Kestro Postcode will not work until they are"}},
+        {"local data without Manager.exe", [](StartUpRig& r) { r.files.Put(kDir + "\\PAF_FULL.dat", "x"); },
          {"File C:\\Kestro\\Manager.exe is missing!   Please put file in place..."}},
         {"no account and none opened",
          [](StartUpRig& r) {
@@ -295,7 +305,6 @@ TEST(StartUp, LocalDataModeUsesTheLocalComponentAndPassword) {
     rig.files.Put(kDir + "\\PAF_FULL.dat", "x");
     rig.files.Put(kDir + "\\PAF_THOURGHFARE.dat", "x");
     rig.files.Put(kDir + "\\Manager.exe", "MZ");
-    rig.registry.WriteString(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\DataAccess", "Version", "2.8", false);
     ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
     EXPECT_TRUE(rig.state.LocalFullData);
     EXPECT_TRUE(rig.state.LocalThoroughfareData);

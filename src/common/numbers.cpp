@@ -145,4 +145,14 @@ std::string ShortestDecimal(double value) {
     return buffer;
 }
 
+std::string WithThousands(std::uint64_t n) {
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 }  // namespace kestro

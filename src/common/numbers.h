@@ -39,4 +39,7 @@ double NumericValue(std::string_view text);
 // The shortest decimal text of a number (3.01, 2.0702, 12), as requests and reports write numbers.
 std::string ShortestDecimal(double value);
 
+// A count with a comma between each three digits ("1,750,000"), as the status texts show counts.
+std::string WithThousands(std::uint64_t n);
+
 }  // namespace kestro

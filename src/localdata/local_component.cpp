@@ -1,5 +1,7 @@
 #include "localdata/local_component.h"
 
+#include "common/numbers.h"
+
 namespace kestro::localdata {
 
 namespace {
@@ -13,15 +15,6 @@ std::string PathIn(const std::string& folder, const char* name) {
     const char separator = folder.find('\\') == std::string::npos && folder.find('/') != std::string::npos ? '/' : '\\';
     const char last = folder.back();
     return (last == '/' || last == '\\') ? folder + name : folder + separator + name;
-}
-
-std::string WithThousands(std::size_t n) {
-    std::string digits = std::to_string(n), out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
 }
 
 }  // namespace

@@ -68,9 +68,10 @@ void Find(LookupWindowState& w, bool force, FindServices& s) {
         EndSearch(w, s);
         return;
     }
-    if (s.session.state.LocalDataMode && s.localData) {
+    if (s.session.state.LocalDataMode) {
+        // A local-data installation never asks the server, even without its component.
         ClearList(w);
-        LocalSearch(w, *s.localData, s);
+        if (s.localData) LocalSearch(w, *s.localData, s);
         EndSearch(w, s);
         return;
     }

@@ -43,6 +43,14 @@ void FullAddressSearch(LookupWindowState& w, LocalAddressLookup& data, FindServi
     }
     w.ResultCount = static_cast<int>(w.lstItems.size());
     w.Caption = w.ResultCount == 0 ? kNothingFoundLocal : "Please select address...";
+    // As after a server search: the first row chosen and the list in focus, so that Enter delivers it
+    // and the arrow keys move from it; with no rows the user types again.
+    if (w.ResultCount > 0) {
+        w.SelectedRow = 0;
+        w.Focus = FocusTarget::ResultsList;
+    } else {
+        w.Focus = FocusTarget::SearchBox;
+    }
     w.Label9 = "Local Data : Full Address " + data.General_credits_display_text();
     w.Label9Visible = true;
 }

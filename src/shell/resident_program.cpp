@@ -68,6 +68,11 @@ ResidentProgram::ResidentProgram(ProgramState& state, LookupWindowState& window,
 
 ResidentProgram::~ResidentProgram() = default;
 
+void ResidentProgram::UseLocalData(LocalAddressLookup& lookup, LocalRecordSource& records) {
+    find_.localData = &lookup;
+    selection_.local = &records;
+}
+
 void ResidentProgram::Resident(const MainWindowSetup& setup) {
     window_.ThoroughfareChecked = setup.thoroughfareChecked;
     changedFiles_.Remember();

@@ -117,6 +117,10 @@ public:
     // The advanced search: its panel and lists for the window to draw, its criteria to read into.
     AdvSearch& Advanced() { return advanced_; }
 
+    // The local address-data component, created once at start-up: in a local-data installation the
+    // Find button searches it and a chosen row's record comes from it.
+    void UseLocalData(LocalAddressLookup& lookup, LocalRecordSource& records);
+
     // After start-up: the window takes the options start-up settled, and the DDE command link opens.
     void Resident(const MainWindowSetup& setup);
 

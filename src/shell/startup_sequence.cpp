@@ -40,6 +40,13 @@ std::string SplashVersionText(const std::string& executableName) {
 
 std::string MailSlotName(int n) { return "\\\\.\\mailslot\\rurezuze\\slot" + std::to_string(n); }
 
+std::string LocalDataRefusal(const std::string& problem) {
+    return "To use this program in local mode then the address data files must be in place and undamaged.   " +
+           problem +
+           "   Run 'Manager.exe verify' in the program folder to check them, or contact us for a new copy.    "
+           "Kestro Postcode will not work until they are";
+}
+
 std::string LocalModePassword(Registry& registry) {
     return ReadRegValue(registry, RegRoot::LocalMachine, kQuorvelKey, "LocalModePassword",
                         kDefaultLocalModePassword);
@@ -97,20 +104,19 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
             c.ui.ShowWaitingWindow("Finishing installation...Please wait...");
         }
     } else {
-        const std::string mdac =
-            ReadRegValue(registry, RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\DataAccess", "Version", "Not LOADED");
-        if (mdac == "Not LOADED") {
-            messages.ShowMessage(
-                "To use this program in local mode then you must load the Microsoft MDAC 2.8+ drivers.   These "
-                "are included in the 'ClientInstall.exe' if it is larger tah 10Mb, try running this again, if no "
-                "success contact us for correct version.    Kestro Postcode will not work until it is installed",
-                MessageIcon::Critical, "Kestro postcode");
-            return StartUpOutcome::Ended;
-        }
+        // Our component needs no database drivers, so instead of asking for the data-access
+        // components' version this asks it whether the data files themselves can be read (they
+        // open, their header and checksum hold), and refuses in the same form when they can't.
+        std::string problem = "The local address-data component could not be created.";
         if (c.localData.Create()) {
             c.localData.LMSetDataPath(state.InstallPath);
+            problem = c.localData.DataProblem();
         } else {
-            WriteErrorLog(services, "The local address-data component could not be created");
+            WriteErrorLog(services, problem);
+        }
+        if (!problem.empty()) {
+            messages.ShowMessage(LocalDataRefusal(problem), MessageIcon::Critical, "Kestro postcode");
+            return StartUpOutcome::Ended;
         }
         for (const char* name : {kDefinitionsFileName, "Manager.exe"}) {
             const std::string path = PathIn(state.InstallPath, name);

@@ -75,6 +75,10 @@ std::string SplashVersionText(const std::string& executableName);
 std::string MailSlotName(int n);
 inline constexpr int kMailSlotAttempts = 100;
 
+// The message that ends a local-data start-up whose data files can't be searched; problem names the
+// file and what is wrong with it.
+std::string LocalDataRefusal(const std::string& problem);
+
 // The password sent in local-data mode (a setting, LocalModePassword under SOFTWARE\Quorvel, with the
 // product's value by default).
 std::string LocalModePassword(Registry& registry);

@@ -336,10 +336,10 @@ protected:
         definitionsBefore_ = InstallText(L"Definitions.xml");
         DeleteFileW((InstallFolder() + L"\\Error1.log").c_str());
         DeleteFileW((InstallFolder() + L"\\Definitions.refused.xml").c_str());
-        SetServer(server_.Base().c_str());
+        SetUserServer(server_.Base().c_str());
     }
     void TearDown() override {
-        SetServer(nullptr);
+        SetUserServer(nullptr);
         ResidentProgram::TearDown();
         // The refused set is remembered in the installation; the next test starts without it.
         DeleteFileW((InstallFolder() + L"\\Definitions.refused.xml").c_str());
@@ -349,24 +349,6 @@ protected:
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
-    }
-    // The user's own server setting, which goes before the installation's; removed with nullptr.
-    static void SetServer(const char* base) {
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Quorvel", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                            nullptr) != ERROR_SUCCESS) {
-            return;
-        }
-        for (const wchar_t* name : {L"LiveServer", L"SecureLiveServer"}) {
-            if (base == nullptr) {
-                RegDeleteValueW(key, name);
-                continue;
-            }
-            const std::wstring value(base, base + std::strlen(base));
-            RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-        }
-        RegCloseKey(key);
     }
 
     FixtureServer server_{[](const std::string& line) {

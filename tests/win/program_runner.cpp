@@ -202,6 +202,10 @@ std::string ToolRun::Text() const {
 }
 
 ToolRun RunKestroTool(const std::wstring& arguments) {
+    return RunConsoleProgram(TestBinFolder() + L"kestro-tool.exe", arguments);
+}
+
+ToolRun RunConsoleProgram(const std::wstring& program, const std::wstring& arguments) {
     ToolRun run;
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -215,7 +219,7 @@ ToolRun RunKestroTool(const std::wstring& arguments) {
     startup.hStdError = writeEnd;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process{};
-    std::wstring commandLine = QuotedArgument(TestBinFolder() + L"kestro-tool.exe") + L" " + arguments;
+    std::wstring commandLine = QuotedArgument(program) + L" " + arguments;
     const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                                         nullptr, nullptr, &startup, &process);
     CloseHandle(writeEnd);

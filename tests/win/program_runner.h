@@ -72,6 +72,8 @@ struct ToolRun {
 // Runs kestro-tool.exe from beside the tests with the (already quoted) arguments. This thread's
 // windows keep answering while it runs; after a minute it is stopped.
 ToolRun RunKestroTool(const std::wstring& arguments);
+// Runs another console program (its full path) the same way.
+ToolRun RunConsoleProgram(const std::wstring& program, const std::wstring& arguments);
 
 // Wine's notepad, started for one test and ended with it.
 class Notepad {

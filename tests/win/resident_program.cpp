@@ -59,6 +59,24 @@ std::wstring AllText(HWND dialog) {
     return text;
 }
 
+void SetUserServer(const char* base) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Quorvel", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
+        return;
+    }
+    for (const wchar_t* name : {L"LiveServer", L"SecureLiveServer"}) {
+        if (base == nullptr) {
+            RegDeleteValueW(key, name);
+            continue;
+        }
+        const std::wstring value(base, base + std::strlen(base));
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+    RegCloseKey(key);
+}
+
 void WriteInstallFile(const std::wstring& name, const std::string& text) {
     std::ofstream(std::filesystem::path(InstallFolder() + L"\\" + name), std::ios::binary) << text;
 }

@@ -30,6 +30,10 @@ std::wstring AllText(HWND dialog);
 // Writes a file of that name into the program's folder.
 void WriteInstallFile(const std::wstring& name, const std::string& text);
 
+// The user's own server setting (HKCU SOFTWARE\Quorvel), which goes before the installation's;
+// removed with nullptr.
+void SetUserServer(const char* base);
+
 // The clipboard's text, and setting it.
 std::string ClipboardText();
 

@@ -41,6 +41,11 @@ const std::vector<Command>& Commands() {
          "the rows a search of the local data in DIR lists (row number TAB line); - reads one search a line"
          " from standard input",
          "0 addresses listed, 1 no addresses found, 2 usage, 3 DIR\\PAF_FULL.dat refused"},
+        {"verify-data", VerifyData, "DIR",
+         "whether the program would search the local data in DIR: the check it makes at start-up",
+         "0 good, 1 a data file refused or none there, 2 usage"},
+        {"data-info", DataInfo, "DIR", "the size and counts of each local data file in DIR, or why it is refused",
+         "0 every file there opened, 1 one refused, 2 usage"},
 #ifdef _WIN32
         {"send", Send, "[--delay-ms N] SEQUENCE", "types a key sequence into the focused window"},
         {"window-info", WindowInfo, "[--delay-ms N]", "the window information of the foreground window"},

@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "commands.h"
+#include "mapped_data_file.h"
 #include "terminal_text.h"
 #include "localdata/paf_reader.h"
-
-#ifdef _WIN32
-#include "platform/win32/win32_mapped_file.h"
-#else
-#include "platform/stdfs/posix_mapped_file.h"
-#endif
 
 namespace kestro::tool {
 
@@ -45,11 +40,7 @@ int LocalFind(const Args& args, std::ostream& out, std::ostream& err) {
     const std::string folderProblem = FolderProblem("DIR", args[0]);
     if (!folderProblem.empty()) return ArgumentError(err, "local-find", folderProblem);
     const std::string path = (std::filesystem::u8path(args[0]) / "PAF_FULL.dat").u8string();
-#ifdef _WIN32
-    localdata::PafReader reader(std::make_unique<Win32MappedFile>());
-#else
-    localdata::PafReader reader(std::make_unique<PosixMappedFile>());
-#endif
+    localdata::PafReader reader(NewMappedFile());
     if (!reader.Open(path, localdata::PafKind::Full)) {
         err << "kestro-tool local-find: " << reader.Error() << "\n";
         return kFileRefused;

@@ -63,11 +63,7 @@ int Run(const std::vector<std::string>& argv) {
 }  // namespace
 
 #ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> args;
-    for (int i = 0; i < argc; ++i) args.push_back(kestro::win32::ToUtf8(argv[i]));
-    return Run(args);
-}
+int wmain(int argc, wchar_t** argv) { return Run(kestro::win32::Utf8Arguments(argc, argv)); }
 #else
 int main(int argc, char** argv) { return Run(std::vector<std::string>(argv, argv + argc)); }
 #endif

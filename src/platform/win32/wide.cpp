@@ -23,4 +23,10 @@ std::string ToUtf8(const std::wstring& wide) {
 
 std::string ToUtf8(const wchar_t* wide) { return wide ? ToUtf8(std::wstring(wide)) : std::string(); }
 
+std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(ToUtf8(argv[i]));
+    return args;
+}
+
 }  // namespace kestro::win32
