@@ -8,6 +8,7 @@
 #include "common/ansi_text.h"
 #include "common/tags.h"
 #include "common/window_information.h"
+#include "interfacing/control_keys_layout.h"
 #include "interfacing/definition_fields.h"
 #include "interfacing/interface_defs.h"
 #include "interfacing/key_sequence.h"
@@ -132,24 +133,6 @@ enum class KeyStep {
 struct KeyReading {
     std::vector<KeyStep> steps;
     std::string problem;  // what the key string may not do; empty when nothing
-};
-
-// A layout that knows the keys of the control characters only (Backspace, TAB, Enter, Esc): a key
-// string holding a raw Esc or TAB character presses that key on every layout. Every other
-// character goes as a Unicode character, which the check sees as the character it is.
-class ControlKeysLayout : public KeyboardLayout {
-public:
-    std::int16_t KeyForCharacter(unsigned char code) override {
-        switch (code) {
-            case 8:
-            case 9:
-            case 13:
-            case 27: return static_cast<std::int16_t>(code);
-            default: return -1;
-        }
-    }
-    std::uint16_t ScanCode(std::uint16_t) override { return 0; }
-    bool CapsLockIsON() override { return false; }
 };
 
 bool IsControlCharacter(char32_t c) {

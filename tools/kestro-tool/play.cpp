@@ -4,7 +4,8 @@
 #include <ostream>
 
 #include "commands.h"
-#include "definition_key_warnings.h"
+#include "interfacing/definition_key_warnings.h"
+#include "interfacing/dry_run.h"
 #ifdef _WIN32
 #include "interfacing/send_keys.h"
 #include "platform/win32/keyboard.h"
@@ -17,7 +18,6 @@
 #endif
 #include "interfacing/key_sequence.h"
 #include "interfacing/playback.h"
-#include "interfacing/playback_recorder.h"
 #include "common/numbers.h"
 
 namespace kestro::tool {
@@ -104,16 +104,9 @@ int Play(const Args& args, std::ostream& out, std::ostream& err) {
 
     if (!values.count("--dry-run")) return PlayIntoFocusedWindow(values, address, window, button, out, err);
 
-    PlaybackRecorder recorder;
-    PlaybackDesktop desktop = recorder.Desktop();
-    const PlaybackResult result = PlayDefinition(values["--definition"], button, address, window, desktop);
-    for (const auto& action : recorder.Actions()) out << action << "\n";
-    if (result.stopped != PlaybackStop::None) err << "kestro-tool play: " << PlaybackStopMessage(result.stopped) << "\n";
-    // The means that hands the address to the user: the caller puts the text on the clipboard.
-    if (!result.clipboardText.empty()) {
-        recorder.SetText(result.clipboardText);
-        out << recorder.Actions().back() << "\n";
-    }
+    const DryRun run = DryRunDefinition(values["--definition"], button, address, window);
+    for (const auto& action : run.actions) out << action << "\n";
+    if (!run.stopped.empty()) err << "kestro-tool play: " << run.stopped << "\n";
     return 0;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "definition_key_warnings.h"
+#include "interfacing/definition_key_warnings.h"
 #include "common/tags.h"
 #include "common/text_case.h"
 #include "interfacing/interface_defs.h"

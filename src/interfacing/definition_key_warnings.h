@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace kestro::tool {
+namespace kestro {
 
 // The warnings of every key sequence the definition's playback can send: its key strings as the
 // playback converts them, for both buttons and an address with every field filled in, so that no
@@ -12,4 +12,4 @@ namespace kestro::tool {
 // not a key name; it types \"e\"".
 std::vector<std::string> DefinitionKeyWarnings(const std::string& definition);
 
-}  // namespace kestro::tool
+}  // namespace kestro

@@ -1,4 +1,4 @@
-#include "definition_key_warnings.h"
+#include "interfacing/definition_key_warnings.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "interfacing/playback.h"
 #include "interfacing/playback_recorder.h"
 
-namespace kestro::tool {
+namespace kestro {
 
 std::vector<std::string> DefinitionKeyWarnings(const std::string& definition) {
     const PlaybackAddress full{"x", "x", "x", "x", "x", "x", "x", "x"};
@@ -26,4 +26,4 @@ std::vector<std::string> DefinitionKeyWarnings(const std::string& definition) {
     return warnings;
 }
 
-}  // namespace kestro::tool
+}  // namespace kestro
