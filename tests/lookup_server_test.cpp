@@ -238,6 +238,7 @@ TEST_F(LookupServerTest, EachSearchFormListsItsAddressesAndChargesOneCredit) {
         {"postcode with its blank", pc, pc},
         {"postcode in lower case without its blank", compactLower, pc},
         {"outward code alone", outward, outward + " "},
+        {"sector: outward code, blank and digit", pc.substr(0, pc.find(' ') + 2), pc.substr(0, pc.find(' ') + 2)},
         {"words of street and town", street + " " + town, town},
         {"US ZIP code", "10000", "10000-"},
         {"unknown postcode", "ZZ9 9ZZ", ""},
