@@ -38,6 +38,7 @@ namespace {
 
 using testing::DemoAccount;
 using testing::Fetch;
+using testing::Lines;
 using testing::LookupServerProcess;
 using testing::GenerateDemoData;
 using testing::ReadDemoAccount;
@@ -67,14 +68,6 @@ bool LooksLikePostcode(const std::string& s) {
     return digits >= 1 && digits <= 2 && out.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == digits &&
            Digits(out.substr(digits)) && Digits(s.substr(blank + 1, 1)) &&
            s.substr(blank + 2).find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
 }
 
 // The client side: the program's own session over fakes for files and registry, with the real
