@@ -1,5 +1,6 @@
 #include "address_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -77,7 +78,11 @@ std::vector<Address> AddressFile::Search(const SearchText& search) const {
     // Postcode order, and within a postcode the order of the ids: as the database lists them. The
     // database limits the rows of sectors and outward codes, not those of one postcode.
     const std::size_t limit = search.kind == SearchKind::UkPostcode ? SIZE_MAX : static_cast<std::size_t>(kMaxRows);
+    std::size_t listed = 0;
+    for (std::size_t i = entries.first; i < entries.end && listed < limit; ++i) listed += reader_.EntryAddressCount(i);
+    rows.reserve(std::min(listed, limit));
     std::vector<localdata::PafAddress> parts;
+    parts.reserve(64);
     for (std::size_t i = entries.first; i < entries.end && rows.size() < limit; ++i) {
         parts.clear();
         reader_.AppendEntry(i, parts, limit - rows.size());
