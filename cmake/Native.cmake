@@ -35,7 +35,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_
 add_executable(lookup-server ${KESTRO_LOOKUP_SERVER_SOURCES} ${CMAKE_BINARY_DIR}/generated/definitions_data.cpp)
 kestro_warnings(lookup-server)
 target_include_directories(lookup-server PRIVATE ${PROJECT_SOURCE_DIR}/tools/lookup-server)
-target_link_libraries(lookup-server PRIVATE kestro_core SQLite::SQLite3 PkgConfig::HTTPLIB PkgConfig::SODIUM
+target_link_libraries(lookup-server PRIVATE kestro_stdfs kestro_core SQLite::SQLite3 PkgConfig::HTTPLIB PkgConfig::SODIUM
   Threads::Threads)
 
 # The unit tests get their own, sanitized build of the core so that the tools and benchmarks

@@ -288,6 +288,37 @@ TEST(PostcodeText, NormalisesEverySpellingOfAPostcode) {
     for (const auto& c : cases) EXPECT_EQ(NormalisePostcode(c.text), c.expected) << c.name;
 }
 
+TEST(PostcodeText, ReadsWhatASearchTextAsksFor) {
+    using K = PostcodeSearchKind;
+    struct Case {
+        const char* name;
+        std::string text;
+        K kind;
+        std::string code, premise;
+    };
+    const std::vector<Case> cases = {
+        {"postcode", "ab1 1jl", K::Postcode, "AB1 1JL", ""},
+        {"postcode and house name", " AB11JL ,  rose cottage ", K::Postcode, "AB1 1JL", "ROSE COTTAGE"},
+        {"postcode and an empty premise", "AB1 1JL,", K::Postcode, "AB1 1JL", ""},
+        {"sector with its blank", "ab1 1", K::Sector, "AB1 1", ""},
+        {"sector with blanks around and inside", "\tAB1   1 ", K::Sector, "AB1 1", ""},
+        {"sector of a four-character outward code", "EC1A 1", K::Sector, "EC1A 1", ""},
+        {"the same characters without the blank: an outward code", "ab11", K::Outward, "AB11", ""},
+        {"outward code", "AB1", K::Outward, "AB1", ""},
+        {"sector followed by a comma", "AB1 1, 3", K::None, "", ""},
+        {"two digits after the outward code", "AB1 12", K::None, "", ""},
+        {"three words", "AB1 1 1", K::None, "", ""},
+        {"words", "High Street", K::None, "", ""},
+        {"ZIP code", "90210", K::None, "", ""},
+    };
+    for (const auto& c : cases) {
+        const PostcodeSearch s = ReadPostcodeSearch(c.text);
+        EXPECT_EQ(s.kind, c.kind) << c.name;
+        EXPECT_EQ(s.code, c.code) << c.name;
+        EXPECT_EQ(s.premise, c.premise) << c.name;
+    }
+}
+
 TEST(LocalDataFormat, ChecksumGivesTheSameValueFedInPieces) {
     std::string bytes;
     for (int i = 0; i < 37; ++i) bytes += static_cast<char>(i * 7);

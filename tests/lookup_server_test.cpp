@@ -38,6 +38,7 @@ namespace {
 
 using testing::DemoAccount;
 using testing::Fetch;
+using testing::Lines;
 using testing::LookupServerProcess;
 using testing::GenerateDemoData;
 using testing::ReadDemoAccount;
@@ -67,14 +68,6 @@ bool LooksLikePostcode(const std::string& s) {
     return digits >= 1 && digits <= 2 && out.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == digits &&
            Digits(out.substr(digits)) && Digits(s.substr(blank + 1, 1)) &&
            s.substr(blank + 2).find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
 }
 
 // The client side: the program's own session over fakes for files and registry, with the real
@@ -238,6 +231,7 @@ TEST_F(LookupServerTest, EachSearchFormListsItsAddressesAndChargesOneCredit) {
         {"postcode with its blank", pc, pc},
         {"postcode in lower case without its blank", compactLower, pc},
         {"outward code alone", outward, outward + " "},
+        {"sector: outward code, blank and digit", pc.substr(0, pc.find(' ') + 2), pc.substr(0, pc.find(' ') + 2)},
         {"words of street and town", street + " " + town, town},
         {"US ZIP code", "10000", "10000-"},
         {"unknown postcode", "ZZ9 9ZZ", ""},

@@ -9,6 +9,46 @@ namespace {
 
 bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view TrimAllBlanks(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::string WithoutBlanks(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (!IsBlank(c)) out += c;
+    return out;
+}
+
+std::string Spaced(const std::string& compact) {
+    return compact.substr(0, compact.size() - 3) + " " + compact.substr(compact.size() - 3);
+}
+
+// The first two words of s and whether there are more.
+struct TwoWords {
+    std::string_view first, second;
+    std::size_t count = 0;
+};
+
+TwoWords FirstTwoWords(std::string_view s) {
+    TwoWords words;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && IsBlank(s[i])) ++i;
+        const std::size_t start = i;
+        while (i < s.size() && !IsBlank(s[i])) ++i;
+        if (i == start) break;
+        if (words.count == 0) words.first = s.substr(start, i - start);
+        if (words.count == 1) words.second = s.substr(start, i - start);
+        ++words.count;
+    }
+    return words;
+}
 
 }  // namespace
 
@@ -43,6 +83,34 @@ bool LooksLikeUkPostcode(std::string_view text) {
         compact += UpperAsciiChar(c);
     }
     return compact == "GIR0AA" || IsCompactUkPostcode(compact);
+}
+
+UkPostcodeSearch ReadUkPostcodeSearch(std::string_view text) {
+    UkPostcodeSearch result;
+    const std::string upper = UpperAscii(TrimAllBlanks(text));
+    const std::size_t comma = upper.find(',');
+    const std::string_view head = TrimAllBlanks(std::string_view(upper).substr(0, comma));
+    // A postcode is at most 8 characters; a head much longer is none (and is not copied whole).
+    if (head.size() > 64) return result;
+    const std::string compact = WithoutBlanks(head);
+    if (IsCompactUkPostcode(compact)) {
+        result.kind = UkPostcodeSearchKind::Postcode;
+        result.code = Spaced(compact);
+        if (comma != std::string::npos) result.premise = std::string(TrimAllBlanks(std::string_view(upper).substr(comma + 1)));
+        return result;
+    }
+    if (comma != std::string::npos) return result;
+    const TwoWords parts = FirstTwoWords(head);
+    if (parts.count == 2 && IsUkOutwardCode(parts.first) && parts.second.size() == 1 && IsDigit(parts.second[0])) {
+        result.kind = UkPostcodeSearchKind::Sector;
+        result.code = std::string(parts.first) + " " + std::string(parts.second);
+        return result;
+    }
+    if (IsUkOutwardCode(compact)) {
+        result.kind = UkPostcodeSearchKind::Outward;
+        result.code = compact;
+    }
+    return result;
 }
 
 std::string TidyPostcode(std::string_view text) {

@@ -16,6 +16,21 @@ bool IsCompactUkPostcode(std::string_view text);
 // AA99 9AA, A9A 9AA, AA9A 9AA, and GIR 0AA.
 bool LooksLikeUkPostcode(std::string_view text);
 
+enum class UkPostcodeSearchKind { None, Postcode, Sector, Outward };
+
+struct UkPostcodeSearch {
+    UkPostcodeSearchKind kind = UkPostcodeSearchKind::None;
+    std::string code;     // "AB1 1JL", "AB1 1" or "AB1"
+    std::string premise;  // upper-cased text after the comma of a postcode search ("12", "ROSE COTTAGE")
+};
+
+// What a search text asks for when it names postcodes: a whole postcode in any case, with or without
+// its blank, optionally followed by a comma and a house number or name; a sector, written with its
+// blank ("AB1 1", read before the blanks go: "AB11" is the outward code AB11); or an outward code
+// ("AB1"). Kind None for anything else (words of an address, a ZIP code, garbage). The local address
+// data and the lookup server both read their search texts through this.
+UkPostcodeSearch ReadUkPostcodeSearch(std::string_view text);
+
 // A UK postcode as the post office writes it (upper case, one blank before the inward code); any
 // other text trimmed of blanks and otherwise kept.
 std::string TidyPostcode(std::string_view text);

@@ -32,8 +32,7 @@ AddressLines LinesOf(const PafAddress& a) {
     return lines;
 }
 
-std::string DisplayLine(const PafAddress& a) {
-    const AddressLines l = LinesOf(a);
+std::string DisplayLine(const AddressLines& l) {
     std::string line;
     for (const std::string* part : {&l.organisation, &l.line1, &l.line2, &l.line3, &l.town, &l.postcode}) {
         if (part->empty()) continue;
@@ -43,17 +42,12 @@ std::string DisplayLine(const PafAddress& a) {
     return line;
 }
 
-std::vector<PafAddress> FilterPremise(std::vector<PafAddress> rows, std::string_view premise) {
-    if (premise.empty()) return rows;
-    std::vector<PafAddress> matching;
-    for (const auto& a : rows) {
-        const std::string first = UpperAscii(LinesOf(a).line1);
-        const bool firstMatch = StartsWith(first, premise) &&
-                                (first.size() == premise.size() || first[premise.size()] == ' ' ||
-                                 !IsDigit(premise.back()));
-        if (firstMatch || StartsWith(UpperAscii(a.organisation), premise)) matching.push_back(a);
-    }
-    return matching.empty() ? rows : matching;
+bool PremiseMatches(const AddressLines& lines, std::string_view premise) {
+    const std::string first = UpperAscii(lines.line1);
+    const bool firstMatch = StartsWith(first, premise) && (first.size() == premise.size() ||
+                                                           first[premise.size()] == ' ' ||
+                                                           premise.empty() || !IsDigit(premise.back()));
+    return firstMatch || StartsWith(UpperAscii(lines.organisation), premise);
 }
 
 }  // namespace kestro::localdata

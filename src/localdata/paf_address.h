@@ -1,9 +1,11 @@
 #pragma once
-// One address of the local address data, and the lines and list row made from it the way the
-// lookup server makes them, so that a local search lists rows that read like the server's.
+// One address of the local address data, and the lines and list row made from it. The lookup
+// server makes its lines and rows with these too, so a local search lists rows that read like the
+// server's.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestro::localdata {
@@ -31,12 +33,26 @@ AddressLines LinesOf(const PafAddress& a);
 
 // The row a search lists: organisation, lines, town and postcode, the empty ones left out, joined
 // by ", ".
-std::string DisplayLine(const PafAddress& a);
+std::string DisplayLine(const AddressLines& lines);
+inline std::string DisplayLine(const PafAddress& a) { return DisplayLine(LinesOf(a)); }
 
-// The addresses whose first line or organisation begins with premise (upper case, as a search
-// reads it after the comma); a number must match whole ("1" finds "1 High Street", not "12 High
-// Street"). All of them when premise is empty or none matches: a mistyped house name still lists
-// the postcode.
-std::vector<PafAddress> FilterPremise(std::vector<PafAddress> rows, std::string_view premise);
+// Whether the first line or the organisation begins with premise (upper case, as a search reads it
+// after the comma); a number must match whole ("1" finds "1 High Street", not "12 High Street").
+bool PremiseMatches(const AddressLines& lines, std::string_view premise);
+
+// The rows whose lines (linesOf(row)) match premise. All of them when premise is empty or none
+// matches: a mistyped house name still lists the postcode.
+template <class Row, class LinesOfRow>
+std::vector<Row> FilterPremise(std::vector<Row> rows, std::string_view premise, LinesOfRow linesOf) {
+    if (premise.empty()) return rows;
+    std::vector<Row> matching;
+    for (const auto& row : rows)
+        if (PremiseMatches(linesOf(row), premise)) matching.push_back(row);
+    return matching.empty() ? rows : matching;
+}
+
+inline std::vector<PafAddress> FilterPremise(std::vector<PafAddress> rows, std::string_view premise) {
+    return FilterPremise(std::move(rows), premise, [](const PafAddress& a) { return LinesOf(a); });
+}
 
 }  // namespace kestro::localdata

@@ -117,11 +117,22 @@ std::pair<std::size_t, std::size_t> PafReader::KeyRange(std::string_view key) co
     return PrefixRange({padded, kPostcodeKeySize});
 }
 
+std::string PafReader::EntryPostcode(std::size_t i) const {
+    if (i >= entryCount_) return {};
+    const char* e = Section(kPostcodeIndex).data() + i * kPostcodeEntrySize;
+    const void* nul = std::memchr(e, '\0', kPostcodeKeySize);
+    return std::string(e, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - e) : kPostcodeKeySize);
+}
+
+std::size_t PafReader::EntryAddressCount(std::size_t i) const {
+    if (i >= entryCount_) return 0;
+    return ReadU32(Section(kPostcodeIndex).data() + i * kPostcodeEntrySize + 12);
+}
+
 PafAddress PafReader::ThoroughfareOf(std::size_t i) const {
     const char* e = Section(kPostcodeIndex).data() + i * kPostcodeEntrySize;
     PafAddress a;
-    const void* nul = std::memchr(e, '\0', kPostcodeKeySize);
-    a.postcode.assign(e, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - e) : kPostcodeKeySize);
+    a.postcode = EntryPostcode(i);
     a.street = String(ReadU32(e + 16));
     a.locality = String(ReadU32(e + 20));
     a.town = String(ReadU32(e + 24));
@@ -130,6 +141,7 @@ PafAddress PafReader::ThoroughfareOf(std::size_t i) const {
 }
 
 void PafReader::AppendEntry(std::size_t i, std::vector<PafAddress>& rows, std::size_t limit) const {
+    if (i >= entryCount_) return;
     const char* e = Section(kPostcodeIndex).data() + i * kPostcodeEntrySize;
     const std::size_t first = ReadU32(e + 8);
     const std::size_t count = ReadU32(e + 12);
@@ -146,30 +158,52 @@ void PafReader::AppendEntry(std::size_t i, std::vector<PafAddress>& rows, std::s
     }
 }
 
+PafReader::EntryRange PafReader::Entries(const PostcodeSearch& s) const {
+    if (!open_) return {};
+    std::pair<std::size_t, std::size_t> range{0, 0};
+    switch (s.kind) {
+    case PostcodeSearchKind::Postcode:
+        range = KeyRange(s.code);
+        break;
+    case PostcodeSearchKind::Sector:
+        range = PrefixRange(s.code);
+        break;
+    case PostcodeSearchKind::Outward:
+        // "AB1" is followed by its blank in every key of the area, which keeps "AB12 ..." out.
+        range = PrefixRange(s.code + " ");
+        break;
+    case PostcodeSearchKind::None:
+        break;
+    }
+    return {range.first, range.second};
+}
+
 std::vector<PafAddress> PafReader::FindPostcode(std::string_view postcode) const {
     std::vector<PafAddress> rows;
-    if (!open_) return rows;
-    const auto [first, end] = KeyRange(NormalisePostcode(postcode));
-    for (std::size_t i = first; i < end; ++i) AppendEntry(i, rows, SIZE_MAX);
+    PostcodeSearch s;
+    s.kind = PostcodeSearchKind::Postcode;
+    s.code = NormalisePostcode(postcode);
+    if (s.code.empty()) return rows;
+    const EntryRange entries = Entries(s);
+    for (std::size_t i = entries.first; i < entries.end; ++i) AppendEntry(i, rows, SIZE_MAX);
     return rows;
 }
 
 std::vector<PafAddress> PafReader::FindSector(std::string_view sector, std::size_t limit) const {
     const PostcodeSearch s = ReadPostcodeSearch(sector);
     std::vector<PafAddress> rows;
-    if (!open_ || s.kind != PostcodeSearchKind::Sector) return rows;
-    const auto [first, end] = PrefixRange(s.code);
-    for (std::size_t i = first; i < end && rows.size() < limit; ++i) AppendEntry(i, rows, limit);
+    if (s.kind != PostcodeSearchKind::Sector) return rows;
+    const EntryRange entries = Entries(s);
+    for (std::size_t i = entries.first; i < entries.end && rows.size() < limit; ++i) AppendEntry(i, rows, limit);
     return rows;
 }
 
 std::vector<PafAddress> PafReader::FindOutward(std::string_view outward, std::size_t limit) const {
     const PostcodeSearch s = ReadPostcodeSearch(outward);
     std::vector<PafAddress> rows;
-    if (!open_ || s.kind != PostcodeSearchKind::Outward) return rows;
-    // "AB1" is followed by its blank in every key of the area, which keeps "AB12 ..." out.
-    const auto [first, end] = PrefixRange(s.code + " ");
-    for (std::size_t i = first; i < end && rows.size() < limit; ++i) AppendEntry(i, rows, limit);
+    if (s.kind != PostcodeSearchKind::Outward) return rows;
+    const EntryRange entries = Entries(s);
+    for (std::size_t i = entries.first; i < entries.end && rows.size() < limit; ++i) AppendEntry(i, rows, limit);
     return rows;
 }
 
@@ -190,10 +224,10 @@ std::vector<PafAddress> PafReader::Search(std::string_view text) const {
 
 std::optional<PafAddress> PafReader::FindThoroughfare(std::string_view text) const {
     const PostcodeSearch s = ReadPostcodeSearch(text);
-    if (!open_ || s.kind != PostcodeSearchKind::Postcode) return std::nullopt;
-    const auto [first, end] = KeyRange(s.code);
-    if (first == end) return std::nullopt;
-    return ThoroughfareOf(first);
+    if (s.kind != PostcodeSearchKind::Postcode) return std::nullopt;
+    const EntryRange entries = Entries(s);
+    if (entries.first == entries.end) return std::nullopt;
+    return ThoroughfareOf(entries.first);
 }
 
 }  // namespace kestro::localdata

@@ -13,6 +13,7 @@
 
 #include "localdata/paf_address.h"
 #include "localdata/paf_format.h"
+#include "localdata/postcode_text.h"
 #include "platform/mapped_file.h"
 
 namespace kestro::localdata {
@@ -46,14 +47,24 @@ public:
     // begins with; nothing when it names no postcode of the file.
     std::optional<PafAddress> FindThoroughfare(std::string_view text) const;
 
+    // The entries of the postcode index, by their place in it, for a reader that keeps something of
+    // its own beside each: the entries a postcode search covers ([first, end), in index order;
+    // none for kind None, or before a file is open), an entry's postcode and number of address
+    // records, and its addresses (appended to rows, at most limit rows in all).
+    struct EntryRange {
+        std::size_t first = 0, end = 0;
+    };
+    EntryRange Entries(const PostcodeSearch& search) const;
+    std::string EntryPostcode(std::size_t i) const;
+    std::size_t EntryAddressCount(std::size_t i) const;
+    void AppendEntry(std::size_t i, std::vector<PafAddress>& rows, std::size_t limit) const;
+
 private:
     std::string_view Section(std::size_t s) const { return sections_[s]; }
     std::string String(std::uint32_t id) const;
     // The index entries whose keys begin with prefix: [first, end).
     std::pair<std::size_t, std::size_t> PrefixRange(std::string_view prefix) const;
     std::pair<std::size_t, std::size_t> KeyRange(std::string_view key) const;
-    // Appends the addresses of entry i (at most limit rows in all).
-    void AppendEntry(std::size_t i, std::vector<PafAddress>& rows, std::size_t limit) const;
     PafAddress ThoroughfareOf(std::size_t i) const;
     bool Fail(const std::string& path, const std::string& what);
 

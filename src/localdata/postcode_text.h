@@ -5,22 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "common/uk_postcode.h"
+
 namespace kestro::localdata {
 
 // The normalised postcode of text in any case, with or without blanks ("ab11jl", " AB1  1JL "); empty
 // when text is not a whole postcode.
 std::string NormalisePostcode(std::string_view text);
 
-enum class PostcodeSearchKind { None, Postcode, Sector, Outward };
-
-struct PostcodeSearch {
-    PostcodeSearchKind kind = PostcodeSearchKind::None;
-    std::string code;     // "AB1 1JL", "AB1 1" or "AB1"
-    std::string premise;  // upper-cased text after the comma of a postcode search ("12", "ROSE COTTAGE")
-};
+using PostcodeSearchKind = UkPostcodeSearchKind;
+using PostcodeSearch = UkPostcodeSearch;
 
 // What the search text asks for; kind None for anything else (words of an address, a ZIP code,
 // garbage).
-PostcodeSearch ReadPostcodeSearch(std::string_view text);
+inline PostcodeSearch ReadPostcodeSearch(std::string_view text) { return ReadUkPostcodeSearch(text); }
 
 }  // namespace kestro::localdata

@@ -1,7 +1,6 @@
 #include "address_search.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <functional>
 
@@ -20,27 +19,16 @@ const char kUsSelect[] =
     "FROM us_addresses u JOIN us_cities c ON c.id = u.city_id ";
 
 Address UkFromRow(const Statement& s) {
-    Address a;
-    a.id = std::to_string(s.Int(0));
-    const std::string number = s.IsNull(1) ? "" : std::to_string(s.Int(1));
-    const std::string building = s.Text(2);
-    a.organisation = s.Text(3);
-    a.street = s.Text(4);
-    a.locality = s.Text(5);
-    if (!building.empty()) {
-        a.line1 = building;
-        a.line2 = number.empty() ? a.street : number + " " + a.street;
-        a.line3 = a.locality;
-    } else {
-        a.line1 = number.empty() ? a.street : number + " " + a.street;
-        a.line2 = a.locality;
-    }
-    a.town = s.Text(6);
-    a.county = s.Text(7);
-    a.postcode = s.Text(8);
-    a.postcodeId = s.Int(9);
-    a.country = "United Kingdom";
-    return a;
+    localdata::PafAddress parts;
+    parts.number = s.IsNull(1) ? 0 : static_cast<std::uint32_t>(s.Int(1));
+    parts.building = s.Text(2);
+    parts.organisation = s.Text(3);
+    parts.street = s.Text(4);
+    parts.locality = s.Text(5);
+    parts.town = s.Text(6);
+    parts.county = s.Text(7);
+    parts.postcode = s.Text(8);
+    return UkAddress(std::move(parts), s.Int(0), s.Int(9));
 }
 
 Address UsFromRow(const Statement& s) {
@@ -177,36 +165,41 @@ std::vector<Address> SearchWords(Connection& db, std::vector<std::string> words,
     return WordsQuery(db, wordIndex ? MatchExpression(words, nullptr) : "", words, [&](const std::string&) { return everything; }, false);
 }
 
-// The addresses of one postcode whose premises begin with the text after the comma; all of them
-// when none does (a house name mistyped still lists the street).
-std::vector<Address> FilterPremise(std::vector<Address> rows, const std::string& premise) {
-    if (premise.empty()) return rows;
-    std::vector<Address> matching;
-    for (const auto& a : rows) {
-        const std::string upper = UpperAscii(a.line1);
-        const std::string org = UpperAscii(a.organisation);
-        const bool numberMatch = upper.compare(0, premise.size(), premise) == 0 &&
-                                 (upper.size() == premise.size() || upper[premise.size()] == ' ' ||
-                                  !std::isdigit(static_cast<unsigned char>(premise.back())));
-        if (numberMatch || org.compare(0, premise.size(), premise) == 0) matching.push_back(a);
-    }
-    return matching.empty() ? rows : matching;
-}
-
 }  // namespace
 
 bool IndexCanLookFor(const std::vector<std::string>& words) {
     return !MatchExpression(words, nullptr).empty();
 }
 
-std::string DisplayLine(const Address& a) {
-    std::string line;
-    for (const std::string* part : {&a.organisation, &a.line1, &a.line2, &a.line3, &a.town, &a.postcode}) {
-        if (part->empty()) continue;
-        if (!line.empty()) line += ", ";
-        line += *part;
-    }
-    return line;
+Address UkAddress(localdata::PafAddress parts, std::int64_t id, std::int64_t postcodeId) {
+    Address a;
+    static_cast<localdata::AddressLines&>(a) = localdata::LinesOf(parts);
+    a.id = std::to_string(id);
+    a.postcodeId = postcodeId;
+    a.street = std::move(parts.street);
+    a.locality = std::move(parts.locality);
+    a.country = "United Kingdom";
+    return a;
+}
+
+Address ThoroughfareAddress(localdata::PafAddress place, std::int64_t postcodeId) {
+    Address a;
+    a.line1 = place.street;
+    a.line2 = place.locality;
+    a.town = std::move(place.town);
+    a.county = std::move(place.county);
+    a.postcode = std::move(place.postcode);
+    a.postcodeId = postcodeId;
+    a.street = std::move(place.street);
+    a.locality = std::move(place.locality);
+    a.id = "T" + std::to_string(postcodeId);
+    a.country = "United Kingdom";
+    return a;
+}
+
+std::vector<Address> FilterPremise(std::vector<Address> rows, const std::string& premise) {
+    return localdata::FilterPremise(std::move(rows), premise,
+                                    [](const Address& a) -> const localdata::AddressLines& { return a; });
 }
 
 std::vector<Address> Search(Connection& db, const SearchText& search, bool us, bool wordIndex) {
@@ -251,19 +244,15 @@ std::optional<Address> Thoroughfare(Connection& db, const std::string& postcode)
         "SELECT p.street, p.locality, p.town, p.county, p.postcode, p.id FROM postcodes p WHERE p.postcode = ?1");
     s.Bind(1, postcode);
     if (!s.Step()) return std::nullopt;
-    Address a;
-    a.street = s.Text(0);
-    a.locality = s.Text(1);
-    a.line1 = a.street;
-    a.line2 = a.locality;
-    a.town = s.Text(2);
-    a.county = s.Text(3);
-    a.postcode = s.Text(4);
-    a.postcodeId = s.Int(5);
-    a.id = "T" + std::to_string(a.postcodeId);
-    a.country = "United Kingdom";
+    localdata::PafAddress place;
+    place.street = s.Text(0);
+    place.locality = s.Text(1);
+    place.town = s.Text(2);
+    place.county = s.Text(3);
+    place.postcode = s.Text(4);
+    const std::int64_t postcodeId = s.Int(5);
     s.Reset();
-    return a;
+    return ThoroughfareAddress(std::move(place), postcodeId);
 }
 
 std::optional<Address> FindAddress(Connection& db, const std::string& id) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "localdata/paf_address.h"
 #include "search_text.h"
 #include "sqlite_db.h"
 
@@ -14,17 +15,28 @@ namespace kestro::lookup {
 // The most rows one search lists: the client keeps the ids of at most 2501 rows.
 inline constexpr int kMaxRows = 2500;
 
-// One address, as the records and the display lines are made from it.
-struct Address {
+// One address, as the records and the display lines are made from it: its lines (organisation,
+// line 1 to 3, town, county, postcode) laid out as the local address data lays them out.
+struct Address : localdata::AddressLines {
     std::string id;  // decimal for UK addresses, "US" and a decimal for US addresses
     bool us = false;
-    std::string organisation, line1, line2, line3, town, county, postcode, country;
+    std::string country;
     std::int64_t postcodeId = 0;  // UK only: the unit, for the extra fields
     std::string street, locality; // UK only: the thoroughfare
 };
 
 // The line the client lists for an address.
-std::string DisplayLine(const Address& a);
+inline std::string DisplayLine(const Address& a) { return localdata::DisplayLine(a); }
+
+// The addresses of one postcode whose premises begin with premise (the text after the comma); all
+// of them when none does (a house name mistyped still lists the street).
+std::vector<Address> FilterPremise(std::vector<Address> rows, const std::string& premise);
+
+// A UK address of the lookup server from its parts; house number 0 for none.
+Address UkAddress(localdata::PafAddress parts, std::int64_t id, std::int64_t postcodeId);
+// The thoroughfare row of a postcode unit (its street, locality, town, county and postcode): the
+// street and locality as lines 1 and 2, the id "T" and the unit's.
+Address ThoroughfareAddress(localdata::PafAddress place, std::int64_t postcodeId);
 
 // The addresses a search finds (at most kMaxRows). us: words are looked up in the US addresses.
 // wordIndex false: UK words are looked for by reading the tables rather than through the word index

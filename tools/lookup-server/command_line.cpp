@@ -33,6 +33,7 @@ constexpr long long kMostCreditsAdded = 1000000000000LL;
 void PrintUsage(std::ostream& out) {
     out << "usage: lookup-server [--bind ADDRESS] [--port N] [--base-path PATH] [--db FILE]\n"
            "                     [--size small|medium|large|full] [--seed N] [--definitions FILE] [--threads N]\n"
+           "                     [--address-data DIR]\n"
            "       lookup-server [--db FILE] --demo-account      print the demo account (COID= and Password=)\n"
            "       lookup-server [--db FILE] --list-postcodes N  print N UK postcodes of the database\n"
            "       lookup-server [--db FILE] --list-zips N       print N US ZIP codes of the database\n"
@@ -45,6 +46,8 @@ void PrintUsage(std::ostream& out) {
            "--db defaults to "
         << kDefaultDatabase
         << " in the current folder.\n"
+           "--address-data DIR answers the searches by postcode, sector and outward code from DIR/PAF_FULL.dat, made\n"
+           "from this database's addresses (--export-csv FILE, then kestro-tool build-data FILE --out DIR).\n"
            "--scan-words looks for words by reading all addresses instead of the word index (slow; to compare).\n"
            "Without the database file, a new one is generated with sample data of the given size and seed;\n"
            "--demo-account, --list-postcodes, --list-zips, --export-csv, --credits and --add-credits work on the\n"
@@ -120,6 +123,13 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::s
         } else if (arg == "--definitions") {
             if (!takeValue()) return false;
             out.definitionsFile = value;
+        } else if (arg == "--address-data") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                problem = "--address-data needs a folder";
+                return false;
+            }
+            out.addressData = value;
         } else if (arg == "--scan-words") {
             out.scanWords = true;
         } else if (arg == "--threads") {

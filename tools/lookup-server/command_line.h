@@ -17,6 +17,7 @@ struct CommandLine {
     SampleDataOptions sample;
     std::string dbPath = kDefaultDatabase;
     std::string definitionsFile;  // "": the built-in definitions
+    std::string addressData;      // --address-data DIR: the folder of PAF_FULL.dat; "": none
     bool scanWords = false;
     bool help = false;
     // The one-shot commands.

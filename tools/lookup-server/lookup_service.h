@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "account_store.h"
+#include "address_file.h"
 #include "address_search.h"
 #include "charge_writer.h"
 #include "checkpointer.h"
@@ -55,6 +56,9 @@ public:
     LookupService(const std::string& databasePath, std::string definitionsXml, const ServiceLimits& limits = {});
     // Word searches read the tables instead of the word index (see Search).
     void ScanForWords() { wordIndex_ = false; }
+    // Searches by postcode, sector and outward code, and the thoroughfares of postcodes, are read from
+    // this file instead of the database (it must hold the database's addresses: see AddressFile).
+    void AnswerPostcodesFrom(std::unique_ptr<const AddressFile> file) { addressFile_ = std::move(file); }
     LookupService(const LookupService&) = delete;
     LookupService& operator=(const LookupService&) = delete;
 
@@ -118,6 +122,7 @@ private:
     std::mutex writeMutex_;
     CreditLedger ledger_;
     bool wordIndex_ = true;
+    std::unique_ptr<const AddressFile> addressFile_;
     std::string definitionsXml_;
     std::string definitionsVersion_;
     std::mutex listsMutex_;

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "address_file.h"
 #include "charge_book.h"
 #include "command_line.h"
 #include "csv_export.h"
@@ -152,6 +154,13 @@ int main(int argc, char** argv) {
         mallopt(M_TOP_PAD, 1024 * 1024);
         LookupService service(dbPath, definitions, options.limits);
         if (options.scanWords) service.ScanForWords();
+        if (!options.addressData.empty()) {
+            Connection db(dbPath, false);
+            auto file = std::make_unique<const AddressFile>(options.addressData, db);
+            std::cerr << "lookup-server: searches by postcode read " << file->AddressCount() << " addresses of "
+                      << options.addressData << "\n";
+            service.AnswerPostcodesFrom(std::move(file));
+        }
         const bool served = Serve(service, listen, [](const std::string& url) {
             std::cout << "Listening on " << url << std::endl;
         });

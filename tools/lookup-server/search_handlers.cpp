@@ -92,10 +92,12 @@ ServiceReply LookupService::QueryData(const Query& q, const ServiceRequest& r) {
     std::int64_t credits = ledger_.Credits(coid, account.credits);
     if (credits > 0) {
         if (thoroughfare && search.kind == SearchKind::UkPostcode) {
-            if (auto t = Thoroughfare(*db, search.code)) {
-                rows.push_back(*t);
+            if (auto t = addressFile_ ? addressFile_->Thoroughfare(search.code) : Thoroughfare(*db, search.code)) {
+                rows.push_back(std::move(*t));
                 thoroughfareRow = true;
             }
+        } else if (addressFile_ && AddressFile::Answers(search.kind)) {
+            rows = addressFile_->Search(search);
         } else {
             rows = Bounded(*db, limits_.searchKilosteps, search.kind == SearchKind::Words ? &broadSearches_ : nullptr,
                            ClientKey(r.clientAddress), [&] { return Search(*db, search, us, wordIndex_); });

@@ -44,32 +44,31 @@ SearchText ClassifySearch(std::string_view text) {
     const std::string upper = UpperAscii(Trim(text));
     if (upper.empty()) return result;
 
-    const size_t comma = upper.find(',');
-    const std::string head = Trim(std::string_view(upper).substr(0, comma));
-    const std::string premise = comma == std::string::npos ? "" : Trim(std::string_view(upper).substr(comma + 1));
-    std::string compact;
-    for (char c : head)
-        if (!IsBlank(c)) compact += c;
-
-    if (IsCompactUkPostcode(compact)) {
+    // Postcodes, sectors and outward codes are read as the local address data reads them.
+    UkPostcodeSearch uk = ReadUkPostcodeSearch(upper);
+    switch (uk.kind) {
+    case UkPostcodeSearchKind::Postcode:
         result.kind = SearchKind::UkPostcode;
-        result.code = compact.substr(0, compact.size() - 3) + " " + compact.substr(compact.size() - 3);
-        result.premise = premise;
+        result.premise = std::move(uk.premise);
+        break;
+    case UkPostcodeSearchKind::Sector:
+        result.kind = SearchKind::UkSector;
+        break;
+    case UkPostcodeSearchKind::Outward:
+        result.kind = SearchKind::UkOutward;
+        break;
+    case UkPostcodeSearchKind::None:
+        break;
+    }
+    if (result.kind != SearchKind::Empty) {
+        result.code = std::move(uk.code);
         return result;
     }
-    if (comma == std::string::npos) {
-        if (IsUkOutwardCode(compact)) {
-            result.kind = SearchKind::UkOutward;
-            result.code = compact;
-            return result;
-        }
-        // A sector is written with its blank ("CB1 2"): without it, "CB12" is the outward code CB12.
-        const auto parts = SplitWords(head);
-        if (parts.size() == 2 && IsUkOutwardCode(parts[0]) && parts[1].size() == 1 && IsDigit(parts[1][0])) {
-            result.kind = SearchKind::UkSector;
-            result.code = parts[0] + " " + parts[1];
-            return result;
-        }
+
+    if (upper.find(',') == std::string::npos) {
+        std::string compact;
+        for (char c : upper)
+            if (!IsBlank(c)) compact += c;
         if (compact.size() == 5 && AllDigits(compact)) {
             result.kind = SearchKind::UsZip;
             result.code = compact;

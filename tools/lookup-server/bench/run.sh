@@ -2,7 +2,10 @@
 # The lookup server's benchmark: searches per second and latency of /AppQueryData.aspx for random known
 # postcodes of a large database, and in the same run the throughput of a trivial fixed-reply page of the
 # same server (/AppUpdateDailyTotals.aspx) and the advanced search for the street and town of random
-# units (/xmlservice/SearchForAddressAdv.aspx), with the server's peak memory.
+# units (/xmlservice/SearchForAddressAdv.aspx), with the server's peak memory. Then the same server
+# with --address-data, its postcode searches read from the local address-data file made from the
+# database (built once beside it, in DATABASE without .db plus "-data/"), against the fixed page again;
+# last, each search rate as a share of the fixed page's rate of its run.
 # Usage: run.sh SERVER_BINARY KESTRO_TOOL DATABASE [SIZE] [DURATION]
 set -euo pipefail
 SERVER="$1"; TOOL="$2"; DB="$3"; SIZE="${4:-large}"; DURATION="${5:-20s}"
@@ -15,6 +18,7 @@ THREADS="${KESTRO_BENCH_THREADS:-1}"
 # connection on one worker.
 CONNECTIONS="${KESTRO_BENCH_CONNECTIONS:-8}"
 
+DATA="${DB%.db}-data"
 # A database of another layout (made by an older lookup-server) is refused by the server: made again.
 if [ -f "$DB" ] && ! "$SERVER" --db "$DB" --list-postcodes 1 > /dev/null 2>&1; then
   echo "== $DB is not readable by this lookup-server (older layout?): generating it again"
@@ -22,26 +26,69 @@ if [ -f "$DB" ] && ! "$SERVER" --db "$DB" --list-postcodes 1 > /dev/null 2>&1; t
 fi
 if [ ! -f "$DB" ]; then
   echo "== generating the $SIZE database $DB (once)"
+  rm -rf "$DATA"
   time "$SERVER" --db "$DB" --size "$SIZE" --generate-only
 fi
+# The address-data file of the database's addresses, made once through the CSV export (the CSV is
+# not kept: it is the largest of the three).
+build_address_data() {
+  rm -rf "$DATA" && mkdir -p "$DATA"
+  echo "== building the address-data file $DATA/PAF_FULL.dat from $DB (once)"
+  time { "$SERVER" --db "$DB" --export-csv "$DATA/addresses.csv" && "$TOOL" build-data "$DATA/addresses.csv" --out "$DATA"; }
+  rm -f "$DATA/addresses.csv"
+}
+[ -f "$DATA/PAF_FULL.dat" ] || build_address_data
 "$SERVER" --db "$DB" --list-postcodes 100000 > "$WORK/bench-postcodes.txt"
 eval "$("$SERVER" --db "$DB" --demo-account | sed 's/^/DEMO_/')"
 PS="$("$TOOL" scramble "$DEMO_Password")"
 echo "== $(wc -l < "$WORK/bench-postcodes.txt") postcodes of $(sqlite3 "$DB" 'select count(*) from postcodes' 2>/dev/null || echo '?') in the database"
 
-"$SERVER" --db "$DB" --port "$PORT" > "$WORK/bench-server.log" 2>&1 &
-PID=$!
-trap 'kill $PID 2>/dev/null || true; wait $PID 2>/dev/null || true' EXIT
-for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null && break; sleep 0.1; done
+PID=""
+trap 'if [ -n "$PID" ]; then kill $PID 2>/dev/null || true; wait $PID 2>/dev/null || true; fi' EXIT
+# Starts the server on the database with the options given; false when it ends before it listens.
+start_server() {
+  "$SERVER" --db "$DB" --port "$PORT" "$@" > "$WORK/bench-server.log" 2>&1 &
+  PID=$!
+  for _ in $(seq 600); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null && return 0
+    kill -0 "$PID" 2>/dev/null || { wait "$PID" 2>/dev/null || true; PID=""; return 1; }
+    sleep 0.1
+  done
+  return 1
+}
+stop_server() {
+  echo "== server memory: $(grep -E 'VmHWM|VmRSS' /proc/$PID/status | tr -s ' \t' ' ' | tr '\n' ' ')"
+  kill "$PID" 2>/dev/null || true
+  wait "$PID" 2>/dev/null || true
+  PID=""
+}
 BASE="http://127.0.0.1:$PORT/kestrolookupadmin"
 
-echo "== trivial page: wrk -t$THREADS -c$CONNECTIONS -d$DURATION --latency $BASE/AppUpdateDailyTotals.aspx?co=1&vr=3.01"
-wrk -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency "$BASE/AppUpdateDailyTotals.aspx?co=1&vr=3.01"
+# Requests per second of one wrk run (its output goes on to the terminal).
+RATE=""
+measure() {
+  local out
+  out="$(wrk "$@")"
+  printf '%s\n' "$out"
+  RATE="$(sed -n 's/^Requests\/sec: *//p' <<<"$out")"
+}
+fixed_page() {
+  echo "== trivial page: wrk -t$THREADS -c$CONNECTIONS -d$DURATION --latency $BASE/AppUpdateDailyTotals.aspx?co=1&vr=3.01"
+  measure -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency "$BASE/AppUpdateDailyTotals.aspx?co=1&vr=3.01"
+}
+searches() {
+  echo "== searches ($1): wrk -t$THREADS -c$CONNECTIONS -d$DURATION --latency -s search.lua (random known postcodes)"
+  KESTRO_POSTCODES="$WORK/bench-postcodes.txt" \
+  KESTRO_QUERY_PREFIX="/kestrolookupadmin/AppQueryData.aspx?co=$DEMO_COID&ps=$PS&us=&pv=3.01&cu=UK&ho=&Postcode=" \
+    measure -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency -s "$HERE/search.lua" "$BASE"
+}
+share() { awk -v s="$1" -v f="$2" 'BEGIN { if (f > 0) printf "%.0f", 100 * s / f; else print "?" }'; }
 
-echo "== searches: wrk -t$THREADS -c$CONNECTIONS -d$DURATION --latency -s search.lua (random known postcodes)"
-KESTRO_POSTCODES="$WORK/bench-postcodes.txt" \
-KESTRO_QUERY_PREFIX="/kestrolookupadmin/AppQueryData.aspx?co=$DEMO_COID&ps=$PS&us=&pv=3.01&cu=UK&ho=&Postcode=" \
-  wrk -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency -s "$HERE/search.lua" "$BASE"
+start_server || { echo "lookup-server did not start; see $WORK/bench-server.log" >&2; exit 1; }
+fixed_page
+FIXED_DB="$RATE"
+searches "from the database"
+SEARCH_DB="$RATE"
 
 # Advanced searches as the lookup window sends them: the street and town of random postcode units.
 sqlite3 "$DB" "SELECT street, town FROM postcodes ORDER BY random() LIMIT 10000" |
@@ -51,5 +98,20 @@ echo "== advanced searches: wrk -t$THREADS -c$CONNECTIONS -d$DURATION --latency 
 KESTRO_QUERIES="$WORK/bench-advanced.txt" \
 KESTRO_QUERY_PREFIX="/kestrolookupadmin/xmlservice/SearchForAddressAdv.aspx?coid=$DEMO_COID&ps=$DEMO_Password&username=bench&" \
   wrk -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency -s "$HERE/advanced.lua" "$BASE"
+stop_server
 
-echo "== server memory: $(grep -E 'VmHWM|VmRSS' /proc/$PID/status | tr -s ' \t' ' ' | tr '\n' ' ')"
+# A data file the server refuses (made from an earlier database of that name) is made again.
+if ! start_server --address-data "$DATA"; then
+  tail -n 1 "$WORK/bench-server.log"
+  build_address_data
+  start_server --address-data "$DATA" || { echo "lookup-server did not start; see $WORK/bench-server.log" >&2; exit 1; }
+fi
+fixed_page
+FIXED_FILE="$RATE"
+searches "from the address-data file"
+SEARCH_FILE="$RATE"
+stop_server
+
+echo "== searches per second as a share of the trivial page's in the same run:"
+echo "   from the database:          $SEARCH_DB of $FIXED_DB ($(share "$SEARCH_DB" "$FIXED_DB") %)"
+echo "   from the address-data file: $SEARCH_FILE of $FIXED_FILE ($(share "$SEARCH_FILE" "$FIXED_FILE") %)"
