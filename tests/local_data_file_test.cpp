@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "localdata/paf_address_table.h"
 #include "localdata/paf_reader.h"
 #include "localdata/paf_writer.h"
 #include "localdata/postcode_text.h"
@@ -265,6 +267,45 @@ TEST_F(LocalDataFile, WritingReplacesTheFileWhole) {
     const PafWriteResult failed = WritePafFile(nowhere, PafKind::Full, SampleAddresses());
     EXPECT_FALSE(failed.ok);
     EXPECT_THAT(failed.error, HasSubstr(nowhere));
+}
+
+TEST_F(LocalDataFile, AThoroughfareFileHoldsNoTextsOfThePremises) {
+    const std::string bytes = Bytes(thoroughfare);
+    EXPECT_NE(bytes.find("Station Road"), std::string::npos);
+    for (const char* premises : {"Acme Ltd", "Rose Cottage"})
+        EXPECT_EQ(bytes.find(premises), std::string::npos) << premises;
+    EXPECT_NE(Bytes(full).find("Acme Ltd"), std::string::npos);
+}
+
+TEST(AddressTable, EachTextOnceThroughTheTablesGrowth) {
+    StringPool pool;
+    EXPECT_EQ(pool.Intern(""), 0u);
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < 5000; ++i) ids.push_back(pool.Intern("Street " + std::to_string(i)));
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(pool.Intern("Street " + std::to_string(i)), ids[static_cast<std::size_t>(i)]) << i;
+        ASSERT_EQ(pool.Text(ids[static_cast<std::size_t>(i)]), "Street " + std::to_string(i));
+    }
+    EXPECT_EQ(pool.Count(), 5001u);
+}
+
+TEST(AddressTable, RowsGoInPostcodeOrderKeepingTheOrderOfEachPostcode) {
+    PafAddressTable table;
+    for (const PafAddress& a : SampleAddresses()) table.Add(a);
+    EXPECT_EQ(table.Skipped(), 1u);
+    EXPECT_FALSE(table.Sorted());
+    table.SortByPostcode();
+    std::vector<std::string> rows;
+    for (const auto& r : table.Rows()) {
+        const std::string postcode(r.key, std::find(r.key, r.key + sizeof r.key, '\0'));
+        rows.push_back(postcode + " " + std::to_string(r.number) + " " + std::string(table.Strings().Text(r.street)));
+    }
+    const std::vector<std::string> expected = {
+        "AB1 1AA 4 Church Walk",  "AB1 1JL 1 High Street", "AB1 1JL 2 High Street", "AB1 1JL 5 Mill Lane",
+        "AB1 1JL 12 High Street", "AB1 1JL 0 High Street", "AB1 1JL 3 High Street", "AB1 2XY 7 Station Road",
+        "AB12 3CD 9 Long Row",
+    };
+    EXPECT_EQ(rows, expected);
 }
 
 TEST(PostcodeText, NormalisesEverySpellingOfAPostcode) {
