@@ -269,6 +269,39 @@ TEST_F(LocalDataFile, WritingReplacesTheFileWhole) {
     EXPECT_THAT(failed.error, HasSubstr(nowhere));
 }
 
+TEST_F(LocalDataFile, EveryPostcodeOfALargeIndexIsFoundAndNoOther) {
+    // Enough postcodes that a lookup goes through many blocks of the index, with postcodes missing
+    // between those of the file and outward codes that share their first characters.
+    std::vector<PafAddress> addresses;
+    std::vector<std::string> missing;
+    for (int district = 1; district <= 12; ++district) {
+        for (int unit = 0; unit < 260; ++unit) {
+            const std::string pc = "AB" + std::to_string(district) + " " + std::to_string(unit % 10) +
+                                   static_cast<char>('A' + unit / 10) + (unit % 3 == 0 ? "A" : "B");
+            if (unit % 7 == 3) {
+                missing.push_back(pc);
+                continue;
+            }
+            addresses.push_back(Addr(pc, static_cast<std::uint32_t>(unit + 1), "Street " + std::to_string(district)));
+        }
+    }
+    ASSERT_TRUE(WritePafFile(full, PafKind::Full, addresses).ok);
+    PafReader reader(std::make_unique<PosixMappedFile>());
+    ASSERT_TRUE(reader.Open(full, PafKind::Full)) << reader.Error();
+    for (const PafAddress& a : addresses) {
+        const auto found = reader.FindPostcode(a.postcode);
+        ASSERT_EQ(found.size(), 1u) << a.postcode;
+        ASSERT_EQ(found[0].number, a.number) << a.postcode;
+    }
+    for (const std::string& pc : missing) EXPECT_TRUE(reader.FindPostcode(pc).empty()) << pc;
+    // 260 units of which 37 are missing; AB1's leave out those of AB10 to AB12.
+    for (int district = 1; district <= 12; ++district)
+        EXPECT_EQ(reader.FindOutward("AB" + std::to_string(district)).size(), 223u) << district;
+    EXPECT_EQ(reader.FindSector("AB1 0").size(), 22u);
+    EXPECT_TRUE(reader.FindPostcode("AA1 1AA").empty()) << "before the first";
+    EXPECT_TRUE(reader.FindPostcode("ZZ9 9ZZ").empty()) << "after the last";
+}
+
 TEST_F(LocalDataFile, AThoroughfareFileHoldsNoTextsOfThePremises) {
     const std::string bytes = Bytes(thoroughfare);
     EXPECT_NE(bytes.find("Station Road"), std::string::npos);

@@ -8,11 +8,66 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+// The first line of an address ("Rose Cottage", "12 High Street" or "High Street") read a character
+// at a time, without making it.
+class FirstLine {
+public:
+    explicit FirstLine(const PafAddressView& a) {
+        if (!a.building.empty()) {
+            head_ = a.building;
+        } else if (a.number != 0) {
+            std::size_t n = sizeof digits_;
+            digits_[--n] = ' ';
+            for (std::uint32_t v = a.number; v != 0; v /= 10) digits_[--n] = static_cast<char>('0' + v % 10);
+            head_ = std::string_view(digits_ + n, sizeof digits_ - n);
+            tail_ = a.street;
+        } else {
+            head_ = a.street;
+        }
+    }
+    std::size_t size() const { return head_.size() + tail_.size(); }
+    char operator[](std::size_t i) const { return i < head_.size() ? head_[i] : tail_[i - head_.size()]; }
+
+private:
+    char digits_[12] = {};
+    std::string_view head_, tail_;
+};
+
+template <typename Text>
+bool BeginsWithUpper(const Text& text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (UpperAsciiChar(text[i]) != prefix[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace
+
+PafAddress ToAddress(const PafAddressView& v) {
+    PafAddress a;
+    a.organisation = v.organisation;
+    a.building = v.building;
+    a.number = v.number;
+    a.street = v.street;
+    a.locality = v.locality;
+    a.town = v.town;
+    a.county = v.county;
+    a.postcode = v.postcode;
+    return a;
+}
+
+PafAddressView ViewOf(const PafAddress& a) {
+    return {a.organisation, a.building, a.number, a.street, a.locality, a.town, a.county, a.postcode};
+}
+
+bool PremiseMatches(const PafAddressView& a, std::string_view premise) {
+    const FirstLine first(a);
+    const bool firstMatch = BeginsWithUpper(first, premise) &&
+                            (first.size() == premise.size() || first[premise.size()] == ' ' ||
+                             premise.empty() || !IsDigit(premise.back()));
+    return firstMatch || BeginsWithUpper(a.organisation, premise);
+}
 
 AddressLines LinesOf(const PafAddress& a) {
     AddressLines lines;
@@ -47,11 +102,7 @@ std::vector<PafAddress> FilterPremise(std::vector<PafAddress> rows, std::string_
     if (premise.empty()) return rows;
     std::vector<PafAddress> matching;
     for (const auto& a : rows) {
-        const std::string first = UpperAscii(LinesOf(a).line1);
-        const bool firstMatch = StartsWith(first, premise) &&
-                                (first.size() == premise.size() || first[premise.size()] == ' ' ||
-                                 !IsDigit(premise.back()));
-        if (firstMatch || StartsWith(UpperAscii(a.organisation), premise)) matching.push_back(a);
+        if (PremiseMatches(ViewOf(a), premise)) matching.push_back(a);
     }
     return matching.empty() ? rows : matching;
 }

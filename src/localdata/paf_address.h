@@ -22,6 +22,17 @@ struct PafAddress {
     }
 };
 
+// An address as a data file holds it, without copying: the texts point into the mapped file and stay
+// valid while its reader is open.
+struct PafAddressView {
+    std::string_view organisation, building;
+    std::uint32_t number = 0;
+    std::string_view street, locality, town, county, postcode;
+};
+
+PafAddress ToAddress(const PafAddressView& v);
+PafAddressView ViewOf(const PafAddress& a);
+
 struct AddressLines {
     std::string organisation, line1, line2, line3, town, county, postcode;
 };
@@ -38,5 +49,8 @@ std::string DisplayLine(const PafAddress& a);
 // Street"). All of them when premise is empty or none matches: a mistyped house name still lists
 // the postcode.
 std::vector<PafAddress> FilterPremise(std::vector<PafAddress> rows, std::string_view premise);
+// Whether the address's first line or organisation begins with premise as FilterPremise reads it;
+// nothing is copied.
+bool PremiseMatches(const PafAddressView& a, std::string_view premise);
 
 }  // namespace kestro::localdata

@@ -114,7 +114,13 @@ PafWriteResult WritePafFile(const std::string& path, PafKind kind, PafAddressTab
             e.county = strings.Id(a.county);
             entries.push_back(e);
         }
-        if (full) ++entries.back().count;
+        if (full) {
+            ++entries.back().count;
+            // The texts a postcode's addresses bring come next to its thoroughfare's: a lookup then
+            // finds them on the same pages of the file.
+            strings.Id(a.organisation);
+            strings.Id(a.building);
+        }
     }
 
 const std::string temp = path + ".tmp";
