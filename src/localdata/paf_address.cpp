@@ -62,10 +62,11 @@ PafAddressView ViewOf(const PafAddress& a) {
 }
 
 bool PremiseMatches(const PafAddressView& a, std::string_view premise) {
+    if (premise.empty()) return true;
     const FirstLine first(a);
     const bool firstMatch = BeginsWithUpper(first, premise) &&
                             (first.size() == premise.size() || first[premise.size()] == ' ' ||
-                             premise.empty() || !IsDigit(premise.back()));
+                             !IsDigit(premise.back()));
     return firstMatch || BeginsWithUpper(a.organisation, premise);
 }
 

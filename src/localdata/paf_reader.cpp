@@ -8,6 +8,13 @@ namespace kestro::localdata {
 
 namespace {
 
+// The 8 bytes of a key as one big-endian number, so that keys compare as numbers in their bytes' order.
+std::uint64_t KeyBits(const char* key) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < kPostcodeKeySize; ++i) v = v << 8 | static_cast<unsigned char>(key[i]);
+    return v;
+}
+
 const char* const kSectionNames[kSectionCount] = {"string offsets", "string bytes", "postcode index",
                                                   "address records"};
 
@@ -80,7 +87,7 @@ bool PafReader::Open(const std::string& path, PafKind kind) {
     stringCount_ = static_cast<std::size_t>(strings);
     sampledKeys_.clear();
     for (std::size_t i = 0; i < entryCount_; i += kSampleEvery)
-        sampledKeys_.append(Section(kPostcodeIndex).data() + i * kPostcodeEntrySize, kPostcodeKeySize);
+        sampledKeys_.push_back(KeyBits(Section(kPostcodeIndex).data() + i * kPostcodeEntrySize));
     sampledKeys_.shrink_to_fit();
     // Read whole for the checksum, the file is read from now on only a few pages at a lookup.
     file_->ExpectScatteredReads();
@@ -99,24 +106,26 @@ std::string_view PafReader::String(std::uint32_t id) const {
 }
 
 std::size_t PafReader::FirstKey(std::string_view prefix, bool after) const {
+    // Keys compare as big-endian numbers (the order of their bytes, unsigned), prefix's bytes alone.
     const std::size_t n = prefix.size() < kPostcodeKeySize ? prefix.size() : kPostcodeKeySize;
-    const auto past = [&](const char* key) {
-        const int c = std::memcmp(key, prefix.data(), n);
-        return after ? c > 0 : c >= 0;
-    };
+    char padded[kPostcodeKeySize] = {};
+    std::memcpy(padded, prefix.data(), n);
+    const std::uint64_t mask = n == 0 ? 0 : ~std::uint64_t{0} << (8 * (kPostcodeKeySize - n));
+    const std::uint64_t wanted = KeyBits(padded) & mask;
+    const auto past = [&](std::uint64_t key) { return after ? (key & mask) > wanted : (key & mask) >= wanted; };
     // The first sampled key past prefix: the answer lies after the sample before it, up to it.
-    const std::size_t samples = sampledKeys_.size() / kPostcodeKeySize;
+    const std::size_t samples = sampledKeys_.size();
     std::size_t lo = 0, hi = samples;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (past(sampledKeys_.data() + mid * kPostcodeKeySize)) hi = mid; else lo = mid + 1;
+        if (past(sampledKeys_[mid])) hi = mid; else lo = mid + 1;
     }
     hi = lo == samples ? entryCount_ : lo * kSampleEvery;
     lo = lo == 0 ? 0 : (lo - 1) * kSampleEvery + 1;
     const char* index = Section(kPostcodeIndex).data();
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (past(index + mid * kPostcodeEntrySize)) hi = mid; else lo = mid + 1;
+        if (past(KeyBits(index + mid * kPostcodeEntrySize))) hi = mid; else lo = mid + 1;
     }
     return lo;
 }

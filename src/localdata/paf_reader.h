@@ -77,7 +77,7 @@ private:
     std::size_t FirstKey(std::string_view prefix, bool after) const;
 
     std::unique_ptr<MappedFile> file_;
-    std::string sampledKeys_;  // 8 bytes each
+    std::vector<std::uint64_t> sampledKeys_;  // as big-endian numbers
     bool open_ = false;
     std::string error_;
     std::string_view sections_[kSectionCount];
