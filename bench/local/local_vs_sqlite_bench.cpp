@@ -214,7 +214,7 @@ void OursComponentLines(benchmark::State& state) {
         c.GetFullAddressToList(g_data->postcodes[i++ % g_data->postcodes.size()]);
         for (std::string line; !(line = c.GetFullAddressLineForSelection()).empty();) benchmark::DoNotOptimize(line);
     }
-    state.counters["anon_MB"] = static_cast<double>(g_data->componentAnonBytes) / 1e6;
+    state.counters["anon_KB"] = static_cast<double>(g_data->componentAnonBytes) / 1e3;
 }
 void SqliteLines(benchmark::State& state) {
     std::size_t i = 0;
@@ -284,8 +284,13 @@ class ComparingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                microseconds_[r.benchmark_name()] = r.GetAdjustedRealTime() * ToMicroseconds(r.time_unit);
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            // Warm searches by the processor time they take: on a machine shared with other work the
+            // wall-clock time counts the waits for a core too. Cold ones by the wall clock: their time
+            // is the wait for the disk.
+            const bool cold = r.benchmark_name().find("Cold") != std::string::npos;
+            microseconds_[r.benchmark_name()] =
+                (cold ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime()) * ToMicroseconds(r.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -297,7 +302,8 @@ public:
         out << std::fixed << std::setprecision(1);
         out << "\nLocal data files against SQLite, " << d.reader->AddressCount() << " addresses of "
             << d.reader->EntryCount() << " index entries (" << d.dir << ")\n";
-        out << "  search (microseconds)         ours   SQLite  SQLite mmap   SQLite/ours  (mmap)/ours\n";
+        out << "  search (microseconds; warm:    ours   SQLite  SQLite mmap   SQLite/ours  (mmap)/ours\n"
+               "  processor, cold: wall clock)\n";
         Line(out, "postcode, warm", "OursPostcode", "SqlitePostcode", "SqliteMmapPostcode");
         Line(out, "postcode, house no., warm", "OursHouseNumber", "SqliteHouseNumber", "SqliteMmapHouseNumber");
         Line(out, "postcode, rows not copied", "OursPostcodeViews", "SqlitePostcodeViews", "SqliteMmapPostcodeViews");
@@ -312,8 +318,8 @@ public:
             << std::setprecision(1) << " of SQLite's\n";
         for (const auto& [name, b] : d.builds)
             out << "  build " << name << ": " << b.seconds << " s, " << b.peakMb << " MB of memory at most\n";
-        out << "  the component's memory beyond its mapped files: " << std::setprecision(2)
-            << static_cast<double>(d.componentAnonBytes) / 1e6 << " MB\n";
+        out << "  the component's memory beyond its mapped files: " << std::setprecision(0)
+            << static_cast<double>(d.componentAnonBytes) / 1e3 << " KB\n";
     }
 
 private:
