@@ -76,3 +76,11 @@ if(benchmark_FOUND AND PUGIXML_INCLUDE AND PUGIXML_LIB AND KESTRO_BENCH_SOURCES)
   target_include_directories(kestro_bench PRIVATE ${PUGIXML_INCLUDE} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(kestro_bench PRIVATE kestro_fake kestro_stdfs kestro_core benchmark::benchmark ${PUGIXML_LIB})
 endif()
+
+# The local data files against SQLite at any size (bench/local/run.sh, ./dev bench local SIZE).
+file(GLOB KESTRO_LOCAL_BENCH_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/local/*.cpp)
+if(benchmark_FOUND AND KESTRO_LOCAL_BENCH_SOURCES)
+  add_executable(local_vs_sqlite ${KESTRO_LOCAL_BENCH_SOURCES})
+  kestro_warnings(local_vs_sqlite)
+  target_link_libraries(local_vs_sqlite PRIVATE kestro_stdfs kestro_core benchmark::benchmark SQLite::SQLite3)
+endif()

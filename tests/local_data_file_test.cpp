@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "localdata/paf_address_table.h"
 #include "localdata/paf_reader.h"
 #include "localdata/paf_writer.h"
 #include "localdata/postcode_text.h"
@@ -265,6 +267,78 @@ TEST_F(LocalDataFile, WritingReplacesTheFileWhole) {
     const PafWriteResult failed = WritePafFile(nowhere, PafKind::Full, SampleAddresses());
     EXPECT_FALSE(failed.ok);
     EXPECT_THAT(failed.error, HasSubstr(nowhere));
+}
+
+TEST_F(LocalDataFile, EveryPostcodeOfALargeIndexIsFoundAndNoOther) {
+    // Enough postcodes that a lookup goes through many blocks of the index, with postcodes missing
+    // between those of the file and outward codes that share their first characters.
+    std::vector<PafAddress> addresses;
+    std::vector<std::string> missing;
+    for (int district = 1; district <= 12; ++district) {
+        for (int unit = 0; unit < 260; ++unit) {
+            const std::string pc = "AB" + std::to_string(district) + " " + std::to_string(unit % 10) +
+                                   static_cast<char>('A' + unit / 10) + (unit % 3 == 0 ? "A" : "B");
+            if (unit % 7 == 3) {
+                missing.push_back(pc);
+                continue;
+            }
+            addresses.push_back(Addr(pc, static_cast<std::uint32_t>(unit + 1), "Street " + std::to_string(district)));
+        }
+    }
+    ASSERT_TRUE(WritePafFile(full, PafKind::Full, addresses).ok);
+    PafReader reader(std::make_unique<PosixMappedFile>());
+    ASSERT_TRUE(reader.Open(full, PafKind::Full)) << reader.Error();
+    for (const PafAddress& a : addresses) {
+        const auto found = reader.FindPostcode(a.postcode);
+        ASSERT_EQ(found.size(), 1u) << a.postcode;
+        ASSERT_EQ(found[0].number, a.number) << a.postcode;
+    }
+    for (const std::string& pc : missing) EXPECT_TRUE(reader.FindPostcode(pc).empty()) << pc;
+    // 260 units of which 37 are missing; AB1's leave out those of AB10 to AB12.
+    for (int district = 1; district <= 12; ++district)
+        EXPECT_EQ(reader.FindOutward("AB" + std::to_string(district)).size(), 223u) << district;
+    EXPECT_EQ(reader.FindSector("AB1 0").size(), 22u);
+    EXPECT_TRUE(reader.FindPostcode("AA1 1AA").empty()) << "before the first";
+    EXPECT_TRUE(reader.FindPostcode("ZZ9 9ZZ").empty()) << "after the last";
+}
+
+TEST_F(LocalDataFile, AThoroughfareFileHoldsNoTextsOfThePremises) {
+    const std::string bytes = Bytes(thoroughfare);
+    EXPECT_NE(bytes.find("Station Road"), std::string::npos);
+    for (const char* premises : {"Acme Ltd", "Rose Cottage"})
+        EXPECT_EQ(bytes.find(premises), std::string::npos) << premises;
+    EXPECT_NE(Bytes(full).find("Acme Ltd"), std::string::npos);
+}
+
+TEST(AddressTable, EachTextOnceThroughTheTablesGrowth) {
+    StringPool pool;
+    EXPECT_EQ(pool.Intern(""), 0u);
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < 5000; ++i) ids.push_back(pool.Intern("Street " + std::to_string(i)));
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(pool.Intern("Street " + std::to_string(i)), ids[static_cast<std::size_t>(i)]) << i;
+        ASSERT_EQ(pool.Text(ids[static_cast<std::size_t>(i)]), "Street " + std::to_string(i));
+    }
+    EXPECT_EQ(pool.Count(), 5001u);
+}
+
+TEST(AddressTable, RowsGoInPostcodeOrderKeepingTheOrderOfEachPostcode) {
+    PafAddressTable table;
+    for (const PafAddress& a : SampleAddresses()) table.Add(a);
+    EXPECT_EQ(table.Skipped(), 1u);
+    EXPECT_FALSE(table.Sorted());
+    table.SortByPostcode();
+    std::vector<std::string> rows;
+    for (const auto& r : table.Rows()) {
+        const std::string postcode(r.key, std::find(r.key, r.key + sizeof r.key, '\0'));
+        rows.push_back(postcode + " " + std::to_string(r.number) + " " + std::string(table.Strings().Text(r.street)));
+    }
+    const std::vector<std::string> expected = {
+        "AB1 1AA 4 Church Walk",  "AB1 1JL 1 High Street", "AB1 1JL 2 High Street", "AB1 1JL 5 Mill Lane",
+        "AB1 1JL 12 High Street", "AB1 1JL 0 High Street", "AB1 1JL 3 High Street", "AB1 2XY 7 Station Road",
+        "AB12 3CD 9 Long Row",
+    };
+    EXPECT_EQ(rows, expected);
 }
 
 TEST(PostcodeText, NormalisesEverySpellingOfAPostcode) {

@@ -24,6 +24,17 @@ struct PafAddress {
     }
 };
 
+// An address as a data file holds it, without copying: the texts point into the mapped file and stay
+// valid while its reader is open.
+struct PafAddressView {
+    std::string_view organisation, building;
+    std::uint32_t number = 0;
+    std::string_view street, locality, town, county, postcode;
+};
+
+PafAddress ToAddress(const PafAddressView& v);
+PafAddressView ViewOf(const PafAddress& a);
+
 struct AddressLines {
     std::string organisation, line1, line2, line3, town, county, postcode;
 };
@@ -38,7 +49,9 @@ inline std::string DisplayLine(const PafAddress& a) { return DisplayLine(LinesOf
 
 // Whether the first line or the organisation begins with premise (upper case, as a search reads it
 // after the comma); a number must match whole ("1" finds "1 High Street", not "12 High Street").
+// For an address as the file holds it nothing is copied.
 bool PremiseMatches(const AddressLines& lines, std::string_view premise);
+bool PremiseMatches(const PafAddressView& a, std::string_view premise);
 
 // The rows whose lines (linesOf(row)) match premise. All of them when premise is empty or none
 // matches: a mistyped house name still lists the postcode.
@@ -51,8 +64,9 @@ std::vector<Row> FilterPremise(std::vector<Row> rows, std::string_view premise, 
     return matching.empty() ? rows : matching;
 }
 
+// The same for addresses of the data file, read without making their lines.
 inline std::vector<PafAddress> FilterPremise(std::vector<PafAddress> rows, std::string_view premise) {
-    return FilterPremise(std::move(rows), premise, [](const PafAddress& a) { return LinesOf(a); });
+    return FilterPremise(std::move(rows), premise, [](const PafAddress& a) { return ViewOf(a); });
 }
 
 }  // namespace kestro::localdata

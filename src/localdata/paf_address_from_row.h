@@ -4,9 +4,14 @@
 // name instead ("12A The Old Forge", or "12-14" alone), so that the rows read as the line wrote it.
 #include "localdata/local_address_row.h"
 #include "localdata/paf_address.h"
+#include "localdata/paf_address_table.h"
 
 namespace kestro::localdata {
 
 PafAddress PafAddressOf(LocalAddressRow row);
+
+// Adds the address of the line to the table, as PafAddressOf reads it; false when the table refuses
+// its postcode.
+bool AddToTable(PafAddressTable& table, const LocalAddressRow& row);
 
 }  // namespace kestro::localdata

@@ -8,6 +8,13 @@ namespace kestro::localdata {
 
 namespace {
 
+// The 8 bytes of a key as one big-endian number, so that keys compare as numbers in their bytes' order.
+std::uint64_t KeyBits(const char* key) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < kPostcodeKeySize; ++i) v = v << 8 | static_cast<unsigned char>(key[i]);
+    return v;
+}
+
 const char* const kSectionNames[kSectionCount] = {"string offsets", "string bytes", "postcode index",
                                                   "address records"};
 
@@ -25,6 +32,7 @@ bool PafReader::Fail(const std::string& path, const std::string& what) {
     error_ = "The address-data file " + path + " " + what + ".";
     for (auto& s : sections_) s = {};
     entryCount_ = addressCount_ = stringCount_ = 0;
+    sampledKeys_.clear();
     return false;
 }
 
@@ -77,37 +85,54 @@ bool PafReader::Open(const std::string& path, PafKind kind) {
     entryCount_ = static_cast<std::size_t>(entries);
     addressCount_ = static_cast<std::size_t>(addresses);
     stringCount_ = static_cast<std::size_t>(strings);
+    sampledKeys_.clear();
+    for (std::size_t i = 0; i < entryCount_; i += kSampleEvery)
+        sampledKeys_.push_back(KeyBits(Section(kPostcodeIndex).data() + i * kPostcodeEntrySize));
+    sampledKeys_.shrink_to_fit();
+    // Read whole for the checksum, the file is read from now on only a few pages at a lookup.
+    file_->ExpectScatteredReads();
     open_ = true;
     return true;
 }
 
-std::string PafReader::String(std::uint32_t id) const {
+std::string_view PafReader::String(std::uint32_t id) const {
     if (id >= stringCount_) return {};
     const char* offsets = Section(kStringOffsets).data() + 4 * static_cast<std::size_t>(id);
     const std::uint32_t from = ReadU32(offsets);
     const std::uint32_t to = ReadU32(offsets + 4);
     const std::string_view text = Section(kStringBytes);
     if (from > to || to > text.size()) return {};
-    return std::string(text.substr(from, to - from));
+    return text.substr(from, to - from);
+}
+
+std::size_t PafReader::FirstKey(std::string_view prefix, bool after) const {
+    // Keys compare as big-endian numbers (the order of their bytes, unsigned), prefix's bytes alone.
+    const std::size_t n = prefix.size() < kPostcodeKeySize ? prefix.size() : kPostcodeKeySize;
+    char padded[kPostcodeKeySize] = {};
+    std::memcpy(padded, prefix.data(), n);
+    const std::uint64_t mask = n == 0 ? 0 : ~std::uint64_t{0} << (8 * (kPostcodeKeySize - n));
+    const std::uint64_t wanted = KeyBits(padded) & mask;
+    const auto past = [&](std::uint64_t key) { return after ? (key & mask) > wanted : (key & mask) >= wanted; };
+    // The first sampled key past prefix: the answer lies after the sample before it, up to it.
+    const std::size_t samples = sampledKeys_.size();
+    std::size_t lo = 0, hi = samples;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (past(sampledKeys_[mid])) hi = mid; else lo = mid + 1;
+    }
+    hi = lo == samples ? entryCount_ : lo * kSampleEvery;
+    lo = lo == 0 ? 0 : (lo - 1) * kSampleEvery + 1;
+    const char* index = Section(kPostcodeIndex).data();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (past(KeyBits(index + mid * kPostcodeEntrySize))) hi = mid; else lo = mid + 1;
+    }
+    return lo;
 }
 
 std::pair<std::size_t, std::size_t> PafReader::PrefixRange(std::string_view prefix) const {
     // Keys are sorted, so the keys that begin with prefix lie together; compare only prefix's bytes.
-    const std::size_t n = prefix.size() < kPostcodeKeySize ? prefix.size() : kPostcodeKeySize;
-    const char* index = Section(kPostcodeIndex).data();
-    auto compare = [&](std::size_t i) { return std::memcmp(index + i * kPostcodeEntrySize, prefix.data(), n); };
-    std::size_t lo = 0, hi = entryCount_;
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (compare(mid) < 0) lo = mid + 1; else hi = mid;
-    }
-    const std::size_t first = lo;
-    hi = entryCount_;
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (compare(mid) <= 0) lo = mid + 1; else hi = mid;
-    }
-    return {first, lo};
+    return {FirstKey(prefix, false), FirstKey(prefix, true)};
 }
 
 std::pair<std::size_t, std::size_t> PafReader::KeyRange(std::string_view key) const {
@@ -129,10 +154,15 @@ std::size_t PafReader::EntryAddressCount(std::size_t i) const {
     return ReadU32(Section(kPostcodeIndex).data() + i * kPostcodeEntrySize + 12);
 }
 
-PafAddress PafReader::ThoroughfareOf(std::size_t i) const {
+std::pair<std::size_t, std::size_t> PafReader::PostcodeRange(std::string_view postcode) const {
+    return KeyRange(NormalisePostcode(postcode));
+}
+
+PafAddressView PafReader::ThoroughfareOf(std::size_t i) const {
     const char* e = Section(kPostcodeIndex).data() + i * kPostcodeEntrySize;
-    PafAddress a;
-    a.postcode = EntryPostcode(i);
+    PafAddressView a;
+    const void* nul = std::memchr(e, '\0', kPostcodeKeySize);
+    a.postcode = std::string_view(e, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - e) : kPostcodeKeySize);
     a.street = String(ReadU32(e + 16));
     a.locality = String(ReadU32(e + 20));
     a.town = String(ReadU32(e + 24));
@@ -141,21 +171,8 @@ PafAddress PafReader::ThoroughfareOf(std::size_t i) const {
 }
 
 void PafReader::AppendEntry(std::size_t i, std::vector<PafAddress>& rows, std::size_t limit) const {
-    if (i >= entryCount_) return;
-    const char* e = Section(kPostcodeIndex).data() + i * kPostcodeEntrySize;
-    const std::size_t first = ReadU32(e + 8);
-    const std::size_t count = ReadU32(e + 12);
-    if (first > addressCount_ || count > addressCount_ - first) return;  // a damaged entry lists nothing
-    const PafAddress place = ThoroughfareOf(i);
-    const char* records = Section(kAddressRecords).data();
-    for (std::size_t r = first; r < first + count && rows.size() < limit; ++r) {
-        const char* rec = records + r * kAddressRecordSize;
-        PafAddress a = place;
-        a.organisation = String(ReadU32(rec));
-        a.building = String(ReadU32(rec + 4));
-        a.number = ReadU32(rec + 8);
-        rows.push_back(std::move(a));
-    }
+    if (rows.size() >= limit) return;
+    VisitEntry(i, limit - rows.size(), [&rows](const PafAddressView& a) { rows.push_back(ToAddress(a)); });
 }
 
 PafReader::EntryRange PafReader::Entries(const PostcodeSearch& s) const {
@@ -180,12 +197,9 @@ PafReader::EntryRange PafReader::Entries(const PostcodeSearch& s) const {
 
 std::vector<PafAddress> PafReader::FindPostcode(std::string_view postcode) const {
     std::vector<PafAddress> rows;
-    PostcodeSearch s;
-    s.kind = PostcodeSearchKind::Postcode;
-    s.code = NormalisePostcode(postcode);
-    if (s.code.empty()) return rows;
-    const EntryRange entries = Entries(s);
-    for (std::size_t i = entries.first; i < entries.end; ++i) AppendEntry(i, rows, SIZE_MAX);
+    if (!open_) return rows;
+    const auto [first, end] = PostcodeRange(postcode);
+    for (std::size_t i = first; i < end; ++i) AppendEntry(i, rows, SIZE_MAX);
     return rows;
 }
 
@@ -224,10 +238,10 @@ std::vector<PafAddress> PafReader::Search(std::string_view text) const {
 
 std::optional<PafAddress> PafReader::FindThoroughfare(std::string_view text) const {
     const PostcodeSearch s = ReadPostcodeSearch(text);
-    if (s.kind != PostcodeSearchKind::Postcode) return std::nullopt;
-    const EntryRange entries = Entries(s);
-    if (entries.first == entries.end) return std::nullopt;
-    return ThoroughfareOf(entries.first);
+    if (!open_ || s.kind != PostcodeSearchKind::Postcode) return std::nullopt;
+    const auto [first, end] = KeyRange(s.code);
+    if (first == end) return std::nullopt;
+    return ToAddress(ThoroughfareOf(first));
 }
 
 }  // namespace kestro::localdata

@@ -5,6 +5,7 @@
 // for). Every offset and count is checked against the file's size before it is used, so a damaged
 // file gives fewer rows, never a read past its end.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,10 @@ public:
 
     // The addresses of one postcode in any spelling ("ab11jl", "AB1  1JL"), in their written order.
     std::vector<PafAddress> FindPostcode(std::string_view postcode) const;
+    // Calls visit with each address of one postcode in any spelling, in their written order, without
+    // copying their texts; returns how many there were.
+    template <typename Visit>
+    std::size_t VisitPostcode(std::string_view postcode, Visit&& visit) const;
     // The addresses of a sector ("AB1 1") or an outward code ("AB1"), in postcode order, at most limit.
     std::vector<PafAddress> FindSector(std::string_view sector, std::size_t limit = kMaxRows) const;
     std::vector<PafAddress> FindOutward(std::string_view outward, std::size_t limit = kMaxRows) const;
@@ -61,18 +66,61 @@ public:
 
 private:
     std::string_view Section(std::size_t s) const { return sections_[s]; }
-    std::string String(std::uint32_t id) const;
+    std::string_view String(std::uint32_t id) const;
     // The index entries whose keys begin with prefix: [first, end).
     std::pair<std::size_t, std::size_t> PrefixRange(std::string_view prefix) const;
     std::pair<std::size_t, std::size_t> KeyRange(std::string_view key) const;
-    PafAddress ThoroughfareOf(std::size_t i) const;
+    // The index entries of the postcode (normalised): [first, end).
+    std::pair<std::size_t, std::size_t> PostcodeRange(std::string_view postcode) const;
+    // Calls visit with the addresses of entry i, at most limit of them; returns how many.
+    template <typename Visit>
+    std::size_t VisitEntry(std::size_t i, std::size_t limit, Visit&& visit) const;
+    // The thoroughfare and postcode of entry i.
+    PafAddressView ThoroughfareOf(std::size_t i) const;
     bool Fail(const std::string& path, const std::string& what);
 
+    // Every kSampleEvery-th key of the index, kept in memory at open: a binary search runs over them
+    // first and then over one block of entries, so that a lookup reads a page or two of the index
+    // rather than a page at each of its twenty-odd steps.
+    static constexpr std::size_t kSampleEvery = 32;
+    // The first entry whose key's first bytes (as many as prefix has, 8 at most) come after prefix
+    // (after) or do not come before it (!after).
+    std::size_t FirstKey(std::string_view prefix, bool after) const;
+
     std::unique_ptr<MappedFile> file_;
+    std::vector<std::uint64_t> sampledKeys_;  // as big-endian numbers
     bool open_ = false;
     std::string error_;
     std::string_view sections_[kSectionCount];
     std::size_t entryCount_ = 0, addressCount_ = 0, stringCount_ = 0;
 };
+
+template <typename Visit>
+std::size_t PafReader::VisitEntry(std::size_t i, std::size_t limit, Visit&& visit) const {
+    const char* e = Section(kPostcodeIndex).data() + i * kPostcodeEntrySize;
+    const std::size_t first = ReadU32(e + 8);
+    const std::size_t count = ReadU32(e + 12);
+    if (first > addressCount_ || count > addressCount_ - first) return 0;  // a damaged entry lists nothing
+    PafAddressView a = ThoroughfareOf(i);
+    const char* records = Section(kAddressRecords).data();
+    const std::size_t n = count < limit ? count : limit;
+    for (std::size_t r = first; r < first + n; ++r) {
+        const char* rec = records + r * kAddressRecordSize;
+        a.organisation = String(ReadU32(rec));
+        a.building = String(ReadU32(rec + 4));
+        a.number = ReadU32(rec + 8);
+        visit(static_cast<const PafAddressView&>(a));
+    }
+    return n;
+}
+
+template <typename Visit>
+std::size_t PafReader::VisitPostcode(std::string_view postcode, Visit&& visit) const {
+    if (!open_) return 0;
+    const auto [first, end] = PostcodeRange(postcode);
+    std::size_t n = 0;
+    for (std::size_t i = first; i < end; ++i) n += VisitEntry(i, SIZE_MAX, visit);
+    return n;
+}
 
 }  // namespace kestro::localdata

@@ -5,36 +5,34 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <numeric>
 #include <string_view>
-#include <unordered_map>
-
-#include "localdata/postcode_text.h"
 
 namespace kestro::localdata {
 
 namespace {
 
-// Each distinct string once, in the order first met; id 0 is the empty string.
-class StringTable {
+// The ids of the file's strings: the pool's texts that the file uses, each once, numbered in the
+// order first met (id 0 is the empty string in both).
+class FileStrings {
 public:
-    StringTable() { Intern(""); }
-    // The views must outlive the table (they point into the caller's addresses).
-    std::uint32_t Intern(std::string_view s) {
-        const auto [it, added] = ids_.try_emplace(s, static_cast<std::uint32_t>(strings_.size()));
-        if (added) {
-            strings_.push_back(s);
-            bytes_ += s.size();
+    explicit FileStrings(const StringPool& pool) : pool_(pool), fileId_(pool.Count(), 0), poolIds_{0} {}
+    std::uint32_t Id(std::uint32_t poolId) {
+        std::uint32_t& id = fileId_[poolId];
+        if (id == 0 && poolId != 0) {
+            id = static_cast<std::uint32_t>(poolIds_.size());
+            poolIds_.push_back(poolId);
+            bytes_ += pool_.Text(poolId).size();
         }
-        return it->second;
+        return id;
     }
-    std::size_t Count() const { return strings_.size(); }
+    std::size_t Count() const { return poolIds_.size(); }
     std::uint64_t Bytes() const { return bytes_; }
-    const std::vector<std::string_view>& All() const { return strings_; }
+    const std::vector<std::uint32_t>& PoolIds() const { return poolIds_; }
 
 private:
-    std::unordered_map<std::string_view, std::uint32_t> ids_;
-    std::vector<std::string_view> strings_;
+    const StringPool& pool_;
+    std::vector<std::uint32_t> fileId_;   // by pool id; 0: not used yet (or the empty string)
+    std::vector<std::uint32_t> poolIds_;  // by file id
     std::uint64_t bytes_ = 0;
 };
 
@@ -62,64 +60,70 @@ private:
     std::uint64_t written_ = 0;
 };
 
+// One entry of the postcode index, as the file holds it.
 struct Entry {
-    std::string key;  // normalised postcode
+    char key[kPostcodeKeySize];
     std::uint32_t first = 0, count = 0;
     std::uint32_t street = 0, locality = 0, town = 0, county = 0;
 };
 
-bool SameThoroughfare(const PafAddress& a, const PafAddress& b) {
+using Row = PafAddressTable::Row;
+
+bool SamePostcode(const Row& a, const Row& b) { return std::memcmp(a.key, b.key, sizeof a.key) == 0; }
+
+bool SameThoroughfare(const Row& a, const Row& b) {
     return a.street == b.street && a.locality == b.locality && a.town == b.town && a.county == b.county;
 }
 
 }  // namespace
 
 PafWriteResult WritePafFile(const std::string& path, PafKind kind, const std::vector<PafAddress>& addresses) {
+    PafAddressTable table;
+    table.Reserve(addresses.size());
+    for (const PafAddress& a : addresses) table.Add(a);
+    return WritePafFile(path, kind, table);
+}
+
+PafWriteResult WritePafFile(const std::string& path, PafKind kind, PafAddressTable& table) {
     PafWriteResult result;
     const bool full = kind == PafKind::Full;
-
-    // The addresses in postcode order; those of one postcode in their given order.
-    std::vector<std::string> keys(addresses.size());
-    std::vector<std::size_t> order;
-    order.reserve(addresses.size());
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-        keys[i] = NormalisePostcode(addresses[i].postcode);
-        if (keys[i].empty()) {
-            ++result.skipped;
-        } else {
-            order.push_back(i);
-        }
-    }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    if (full && order.size() > std::numeric_limits<std::uint32_t>::max()) {
+    result.skipped = table.Skipped();
+    table.SortByPostcode();
+    const std::vector<Row>& rows = table.Rows();
+    if (full && rows.size() > std::numeric_limits<std::uint32_t>::max()) {
         result.error = path + ": too many addresses for one file";
         return result;
     }
 
     // The index: one entry for each run of addresses with the same postcode and thoroughfare (a run
     // breaks where a postcode's addresses change street), one entry per postcode in a thoroughfare file.
-    StringTable strings;
+    FileStrings strings(table.Strings());
     std::vector<Entry> entries;
-    for (std::size_t n = 0; n < order.size(); ++n) {
-        const PafAddress& a = addresses[order[n]];
-        const std::string& key = keys[order[n]];
-        const bool newPostcode = entries.empty() || entries.back().key != key;
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const Row& a = rows[n];
+        const bool newPostcode = n == 0 || !SamePostcode(a, rows[n - 1]);
         if (newPostcode) ++result.postcodes;
         if (!full && !newPostcode) continue;
-        if (newPostcode || !SameThoroughfare(a, addresses[order[n - 1]])) {
+        if (newPostcode || !SameThoroughfare(a, rows[n - 1])) {
             Entry e;
-            e.key = key;
+            std::memcpy(e.key, a.key, sizeof e.key);
             e.first = full ? static_cast<std::uint32_t>(n) : 0;
-            e.street = strings.Intern(a.street);
-            e.locality = strings.Intern(a.locality);
-            e.town = strings.Intern(a.town);
-            e.county = strings.Intern(a.county);
-            entries.push_back(std::move(e));
+            e.street = strings.Id(a.street);
+            e.locality = strings.Id(a.locality);
+            e.town = strings.Id(a.town);
+            e.county = strings.Id(a.county);
+            entries.push_back(e);
         }
-        if (full) ++entries.back().count;
+        if (full) {
+            ++entries.back().count;
+            // The texts a postcode's addresses bring come next to its thoroughfare's: a lookup then
+            // finds them on the same pages of the file.
+            strings.Id(a.organisation);
+            strings.Id(a.building);
+        }
     }
 
-    const std::string temp = path + ".tmp";
+const std::string temp = path + ".tmp";
     const auto fsTemp = std::filesystem::u8path(temp);
     std::ofstream out(fsTemp, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -134,7 +138,7 @@ PafWriteResult WritePafFile(const std::string& path, PafKind kind, const std::ve
     sections[kPostcodeIndex][0] = w.Position();
     for (const Entry& e : entries) {
         char rec[kPostcodeEntrySize] = {};
-        std::memcpy(rec, e.key.data(), e.key.size());
+        std::memcpy(rec, e.key, sizeof e.key);
         PutU32(rec + 8, e.first);
         PutU32(rec + 12, e.count);
         PutU32(rec + 16, e.street);
@@ -147,15 +151,14 @@ PafWriteResult WritePafFile(const std::string& path, PafKind kind, const std::ve
 
     sections[kAddressRecords][0] = w.Position();
     if (full) {
-        for (std::size_t n : order) {
-            const PafAddress& a = addresses[n];
+        for (const Row& a : rows) {
             char rec[kAddressRecordSize];
-            PutU32(rec, strings.Intern(a.organisation));
-            PutU32(rec + 4, strings.Intern(a.building));
+            PutU32(rec, strings.Id(a.organisation));
+            PutU32(rec + 4, strings.Id(a.building));
             PutU32(rec + 8, a.number);
             w.Write({rec, sizeof rec});
         }
-        result.addresses = order.size();
+        result.addresses = rows.size();
     }
     sections[kAddressRecords][1] = w.Position() - sections[kAddressRecords][0];
 
@@ -169,18 +172,18 @@ PafWriteResult WritePafFile(const std::string& path, PafKind kind, const std::ve
     }
     sections[kStringOffsets][0] = w.Position();
     std::uint32_t offset = 0;
-    for (std::string_view s : strings.All()) {
+    for (std::uint32_t id : strings.PoolIds()) {
         char o[4];
         PutU32(o, offset);
         w.Write({o, 4});
-        offset += static_cast<std::uint32_t>(s.size());
+        offset += static_cast<std::uint32_t>(table.Strings().Text(id).size());
     }
     char end[4];
     PutU32(end, offset);
     w.Write({end, 4});
     sections[kStringOffsets][1] = w.Position() - sections[kStringOffsets][0];
     sections[kStringBytes][0] = w.Position();
-    for (std::string_view s : strings.All()) w.Write(s);
+    for (std::uint32_t id : strings.PoolIds()) w.Write(table.Strings().Text(id));
     sections[kStringBytes][1] = w.Position() - sections[kStringBytes][0];
     w.Flush();
 

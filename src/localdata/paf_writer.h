@@ -1,10 +1,11 @@
 #pragma once
-// Writes a local address-data file (docs/local-data-format.md) from a list of addresses.
+// Writes a local address-data file (docs/local-data-format.md) from a table of addresses, or a list.
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "localdata/paf_address.h"
+#include "localdata/paf_address_table.h"
 #include "localdata/paf_format.h"
 
 namespace kestro::localdata {
@@ -22,6 +23,10 @@ struct PafWriteResult {
 // reader finds the old file or the whole new one, never a half-written one. Postcodes may be in any
 // spelling ("ab11jl"); the addresses of one postcode keep their order. A thoroughfare file keeps one
 // thoroughfare per postcode: that of its first address.
+// The table is put in postcode order first (PafAddressTable::SortByPostcode). The file holds only the
+// texts its kind uses: a thoroughfare file none of the organisations and building names.
+PafWriteResult WritePafFile(const std::string& path, PafKind kind, PafAddressTable& table);
+// The same from a list: its addresses are put in a table first.
 PafWriteResult WritePafFile(const std::string& path, PafKind kind, const std::vector<PafAddress>& addresses);
 
 }  // namespace kestro::localdata

@@ -21,6 +21,9 @@ public:
     std::size_t Size() const { return Bytes().size(); }
     // Why the last Open failed, in words the user can read; empty after a success.
     virtual const std::string& Error() const = 0;
+    // Says that the bytes will be read a few at a time, here and there (a binary search): a page
+    // not in memory is then read alone, not with its neighbours. Only a hint; by default nothing.
+    virtual void ExpectScatteredReads() {}
 };
 
 }  // namespace kestro

@@ -31,8 +31,8 @@ std::uintmax_t SizeOf(const std::string& path) {
 }
 
 // The line ends of the files: at least their addresses (more only by line breaks inside quotes), so
-// that the list of addresses is allocated once at about its size. Grown by doubling instead, its
-// spare half alone would be gigabytes for the largest exports.
+// that the table's rows are allocated once at about their number. Grown by doubling instead, their
+// spare half alone would be half a gigabyte for the largest exports.
 std::size_t LinesOf(const std::vector<std::string>& paths) {
     std::size_t lines = 0;
     std::vector<char> buffer(1 << 20);
@@ -46,10 +46,9 @@ std::size_t LinesOf(const std::vector<std::string>& paths) {
     return lines;
 }
 
-// Reads every address of one CSV file onto addresses. False with the message printed at a bad line
+// Reads every address of one CSV file into the table. False with the message printed at a bad line
 // or a file that can't be read.
-bool ReadCsv(const std::string& path, std::vector<localdata::PafAddress>& addresses, bool progress,
-             std::ostream& err) {
+bool ReadCsv(const std::string& path, localdata::PafAddressTable& table, bool progress, std::ostream& err) {
     std::ifstream in(PathOf(path), std::ios::binary);
     if (!in) {
         err << "kestro-tool build-data: cannot open " << path << "\n";
@@ -58,11 +57,11 @@ bool ReadCsv(const std::string& path, std::vector<localdata::PafAddress>& addres
     LocalAddressCsvReader reader(in);
     LocalAddressRow row;
     while (reader.Next(row)) {
-        addresses.push_back(localdata::PafAddressOf(std::move(row)));
-        if (progress && addresses.size() % kProgressEvery == 0)
-            err << "\rrows read: " << addresses.size() << std::flush;
+        localdata::AddToTable(table, row);  // the reader has checked the postcode: the table takes it
+        if (progress && table.Rows().size() % kProgressEvery == 0)
+            err << "\rrows read: " << table.Rows().size() << std::flush;
     }
-    if (progress) err << "\rrows read: " << addresses.size() << "\n";
+    if (progress) err << "\rrows read: " << table.Rows().size() << "\n";
     if (!reader.Problem().empty()) {
         // "line N: what" becomes "FILE:N: what", the form editors jump to.
         std::string what = reader.Problem();
@@ -82,7 +81,8 @@ bool ReadCsv(const std::string& path, std::vector<localdata::PafAddress>& addres
 
 // Builds the two local data files of DIR from CSV files (docs/local-data-csv.md). Every address is
 // held in memory until the files are written, since the files keep them in postcode order: a bad
-// line anywhere stops the build before anything is written.
+// line anywhere stops the build before anything is written. They are held compactly (each distinct
+// text once, each address a small record of text ids), and both files are written from that table.
 int BuildData(const Args& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> csvFiles;
     std::string dir;
@@ -106,10 +106,10 @@ int BuildData(const Args& args, std::ostream& out, std::ostream& err) {
 
     const auto started = std::chrono::steady_clock::now();
     const bool progress = StderrIsTerminal();
-    std::vector<localdata::PafAddress> addresses;
-    addresses.reserve(LinesOf(csvFiles) + 1);
+    localdata::PafAddressTable table;
+    table.Reserve(LinesOf(csvFiles) + 1);
     for (const std::string& csv : csvFiles) {
-        if (!ReadCsv(csv, addresses, progress, err)) {
+        if (!ReadCsv(csv, table, progress, err)) {
             err << "kestro-tool build-data: no data files written\n";
             return kBuildFailed;
         }
@@ -117,13 +117,13 @@ int BuildData(const Args& args, std::ostream& out, std::ostream& err) {
 
     const std::string full = (PathOf(dir) / "PAF_FULL.dat").u8string();
     const std::string thoroughfare = (PathOf(dir) / "PAF_THOURGHFARE.dat").u8string();
-    const localdata::PafWriteResult written = localdata::WritePafFile(full, localdata::PafKind::Full, addresses);
+    const localdata::PafWriteResult written = localdata::WritePafFile(full, localdata::PafKind::Full, table);
     if (!written.ok) {
         err << "kestro-tool build-data: " << written.error << "\n";
         return kBuildFailed;
     }
     const localdata::PafWriteResult second =
-        localdata::WritePafFile(thoroughfare, localdata::PafKind::Thoroughfare, addresses);
+        localdata::WritePafFile(thoroughfare, localdata::PafKind::Thoroughfare, table);
     if (!second.ok) {
         // The two files are one build: a full file beside an older (or no) thoroughfare file would
         // answer postcodes the other does not know.

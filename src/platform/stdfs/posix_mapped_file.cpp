@@ -45,4 +45,10 @@ bool PosixMappedFile::Open(const std::string& path) {
     return true;
 }
 
+void PosixMappedFile::ExpectScatteredReads() {
+    // Without it, each page fault reads ahead some 128 KB around the page: a lookup of a file that has
+    // left the page cache then reads megabytes for the few pages it needs.
+    if (data_ && size_ > 0) madvise(const_cast<char*>(data_), size_, MADV_RANDOM);
+}
+
 }  // namespace kestro

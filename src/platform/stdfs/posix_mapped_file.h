@@ -14,6 +14,7 @@ public:
     bool Open(const std::string& path) override;
     std::string_view Bytes() const override { return {data_, size_}; }
     const std::string& Error() const override { return error_; }
+    void ExpectScatteredReads() override;
 
 private:
     void Close();
