@@ -169,6 +169,21 @@ bool LookupProgram::ChangePassword(Session& session) { return ChangePasswordDial
 
 void LookupProgram::ChangeHotKey(zHotKey& hotKey) { ShowHotKeyDialog(instance_, main_, hotKey); }
 
+void LookupProgram::ShowDefinitionsEditor(DefinitionsEditor& editor, const DefinitionUploader& upload) {
+    DefinitionsEditorDialog dialog(instance_, editor, upload);
+    editorDialog_ = &dialog;
+    dialog.Run(nullptr);  // the lookup window is hidden: the editor stands on its own in the taskbar
+    editorDialog_ = nullptr;
+}
+
+void LookupProgram::ReadDefinitionsEditor() {
+    if (editorDialog_) editorDialog_->ReadForm();
+}
+
+void LookupProgram::RenderDefinitionsEditor() {
+    if (editorDialog_) editorDialog_->Render();
+}
+
 void LookupProgram::ShowCopyWindow(const CopyWindowState& window) { ShowCopyWindowDialog(instance_, window); }
 
 void LookupProgram::BringCopyWindowToFront() { BringCopyWindowDialogToFront(); }

@@ -19,6 +19,7 @@
 #include "platform/win32/win32_own_window.h"
 #include "platform/win32/win32_window_timers.h"
 #include "platform/win32/win32_window_tree.h"
+#include "definitions_editor_dialog.h"
 #include "program_ui.h"
 #include "shell/resident_program.h"
 
@@ -65,6 +66,9 @@ private:
     void BringCopyWindowToFront() override;
     void ShowClipboardNotice(const ClipboardNotice& notice) override;
     void DestroyLookupWindow() override;
+    void ShowDefinitionsEditor(DefinitionsEditor& editor, const DefinitionUploader& upload) override;
+    void ReadDefinitionsEditor() override;
+    void RenderDefinitionsEditor() override;
     // The lookup lists' question, with the information icon.
     bool AskYesNo(const std::string& text, const std::string& caption) override;
 
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<win32::Win32DdeSource> commandLink_;
     std::unique_ptr<win32::Win32OwnWindow> ownWindow_;
     std::unique_ptr<ResidentProgram> program_;
+    DefinitionsEditorDialog* editorDialog_ = nullptr;  // while the definitions editor is open
 };
 
 }  // namespace kestro::app

@@ -75,6 +75,18 @@ TEST(UserDefinitionForm, ReadsAndWritesTheStoredTextsUnchanged) {
     EXPECT_EQ(FormOfDefinition(cases[2]).moreConditions, std::vector<std::string>{"FC_NOT_MC=X"});
 }
 
+TEST(UserDefinitionForm, FieldRowsAreEditedAsLinesOfText) {
+    const std::vector<FieldRow> rows = FieldRowsOfText(" postcode | {enter}\r\n\r\n-COUNTRY|{tab}| {home}\nline1 |");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].field, "POSTCODE");
+    EXPECT_EQ(rows[0].keysAfter, "{enter}");
+    EXPECT_FALSE(rows[1].send);
+    EXPECT_EQ(rows[1].field, "COUNTRY");
+    EXPECT_EQ(rows[1].keysBefore, "{home}");
+    EXPECT_EQ(rows[2].keysAfter, "");
+    EXPECT_EQ(FieldRowsText(rows), "POSTCODE | {enter}\r\n-COUNTRY | {tab} | {home}\r\nLINE1 | \r\n");
+}
+
 TEST(UserDefinitionForm, ProblemsThatKeepAFormFromBeingStored) {
     UserDefinitionForm good = FormOfDefinition({"Mine", "+MY APP", ",,1,,,,,,,,,,1,LINE1,{tab},,"});
     ASSERT_EQ(FormProblem(good), "");

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "common/text_case.h"
+#include "common/text_utils.h"
 #include "interfacing/editor_keys.h"
 #include "interfacing/interface_defs.h"
 #include "interfacing/leaving_keys.h"
@@ -64,6 +65,42 @@ const std::vector<OptionLetter>& OptionLetters() {
 const std::vector<std::string>& CrmDeliveryKeywords() {
     static const std::vector<std::string> keywords = {"GOLDMINE_DDE", "ACT_DDE", "MAXIMISER_DDE", "COMOBJECT"};
     return keywords;
+}
+
+std::string FieldRowsText(const std::vector<FieldRow>& rows) {
+    std::string text;
+    for (const FieldRow& r : rows) {
+        text += (r.send ? "" : "-") + r.field + " | " + r.keysAfter;
+        if (!r.keysBefore.empty()) text += " | " + r.keysBefore;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::vector<FieldRow> FieldRowsOfText(std::string_view text) {
+    std::vector<FieldRow> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::string_view parts[3];
+        for (std::string_view& part : parts) {
+            const std::size_t bar = line.find('|');
+            part = TrimBlanks(line.substr(0, bar));
+            line = bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
+        }
+        if (parts[0].empty()) continue;
+        FieldRow row;
+        row.send = parts[0].front() != '-';
+        row.field = UpperAscii(TrimBlanks(parts[0].substr(row.send ? 0 : 1)));
+        row.keysAfter = std::string(parts[1]);
+        row.keysBefore = std::string(parts[2]);
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 UserDefinitionForm FormOfDefinition(const DefinitionTexts& texts) {

@@ -47,6 +47,12 @@ struct UserDefinitionForm {
     std::vector<FieldRow> fields;
 };
 
+// The fields to type as the editor's field box holds them, one a line in the order typed:
+// "POSTCODE | {enter} | keys before", a "-" in front of a field that is not sent. Blanks around the
+// parts don't count; a field name is read in upper case.
+std::string FieldRowsText(const std::vector<FieldRow>& rows);
+std::vector<FieldRow> FieldRowsOfText(std::string_view text);
+
 // The texts a slot stores.
 struct DefinitionTexts {
     std::string desc, windowDef, def;

@@ -25,6 +25,7 @@ ResidentProgram::ResidentProgram(ProgramState& state, LookupWindowState& window,
       p_(platform),
       dialogs_(platform.dialogs),
       session_(state, platform.session),
+      editor_(session_.definitions, session_.services),
       advanced_(AdvSearchServices{session_.link, session_.talk, session_.identity, platform.timers, platform.dialogs,
                                   window.Caption}),
       lookupActivation_(ActivationServices{session_.services, session_.definitions, session_.programIdentity,
@@ -38,10 +39,9 @@ ResidentProgram::ResidentProgram(ProgramState& state, LookupWindowState& window,
       fetcher_(session_.talk),
       crm_(session_.services, p_.dde),
       playback_(session_.definitions, desktop_, playbackWindow_, state.WindowInfo,
-                [this](const std::string& definition, const std::string& windowInfo, const std::string& description,
+                [this](const std::string& definition, const std::string& windowDef, const std::string& description,
                        const std::string& title, const std::string& windowText) {
-                    session_.talk.SendDefTOServer(definition, windowInfo, description, title, windowText);
-                    return true;
+                    return UploadDefinition(definition, windowDef, description, title, windowText);
                 }),
       selection_{session_.services, session_.programIdentity, session_.identity, session_.definitions, activation_,
                  session_.addresses, p_.clipboard, fetcher_, crm_, playback_, *this,
@@ -121,6 +121,9 @@ void ResidentProgram::Command(ProgramCommand command) {
             dialogs_.DestroyLookupWindow();
         }
         break;
+    case ProgramCommand::DefinitionsEditor:
+        OpenDefinitionsEditor();
+        break;
     case ProgramCommand::ChangeHotKey:
         if (userHotKey_) dialogs_.ChangeHotKey(*userHotKey_);
         break;
@@ -185,6 +188,36 @@ void ResidentProgram::Timer(int id) {
     } else if (!StopButtonTimerTick(id, window_, find_) && !advanced_.Timer(id)) {
         lookupActivation_.TimerTick(id);
     }
+}
+
+bool ResidentProgram::UploadDefinition(const std::string& definition, const std::string& windowDef,
+                                       const std::string& description, const std::string& title,
+                                       const std::string& windowText) {
+    session_.talk.SendDefTOServer(definition, windowDef, description, title, windowText);
+    return true;
+}
+
+void ResidentProgram::OpenDefinitionsEditor() {
+    if (editor_.IsOpen()) return;
+    p_.window.Hide();
+    if (!dialogs_.AskDefinitionsEditorAccess()) {
+        // Refused or abandoned: the lookup window comes back over the application the user came from.
+        ActivateWithCommand("");
+        return;
+    }
+    editor_.Open(state_.WindowInfo);
+    dialogs_.ShowDefinitionsEditor(editor_, [this](const std::string& d, const std::string& w, const std::string& de,
+                                                   const std::string& ti, const std::string& wt) {
+        return UploadDefinition(d, w, de, ti, wt);
+    });
+    editor_.Close();
+}
+
+void ResidentProgram::SaveAndRefreshDefinitionsEditor() {
+    if (!editor_.IsOpen()) return;
+    dialogs_.ReadDefinitionsEditor();
+    editor_.SaveAndRefresh(state_.WindowInfo);
+    dialogs_.RenderDefinitionsEditor();
 }
 
 void ResidentProgram::ActivateWithCommand(const std::string& command) {

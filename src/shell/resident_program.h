@@ -33,6 +33,7 @@
 #include "platform/window_tree.h"
 #include "shell/activation.h"
 #include "shell/activation_hot_keys.h"
+#include "shell/definitions_editor.h"
 #include "shell/hot_key.h"
 #include "shell/startup_sequence.h"
 
@@ -52,6 +53,7 @@ enum class ProgramCommand {
     TipClicked,          // the tips label
     AdvancedSearch,      // the Advanced button: the advanced search panel
     UpdateLists,         // Help > Update lists: the advanced search's lookup lists
+    DefinitionsEditor,   // Settings > Application definitions: the editor, behind its access prompt
 };
 
 // The program's windows and dialogs as the resident program opens them. The program shows them;
@@ -71,6 +73,13 @@ public:
     virtual void ShowClipboardNotice(const ClipboardNotice& notice) = 0;
     // Destroys the lookup window; WindowDestroyed follows.
     virtual void DestroyLookupWindow() = 0;
+    // The definitions editor's access prompt, modal; true when the user may open the editor.
+    virtual bool AskDefinitionsEditorAccess() { return false; }
+    // The definitions editor, modal until the user closes it; Send uploads through upload.
+    virtual void ShowDefinitionsEditor(DefinitionsEditor&, const DefinitionUploader&) {}
+    // While the editor is open: what the user typed goes into its form, and its state is drawn again.
+    virtual void ReadDefinitionsEditor() {}
+    virtual void RenderDefinitionsEditor() {}
 };
 
 // What the resident program runs on: the operating system's services and the program's windows.
@@ -163,12 +172,16 @@ private:
     // The activation's other windows.
     void UnloadFirstRunSplash() override { dialogs_.UnloadFirstRunSplash(); }
     void CloseSplash() override { dialogs_.CloseSplash(); }
-    void SaveAndRefreshDefinitionsEditor() override { dialogs_.SaveAndRefreshDefinitionsEditor(); }
+    void SaveAndRefreshDefinitionsEditor() override;
     // A search reply's lookup-list version goes to the advanced search.
     void CheckForAddressUpdates(const std::string& version) override { advanced_.CheckForAddressUpdates(version); }
     bool ChangePassword() override { return dialogs_.ChangePassword(session_); }
 
     void ActivateWithCommand(const std::string& command);
+    void OpenDefinitionsEditor();
+    // The upload of a user definition (the server request SendDefTOServer).
+    bool UploadDefinition(const std::string& definition, const std::string& windowDef, const std::string& description,
+                          const std::string& title, const std::string& windowText);
     // Before an address is chosen: false (the copy window brought forward) while the copy window of
     // the last one waits; otherwise the activation's window facts are taken for the playback.
     bool ReadyToDeliver();
@@ -179,6 +192,7 @@ private:
     ResidentPlatform p_;
     ResidentWindows& dialogs_;
     Session session_;
+    DefinitionsEditor editor_;
     ChangedFilesWatch changedFiles_{session_};
     AdvSearch advanced_;
     ActivationState activation_;
