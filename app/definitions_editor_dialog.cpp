@@ -71,6 +71,7 @@ void DefinitionsEditorDialog::Init() {
     for (std::size_t i = 0; i < options.size(); ++i) {
         SetItemText(window_, IDC_DE_OPTION_FIRST + static_cast<int>(i), options[i].label);
     }
+    for (int i = 0; i < 5; ++i) SetItemText(window_, IDC_DE_UPPER_FIRST + i, kUpperCaseBoxLabels[i]);
     Render();
 }
 
@@ -110,6 +111,13 @@ void DefinitionsEditorDialog::Render() {
     for (const std::string& l : s.testLines) lines += l + "\r\n";
     SetItemText(window_, IDC_DE_TEST_LINES, lines);
     SetItemText(window_, IDC_DE_MESSAGE, s.message);
+    CheckDlgButton(window_, IDC_DE_ALLUPPER, s.options.allUpperCase ? BST_CHECKED : BST_UNCHECKED);
+    for (int i = 0; i < 5; ++i) {
+        CheckDlgButton(window_, IDC_DE_UPPER_FIRST + i,
+                       s.options.upperCaseBoxes[static_cast<std::size_t>(i)] ? BST_CHECKED : BST_UNCHECKED);
+    }
+    SetItemText(window_, IDC_DE_COUNTRY_UK, s.options.countryUk);
+    SetItemText(window_, IDC_DE_COUNTRY_US, s.options.countryUs);
     for (int id : {IDC_DE_SAVE, IDC_DE_DELETE, IDC_DE_SEND}) EnableWindow(GetDlgItem(window_, id), s.editable);
 }
 
@@ -144,9 +152,21 @@ void DefinitionsEditorDialog::ReadForm() {
         }
     }
     f.options = options;
+    ReadOptions();
+}
+
+void DefinitionsEditorDialog::ReadOptions() {
+    ProgramOptions& o = editor_.Options();
+    o.allUpperCase = IsDlgButtonChecked(window_, IDC_DE_ALLUPPER) == BST_CHECKED;
+    for (int i = 0; i < 5; ++i) {
+        o.upperCaseBoxes[static_cast<std::size_t>(i)] = IsDlgButtonChecked(window_, IDC_DE_UPPER_FIRST + i) == BST_CHECKED;
+    }
+    o.countryUk = ItemText(window_, IDC_DE_COUNTRY_UK);
+    o.countryUs = ItemText(window_, IDC_DE_COUNTRY_US);
 }
 
 void DefinitionsEditorDialog::Command(int id, int notification) {
+    ReadOptions();  // kept whatever the command: only Save options stores them
     switch (id) {
     case IDC_DE_SLOTS: {
         if (notification != LBN_SELCHANGE) return;
@@ -181,6 +201,10 @@ void DefinitionsEditorDialog::Command(int id, int notification) {
     case IDC_DE_TEST:
         ReadForm();
         editor_.Test();
+        break;
+    case IDC_DE_SAVE_OPTIONS:
+        ReadForm();
+        editor_.SaveOptions();
         break;
     default:
         return;

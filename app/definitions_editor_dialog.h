@@ -25,6 +25,7 @@ private:
     static INT_PTR CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Init();
     void Command(int id, int notification);
+    void ReadOptions();
 
     HINSTANCE instance_;
     DefinitionsEditor& editor_;

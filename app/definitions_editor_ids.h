@@ -30,3 +30,8 @@
 #define IDC_DE_TEST 4435
 #define IDC_DE_TEST_LINES 4436   // what Test showed
 #define IDC_DE_MESSAGE 4437      // what the last operation did or why it was refused
+#define IDC_DE_ALLUPPER 4438     // program options: every field typed in upper case
+#define IDC_DE_UPPER_FIRST 4439  // an upper-case box per address box (five)
+#define IDC_DE_COUNTRY_UK 4445
+#define IDC_DE_COUNTRY_US 4446
+#define IDC_DE_SAVE_OPTIONS 4447

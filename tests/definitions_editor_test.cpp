@@ -125,7 +125,8 @@ protected:
         notepad.ChildTitle = "Edit";
     }
     InterfaceDefClass defs{services};
-    DefinitionsEditor editor{defs, services};
+    ProgramIdentityClass identity{services};
+    DefinitionsEditor editor{defs, identity, services};
     WindowInformation notepad;
 };
 
@@ -219,6 +220,26 @@ TEST_F(DefinitionsEditorSession, ADamagedUserFileOpensWithTheReadableSlotsAndNam
     EXPECT_EQ(editor.State().rows[17], "18: Slot 18");
     EXPECT_EQ(editor.State().message,
               "UserDefinitions.xml is damaged: user slots 19, 20 could not be read and show what was left of it.");
+}
+
+TEST_F(DefinitionsEditorSession, ProgramOptionsAreStoredInTheirFiles) {
+    identity.load(false);
+    editor.Open(notepad);
+    EXPECT_FALSE(editor.State().options.allUpperCase);
+    ProgramOptions& o = editor.Options();
+    o.allUpperCase = true;
+    o.upperCaseBoxes[2] = true;
+    o.countryUk = "Great Britain";
+    ASSERT_TRUE(editor.SaveOptions());
+    EXPECT_TRUE(identity.IsAllUPPERCase());  // the marker file holds text: an empty one would not count
+    const std::string file = files.Get("C:\\Kestro\\ProgramIdentity.xml");
+    EXPECT_NE(file.find("<CAP2>1</CAP2>"), std::string::npos) << file;
+    EXPECT_NE(file.find("Great Britain"), std::string::npos) << file;
+
+    o.allUpperCase = false;
+    o.countryUs = "<US>";
+    EXPECT_FALSE(editor.SaveOptions());
+    EXPECT_NE(editor.State().message.find("may not hold"), std::string::npos);
 }
 
 TEST_F(DefinitionsEditorSession, ANewActivationSavesPendingChangesAndShowsItsWindow) {

@@ -41,8 +41,9 @@ PlaybackAddress TestAddress() {
 
 }  // namespace
 
-DefinitionsEditor::DefinitionsEditor(InterfaceDefClass& definitions, Services& services)
-    : definitions_(definitions), services_(services) {}
+DefinitionsEditor::DefinitionsEditor(InterfaceDefClass& definitions, ProgramIdentityClass& identity,
+                                     Services& services)
+    : definitions_(definitions), identity_(identity), services_(services) {}
 
 void DefinitionsEditor::Open(const WindowInformation& info) {
     open_ = true;
@@ -51,6 +52,24 @@ void DefinitionsEditor::Open(const WindowInformation& info) {
     ListRows();
     Select(0);
     state_.message = UnreadableUserSlots();
+    ProgramOptions& o = state_.options;
+    o.allUpperCase = identity_.IsAllUPPERCase();
+    const std::string* caps[5] = {&identity_.CAP0, &identity_.CAP1, &identity_.CAP2, &identity_.CAP3, &identity_.CAP4};
+    for (std::size_t i = 0; i < 5; ++i) o.upperCaseBoxes[i] = *caps[i] == "1";
+    o.countryUk = identity_.Country_UK;
+    o.countryUs = identity_.Country_US;
+}
+
+bool DefinitionsEditor::SaveOptions() {
+    const ProgramOptions& o = state_.options;
+    std::string* caps[5] = {&identity_.CAP0, &identity_.CAP1, &identity_.CAP2, &identity_.CAP3, &identity_.CAP4};
+    for (std::size_t i = 0; i < 5; ++i) *caps[i] = o.upperCaseBoxes[i] ? "1" : "";
+    identity_.Country_UK = o.countryUk;
+    identity_.Country_US = o.countryUs;
+    const bool saved = identity_.SaveCountryNames() && identity_.SaveAllUPPERCase(o.allUpperCase);
+    state_.message = saved ? "Options saved."
+                           : std::string("Could not write the options: a country name may not hold \"<\" or \">\".");
+    return saved;
 }
 
 void DefinitionsEditor::ListRows() {

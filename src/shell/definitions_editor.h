@@ -7,6 +7,7 @@
 // and the slot marked for sending to the server), deleted, sent, and tried out: Test shows what the
 // playback would send for the test address. The dialog only renders this state and writes the
 // user's typing into its form.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,24 @@
 #include "common/window_information.h"
 #include "interfacing/interface_defs.h"
 #include "interfacing/user_definition_form.h"
+#include "server/program_identity.h"
 
 namespace kestro {
 
 // The texts of the window information a condition can take.
 enum class InformationText { Title, ChildTitle, ChildText, FirstWindowText, RunningApps };
+
+// The program options the editor owns: every address field typed in upper case (the marker file
+// AllUPPERCase.flg), the address boxes upper-cased one by one (company, lines, town, county,
+// country), and the country names the address boxes are given.
+struct ProgramOptions {
+    bool allUpperCase = false;
+    std::array<bool, 5> upperCaseBoxes{};
+    std::string countryUk, countryUs;
+};
+
+// The labels of the upper-cased boxes, in their order.
+inline constexpr const char* kUpperCaseBoxLabels[5] = {"Company", "Address lines", "Town", "County", "Country"};
 
 struct DefinitionsEditorState {
     WindowInformation info;  // of the application of the last activation
@@ -31,11 +45,12 @@ struct DefinitionsEditorState {
     UserDefinitionForm form;   // the slot's definition; the dialog writes the user's changes here
     std::string message;       // what the last operation did or why it was refused
     std::vector<std::string> testLines;  // what Test showed
+    ProgramOptions options;  // the dialog writes the user's changes here
 };
 
 class DefinitionsEditor {
 public:
-    DefinitionsEditor(InterfaceDefClass& definitions, Services& services);
+    DefinitionsEditor(InterfaceDefClass& definitions, ProgramIdentityClass& identity, Services& services);
 
     // Opens on the window information of the last activation, with the first user slot shown.
     // message says which user slots a damaged UserDefinitions.xml held unreadable.
@@ -46,6 +61,7 @@ public:
     const DefinitionsEditorState& State() const { return state_; }
     // The form the dialog writes into.
     UserDefinitionForm& Form() { return state_.form; }
+    ProgramOptions& Options() { return state_.options; }
 
     // Shows a slot (its form as stored); changes not saved are dropped.
     void Select(int slot);
@@ -65,6 +81,8 @@ public:
     // What the playback of the form would send for the test address, first paste button then the
     // second when it has one, with warnings for key strings that type other than they seem to say.
     void Test();
+    // Stores the program options: ProgramIdentity.xml and the all-upper-case marker file.
+    bool SaveOptions();
     // A new activation while the editor is open: pending changes of a user slot that can be stored
     // are saved, and the editor shows the new window information.
     void SaveAndRefresh(const WindowInformation& info);
@@ -74,6 +92,7 @@ private:
     std::string UnreadableUserSlots() const;
 
     InterfaceDefClass& definitions_;
+    ProgramIdentityClass& identity_;
     Services& services_;
     DefinitionsEditorState state_;
     UserDefinitionForm stored_;  // the shown slot's form as stored, to tell pending changes
