@@ -4,13 +4,15 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 file(GLOB KESTRO_HTTPLIB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/httplib/*.cpp)
+# Password hashing (PBKDF2-HMAC-SHA256) and its random salts: OpenSSL's libcrypto.
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 
 kestro_library(kestro_core ${KESTRO_CORE_SOURCES})
 kestro_library(kestro_fake ${KESTRO_FAKE_SOURCES})
 # The fake keyboard layout is the US layout of stdfs with what tests change.
 target_link_libraries(kestro_fake PUBLIC kestro_stdfs kestro_core)
-kestro_library(kestro_stdfs ${KESTRO_STDFS_SOURCES} ${KESTRO_HTTPLIB_SOURCES})
-target_link_libraries(kestro_stdfs PUBLIC kestro_core PkgConfig::HTTPLIB Threads::Threads)
+kestro_library(kestro_stdfs ${KESTRO_STDFS_SOURCES} ${KESTRO_HTTPLIB_SOURCES} ${KESTRO_OPENSSL_SOURCES})
+target_link_libraries(kestro_stdfs PUBLIC kestro_core PkgConfig::HTTPLIB OpenSSL::Crypto Threads::Threads)
 
 kestro_library(kestro_tool_commands ${KESTRO_TOOL_COMMAND_SOURCES})
 target_link_libraries(kestro_tool_commands PUBLIC kestro_stdfs kestro_core Threads::Threads)
@@ -45,10 +47,10 @@ if(KESTRO_SANITIZE)
   set(_san_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 endif()
 kestro_library(kestro_core_san ${KESTRO_CORE_SOURCES} ${KESTRO_FAKE_SOURCES} ${KESTRO_STDFS_SOURCES}
-  ${KESTRO_HTTPLIB_SOURCES})
+  ${KESTRO_HTTPLIB_SOURCES} ${KESTRO_OPENSSL_SOURCES})
 target_compile_options(kestro_core_san PUBLIC ${_san_flags})
 target_link_options(kestro_core_san PUBLIC ${_san_flags})
-target_link_libraries(kestro_core_san PUBLIC PkgConfig::HTTPLIB Threads::Threads)
+target_link_libraries(kestro_core_san PUBLIC PkgConfig::HTTPLIB OpenSSL::Crypto Threads::Threads)
 
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 add_executable(unit_tests ${KESTRO_UNIT_TEST_SOURCES})

@@ -8,6 +8,8 @@ foreach(dir IN LISTS KESTRO_CORE_DIRS)
 endforeach()
 file(GLOB KESTRO_FAKE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/fake/*.cpp)
 file(GLOB KESTRO_STDFS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/stdfs/*.cpp)
+# Native only: what the build takes from OpenSSL's libcrypto (the Windows build has CNG for it).
+file(GLOB KESTRO_OPENSSL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/openssl/*.cpp)
 file(GLOB KESTRO_WIN32_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/win32/*.cpp)
 file(GLOB KESTRO_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
 file(GLOB KESTRO_WIN_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.cpp)

@@ -7,7 +7,7 @@ endif()
 kestro_library(kestro_core ${KESTRO_CORE_SOURCES})
 kestro_library(kestro_win32 ${KESTRO_WIN32_SOURCES})
 target_link_libraries(kestro_win32 PUBLIC kestro_core comctl32 shlwapi advapi32 user32 gdi32 shell32 ole32
-  wininet ws2_32)
+  wininet ws2_32 bcrypt)
 
 math(EXPR _minor2 "${PROJECT_VERSION_MINOR}")
 math(EXPR _patch2 "${PROJECT_VERSION_PATCH}")

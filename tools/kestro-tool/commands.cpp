@@ -46,6 +46,16 @@ const std::vector<Command>& Commands() {
          "0 good, 1 a data file refused or none there, 2 usage"},
         {"data-info", DataInfo, "DIR", "the size and counts of each local data file in DIR, or why it is refused",
          "0 every file there opened, 1 one refused, 2 usage"},
+        {"set-editor-password", SetEditorPassword, "PASSWORD|-",
+#ifdef _WIN32
+         "sets the password the definitions editor asks for, for every user of this computer (as administrator);"
+         " - reads it from standard input",
+         "0 set, 1 could not be hashed or written (not an administrator), 2 usage"},
+#else
+         "prints the value that sets the password the definitions editor asks for, to store in the registry"
+         " of the Windows computer; - reads it from standard input",
+         "0 printed, 1 could not be hashed, 2 usage"},
+#endif
 #ifdef _WIN32
         {"send", Send, "[--delay-ms N] SEQUENCE", "types a key sequence into the focused window"},
         {"window-info", WindowInfo, "[--delay-ms N]", "the window information of the foreground window"},

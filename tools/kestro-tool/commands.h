@@ -21,6 +21,7 @@ int BuildData(const Args& args, std::ostream& out, std::ostream& err);
 int LocalFind(const Args& args, std::ostream& out, std::ostream& err);
 int VerifyData(const Args& args, std::ostream& out, std::ostream& err);
 int DataInfo(const Args& args, std::ostream& out, std::ostream& err);
+int SetEditorPassword(const Args& args, std::ostream& out, std::ostream& err);
 #ifdef _WIN32
 int Send(const Args& args, std::ostream& out, std::ostream& err);
 int SendCommand(const Args& args, std::ostream& out, std::ostream& err);
