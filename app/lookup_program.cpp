@@ -3,6 +3,7 @@
 #include "change_password_dialog.h"
 #include "control_ids.h"
 #include "copy_window.h"
+#include "editor_access_dialog.h"
 #include "hot_key_window.h"
 #include "platform/win32/shell_utils.h"
 #include "platform/win32/wide.h"
@@ -16,6 +17,7 @@ bool CommandOf(int id, ProgramCommand& command) {
     switch (id) {
     case IDM_CLOSE: command = ProgramCommand::Close; return true;
     case IDM_HOTKEY: command = ProgramCommand::ChangeHotKey; return true;
+    case IDM_DEFINITIONS: command = ProgramCommand::DefinitionsEditor; return true;
     case IDM_THOROUGHFARE: command = ProgramCommand::ToggleThoroughfare; return true;
     case IDM_TESTSERVER: command = ProgramCommand::ToggleTestServer; return true;
     case IDC_SETUP:
@@ -168,6 +170,11 @@ void LookupProgram::OnDestroy() {
 bool LookupProgram::ChangePassword(Session& session) { return ChangePasswordDialog(instance_, session, ui_).ChangePassword(); }
 
 void LookupProgram::ChangeHotKey(zHotKey& hotKey) { ShowHotKeyDialog(instance_, main_, hotKey); }
+
+bool LookupProgram::AskDefinitionsEditorAccess() {
+    EditorAccess access(services_.session.registry, passwordHasher_);
+    return RunEditorAccessPrompt(nullptr, access) == EditorAccessOutcome::Granted;
+}
 
 void LookupProgram::ShowDefinitionsEditor(DefinitionsEditor& editor, const DefinitionUploader& upload) {
     DefinitionsEditorDialog dialog(instance_, editor, upload);

@@ -20,6 +20,7 @@
 #include "platform/win32/win32_window_timers.h"
 #include "platform/win32/win32_window_tree.h"
 #include "definitions_editor_dialog.h"
+#include "platform/win32/bcrypt_password_hasher.h"
 #include "program_ui.h"
 #include "shell/resident_program.h"
 
@@ -66,6 +67,7 @@ private:
     void BringCopyWindowToFront() override;
     void ShowClipboardNotice(const ClipboardNotice& notice) override;
     void DestroyLookupWindow() override;
+    bool AskDefinitionsEditorAccess() override;
     void ShowDefinitionsEditor(DefinitionsEditor& editor, const DefinitionUploader& upload) override;
     void ReadDefinitionsEditor() override;
     void RenderDefinitionsEditor() override;
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<win32::Win32OwnWindow> ownWindow_;
     std::unique_ptr<ResidentProgram> program_;
     DefinitionsEditorDialog* editorDialog_ = nullptr;  // while the definitions editor is open
+    BCryptPasswordHasher passwordHasher_;               // the editor's password
 };
 
 }  // namespace kestro::app

@@ -137,6 +137,32 @@ TEST_F(ResidentSession, AUserLooksUpAnAddressTypesItIntoNotepadAndClosesTheProgr
     EXPECT_EQ(rig.commandLink.started, "");
 }
 
+TEST_F(ResidentSession, TheDefinitionsEditorOpensOnlyBehindItsPromptAndFollowsANewActivation) {
+    ASSERT_EQ(rig.StartUp(), StartUpOutcome::Resident);
+    PressCtrlF12();
+
+    // Refused or abandoned: the lookup window comes back over the application.
+    rig.program.Command(ProgramCommand::DefinitionsEditor);
+    EXPECT_EQ(rig.dialogs.shown, std::vector<std::string>{"editor access prompt"});
+    rig.RunTimers(kFocusGrabMs);
+    EXPECT_TRUE(rig.window.IsShowing());
+
+    // Granted: the editor opens on notepad's window information; a hot key while it is open saves
+    // the pending change and shows the new activation's window.
+    rig.dialogs.shown.clear();
+    rig.dialogs.editorAccess = true;
+    std::string infoAtOpen;
+    rig.dialogs.whileEditorOpen = [&](DefinitionsEditor& editor) {
+        infoAtOpen = editor.State().info.ForegroundTitle;
+        editor.Form().first = {"A:Application title contains", "notepad"};
+        PressCtrlF12();
+    };
+    rig.program.Command(ProgramCommand::DefinitionsEditor);
+    EXPECT_EQ(rig.dialogs.shown, (std::vector<std::string>{"editor access prompt", "definitions editor"}));
+    EXPECT_NE(infoAtOpen.find("NOTEPAD"), std::string::npos) << infoAtOpen;
+    EXPECT_EQ(rig.program.session().definitions.GetWindowDef(0), "+NOTEPAD");
+}
+
 TEST_F(ResidentSession, TheSettingsMenuKeepsItsCheckMarksInTheWindowState) {
     ASSERT_EQ(rig.StartUp(), StartUpOutcome::Resident);
     rig.program.Command(ProgramCommand::ToggleTestServer);
