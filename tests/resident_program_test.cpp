@@ -107,6 +107,12 @@ TEST_F(ResidentSession, AUserLooksUpAnAddressTypesItIntoNotepadAndClosesTheProgr
     ASSERT_FALSE(rig.lookup.lstItems.empty()) << rig.lookup.Label9;
     EXPECT_EQ(rig.lookup.Focus, FocusTarget::ResultsList);
 
+    // The second paste button with no row chosen asks for one first.
+    rig.lookup.SelectedRow = -1;
+    rig.program.ChooseRow(2);
+    EXPECT_EQ(rig.ui.messages.back().text, "Please select address first!");
+    EXPECT_TRUE(rig.window.IsShowing());
+
     rig.lookup.SelectedRow = 0;
     rig.program.ChooseRow(1);
     EXPECT_FALSE(rig.window.IsShowing());

@@ -532,6 +532,35 @@ TEST_F(SelectAddressTest, ServerValuesAreTypedLiterally) {
     EXPECT_THAT(recorder.Actions(), ElementsAre("keys " + EscapeForSendKeys(town), "keys {enter}", "pause 20"));
 }
 
+TEST_F(SelectAddressTest, ACompanyNameTheDefinitionDoesNotTypeIsLeftOnTheClipboard) {
+    const struct {
+        const char* name;
+        const char* definition;
+        const char* clipboard;  // after the delivery
+        std::size_t notices;
+    } cases[] = {
+        {"company not typed", "Notes,,20,,,,,,,,,,1,TOWN,{enter},", "Acme Ltd", 1},
+        {"company typed", "Notes,,20,,,,,,,,,,1,COMPANY,{enter},,1,TOWN,{enter},", "before", 0},
+        {"company not typed, no clipboard offer", "Notes,,20,,,,,B,,,,,1,TOWN,{enter},", "Acme Ltd", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        definitions.SaveDefinitions(0, "Notes", "+NOTES", c.definition);
+        ASSERT_TRUE(definitions.ProcessWindowInformation("MY NOTES", "", "", ""));
+        calls = Calls();
+        clipboard.text = "before";
+        PlaybackRecorder recorder;
+        PlaybackDesktop desktop = recorder.Desktop();
+        window.LastDeliveredRow = -1;
+        EXPECT_EQ(SelectWithPlayback(desktop), SelectionResult::Delivered);
+        EXPECT_EQ(clipboard.text, c.clipboard);
+        ASSERT_EQ(calls.notices.size(), c.notices);
+        if (c.notices) {
+            EXPECT_EQ(calls.notices[0].Caption, "Company name is on the clipboard:Acme Ltd");
+        }
+    }
+}
+
 // The all-upper-case marker file switches the playback to upper case, and like every marker file it
 // counts only when it holds a byte. The key strings keep their case, and the address boxes stay as
 // they were.

@@ -101,6 +101,11 @@ bool ResidentProgram::ReadyToDeliver() {
 }
 
 void ResidentProgram::ChooseRow(int pasteButton) {
+    // The second paste button checks that there is something to paste first.
+    if (pasteButton == 2 && window_.SelectedRow < 0 && !window_.ThoroughfareFrameVisible) {
+        p_.session.ui.ShowMessage("Please select address first!", MessageIcon::Information, state_.ProgramTitle);
+        return;
+    }
     if (ReadyToDeliver()) SelectAddress(selection_, window_, pasteButton, "");
 }
 
