@@ -49,6 +49,26 @@
 #define IDM_UPDATELISTS 2013
 #define IDM_BUYCREDITS 2014
 #define IDM_TROUBLESHOOTING 2015
+#define IDM_CHANGEPASSWORD 2016
+#define IDM_ABOUT 2017
+#define IDM_UNINSTALL 2018
+// Entries that open a page of the static-page table (lookup_program.cpp maps each to its key).
+#define IDM_PAGE_MANAGEACCOUNT 2030
+#define IDM_PAGE_STATEMENT 2031
+#define IDM_PAGE_USAGE 2032
+#define IDM_PAGE_INSTALLANOTHER 2033
+#define IDM_PAGE_INSTALLLAPTOP 2034
+#define IDM_PAGE_WEBLOOKUP 2035
+#define IDM_PAGE_MANUAL 2036
+#define IDM_PAGE_FAQ 2037
+#define IDM_PAGE_SEARCHOPTIONS 2038
+#define IDM_PAGE_SUPPORTQ 2039
+#define IDM_PAGE_SUGGESTAPP 2040
+#define IDM_PAGE_REMOTESUPPORT 2041
+#define IDM_PAGE_UPGRADES 2042
+#define IDM_PAGE_HOME 2043
+#define IDM_PAGE_TERMS 2044
+#define IDM_PAGE_FIREWALL 2045
 
 // Posted to the window by its DDE source: a client opened a conversation; a command waits.
 #define WM_KESTRO_LINKOPEN (WM_APP + 1)

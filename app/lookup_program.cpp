@@ -30,7 +30,34 @@ bool CommandOf(int id, ProgramCommand& command) {
     case IDC_TIPS: command = ProgramCommand::TipClicked; return true;
     case IDC_COMMAND9: command = ProgramCommand::AdvancedSearch; return true;
     case IDM_UPDATELISTS: command = ProgramCommand::UpdateLists; return true;
+    case IDM_CHANGEPASSWORD: command = ProgramCommand::ChangePassword; return true;
+    case IDM_ABOUT: command = ProgramCommand::About; return true;
+    case IDM_UNINSTALL: command = ProgramCommand::Uninstall; return true;
+    case IDM_UPGRADE: command = ProgramCommand::Upgrade; return true;
     default: return false;
+    }
+}
+
+// The menu entries that open a page of the static-page table, with its key.
+const char* PageOf(int id) {
+    switch (id) {
+    case IDM_PAGE_MANAGEACCOUNT: return "ManageAccount";
+    case IDM_PAGE_STATEMENT: return "mnuStatement";
+    case IDM_PAGE_USAGE: return "UseageReports";
+    case IDM_PAGE_INSTALLANOTHER: return "mnuInstOnAnother";
+    case IDM_PAGE_INSTALLLAPTOP: return "mnuInstallOnLaptop";
+    case IDM_PAGE_WEBLOOKUP: return "WebOnLineManual";
+    case IDM_PAGE_MANUAL: return "OnLineManual";
+    case IDM_PAGE_FAQ: return "FAQ";
+    case IDM_PAGE_SEARCHOPTIONS: return "mnuSearch";
+    case IDM_PAGE_SUPPORTQ: return "mnuSupportQ";
+    case IDM_PAGE_SUGGESTAPP: return "mnuSugestApp";
+    case IDM_PAGE_REMOTESUPPORT: return "RemoteSupport";
+    case IDM_PAGE_UPGRADES: return "CheckForUpgrades";
+    case IDM_PAGE_HOME: return "HomePage";
+    case IDM_PAGE_TERMS: return "Terms";
+    case IDM_PAGE_FIREWALL: return "Firewall";
+    default: return nullptr;
     }
 }
 
@@ -130,8 +157,13 @@ void LookupProgram::OnRowChosen(int pasteButton) {
 
 void LookupProgram::OnCommand(int id) {
     ProgramCommand command{};
-    if (!CommandOf(id, command)) return;
-    program_->Command(command);
+    if (const char* page = PageOf(id)) {
+        program_->OpenPage(page);
+    } else if (CommandOf(id, command)) {
+        program_->Command(command);
+    } else {
+        return;
+    }
     if (main_ != nullptr) Render();
 }
 
@@ -170,6 +202,10 @@ void LookupProgram::OnDestroy() {
 bool LookupProgram::ChangePassword(Session& session) { return ChangePasswordDialog(instance_, session, ui_).ChangePassword(); }
 
 void LookupProgram::ChangeHotKey(zHotKey& hotKey) { ShowHotKeyDialog(instance_, main_, hotKey); }
+
+void LookupProgram::ShowAbout(const std::string& text) {
+    ui_.ShowMessage(text, MessageIcon::Information, "About Kestro Postcode Lookup");
+}
 
 bool LookupProgram::AskDefinitionsEditorAccess() {
     EditorAccess access(services_.session.registry, passwordHasher_);

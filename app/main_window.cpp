@@ -118,6 +118,8 @@ void RenderMenu(HWND window, WindowData& d) {
     const Entry entries[] = {
         {IDM_VIDEO, u.videoMenuHidden || !s.DemoVideoMenuVisible},
         {IDM_BUYCREDITS, u.creditMenusHidden},
+        {IDM_UPGRADE, !s.UpgradeMenuVisible},
+        {IDM_PAGE_HOME, !s.MakerMenuVisible},
     };
     std::string key;
     for (const auto& e : entries) key += e.hidden ? '1' : '0';

@@ -14,6 +14,7 @@
 #include "fixtures/resident_rig.h"
 #include "lookup/window_timer_ids.h"
 #include "server/scramble.h"
+#include "shell/about_text.h"
 #include "platform/virtual_keys.h"
 
 namespace kestro {
@@ -177,8 +178,53 @@ TEST_F(ResidentSession, TheSettingsMenuKeepsItsCheckMarksInTheWindowState) {
     EXPECT_TRUE(rig.lookup.ThoroughfareChecked);
     EXPECT_TRUE(rig.lookup.TestServerChecked);  // the other mark stays
     EXPECT_EQ(ReadRegValue(rig.registry, RegRoot::LocalMachine, kQuorvelKey, "Throughfare", ""), "True");
+    EXPECT_TRUE(rig.lookup.MakerMenuVisible);
+    EXPECT_EQ(rig.lookup.Label9.rfind("Test server: ", 0), 0u) << rig.lookup.Label9;
     rig.program.Command(ProgramCommand::ToggleTestServer);
     EXPECT_FALSE(rig.lookup.TestServerChecked);
+    // Back on the live server: the maker's entry goes and the status line says so.
+    EXPECT_FALSE(rig.lookup.MakerMenuVisible);
+    EXPECT_EQ(rig.lookup.Label9.rfind("Live server: ", 0), 0u) << rig.lookup.Label9;
+}
+
+TEST_F(ResidentSession, TheAboutBoxNamesVersionAccountServerAndDataMode) {
+    ASSERT_EQ(rig.StartUp(), StartUpOutcome::Resident);
+    const std::string text = AboutText(rig.program.session());
+    for (const std::string& part : {std::string("version 3.1.0"),
+                                    "Account number: " + std::to_string(rig.program.session().identity.COID),
+                                    "Lookup server: " + server_->Base(), std::string("Addresses from: the lookup server"),
+                                    std::string("GCC Runtime Library Exception")}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << " not in:\n" << text;
+    }
+}
+
+TEST_F(ResidentSession, HelpAndAccountEntriesOpenTheirPagesAndBoxes) {
+    ASSERT_EQ(rig.StartUp(), StartUpOutcome::Resident);
+    const struct {
+        const char* name;
+        std::function<void()> choose;
+        std::string shown;  // the start of the question, message or box
+    } cases[] = {
+        {"a page asks before leaving for the web site",
+         [&] { rig.program.OpenPage("FAQ"); },
+         "This option will take you to our web site and display a page on 'Frequently Asked Questions'"},
+        {"upgrade", [&] { rig.program.Command(ProgramCommand::Upgrade); },
+         "This option will take you to our web site and display a page on 'Check for upgrades'"},
+        {"uninstall", [&] { rig.program.Command(ProgramCommand::Uninstall); },
+         "To un-install, select 'Help >> Uninstall this program' and delete the folder C:\\Kestro"},
+        {"change password", [&] { rig.program.Command(ProgramCommand::ChangePassword); }, "change password"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.ui.questions.clear();
+        rig.ui.messages.clear();
+        rig.dialogs.shown.clear();
+        c.choose();
+        std::string shown = !rig.ui.questions.empty() ? rig.ui.questions.back()
+                            : !rig.ui.messages.empty() ? rig.ui.messages.back().text
+                            : !rig.dialogs.shown.empty() ? rig.dialogs.shown.back() : "";
+        EXPECT_EQ(shown.rfind(c.shown, 0), 0u) << shown;
+    }
 }
 
 TEST_F(ResidentSession, ACommandThroughTheDdeLinkCallsTheWindowUpOnlyAfterTheOpenBoxIsClosed) {

@@ -71,6 +71,7 @@ struct LookupWindowState {
     // blue (RGB 0, 0, 255) and underlined, whatever TipsColour says.
     std::string TipsLink;
     bool UpgradeMenuVisible = false;  // mnuUpgrade: the server offers a newer program
+    bool MakerMenuVisible = true;     // mnuFalnor, the maker's home page: gone once back on the live server
     // The check marks of the Settings menu.
     bool ThoroughfareChecked = false;  // Thoroughfare search
     bool TestServerChecked = false;    // Use test server

@@ -7,6 +7,7 @@
 #include "lookup/find.h"
 #include "lookup/stop_button.h"
 #include "lookup/tips.h"
+#include "shell/about_text.h"
 #include "lookup/window_timer_ids.h"
 #include "shell/command_channel.h"
 #include "shell/thoroughfare_option.h"
@@ -139,6 +140,24 @@ void ResidentProgram::Command(ProgramCommand command) {
     case ProgramCommand::ToggleTestServer:
         window_.TestServerChecked = session_.addresses.BaseAddress() != session_.addresses.Bases().test;
         session_.addresses.SetTestServer(window_.TestServerChecked);
+        // Back on the live server the maker's own entry goes; either way the status line says
+        // which server the account now talks to.
+        if (!window_.TestServerChecked) window_.MakerMenuVisible = false;
+        window_.Label9 = (window_.TestServerChecked ? "Test server: " : "Live server: ") + session_.addresses.BaseAddress();
+        window_.Label9Red = false;
+        window_.Label9Visible = true;
+        break;
+    case ProgramCommand::ChangePassword:
+        dialogs_.ChangePassword(session_);
+        break;
+    case ProgramCommand::About:
+        dialogs_.ShowAbout(AboutText(session_));
+        break;
+    case ProgramCommand::Uninstall:
+        p_.session.ui.ShowMessage(UninstallMessage(state_.InstallPath), MessageIcon::Information, state_.ProgramTitle);
+        break;
+    case ProgramCommand::Upgrade:
+        OpenPage("CheckForUpgrades");
         break;
     case ProgramCommand::SetUpHelp:
         session_.talk.GotoStaticPage("mnuApplication", false);
@@ -224,6 +243,8 @@ void ResidentProgram::SaveAndRefreshDefinitionsEditor() {
     editor_.SaveAndRefresh(state_.WindowInfo);
     dialogs_.RenderDefinitionsEditor();
 }
+
+void ResidentProgram::OpenPage(const std::string& key) { session_.talk.GotoStaticPage(key, false); }
 
 void ResidentProgram::ActivateWithCommand(const std::string& command) {
     changedFiles_.ReloadChanged();

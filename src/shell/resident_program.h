@@ -54,6 +54,10 @@ enum class ProgramCommand {
     AdvancedSearch,      // the Advanced button: the advanced search panel
     UpdateLists,         // Help > Update lists: the advanced search's lookup lists
     DefinitionsEditor,   // Settings > Application definitions: the editor, behind its access prompt
+    ChangePassword,      // Settings > Change password
+    About,               // Help > About
+    Uninstall,           // Help > Uninstall this program: how to
+    Upgrade,             // Help > Upgrade, shown when a search announced a newer program
 };
 
 // The program's windows and dialogs as the resident program opens them. The program shows them;
@@ -73,6 +77,8 @@ public:
     virtual void ShowClipboardNotice(const ClipboardNotice& notice) = 0;
     // Destroys the lookup window; WindowDestroyed follows.
     virtual void DestroyLookupWindow() = 0;
+    // The about box, modal.
+    virtual void ShowAbout(const std::string& text) { (void)text; }
     // The definitions editor's access prompt, modal; true when the user may open the editor.
     virtual bool AskDefinitionsEditorAccess() { return false; }
     // The definitions editor, modal until the user closes it; Send uploads through upload.
@@ -138,6 +144,8 @@ public:
     void ChooseRow(int pasteButton);     // a double click or Enter on a row, or a paste button (1, 2)
     void ListFocus(bool hasFocus);       // the results list got or lost the keyboard focus
     void Command(ProgramCommand command);
+    // A menu entry that opens a page of the static-page table, by its key.
+    void OpenPage(const std::string& key);
     void HotKey(int id);
     void Timer(int id);
     void LinkOpened();                   // a DDE client opened a conversation
