@@ -1,5 +1,6 @@
 #include "lookup_program.h"
 
+#include "change_address_dialog.h"
 #include "change_password_dialog.h"
 #include "control_ids.h"
 #include "copy_window.h"
@@ -31,6 +32,7 @@ bool CommandOf(int id, ProgramCommand& command) {
     case IDC_COMMAND9: command = ProgramCommand::AdvancedSearch; return true;
     case IDM_UPDATELISTS: command = ProgramCommand::UpdateLists; return true;
     case IDM_CHANGEPASSWORD: command = ProgramCommand::ChangePassword; return true;
+    case IDM_CHANGEADDRESS: command = ProgramCommand::ChangeAddress; return true;
     case IDM_ABOUT: command = ProgramCommand::About; return true;
     case IDM_UNINSTALL: command = ProgramCommand::Uninstall; return true;
     case IDM_UPGRADE: command = ProgramCommand::Upgrade; return true;
@@ -200,6 +202,8 @@ void LookupProgram::OnDestroy() {
 }
 
 bool LookupProgram::ChangePassword(Session& session) { return ChangePasswordDialog(instance_, session, ui_).ChangePassword(); }
+
+bool LookupProgram::ChangeAddress(Session& session) { return ShowChangeAddressDialog(instance_, session); }
 
 void LookupProgram::ChangeHotKey(zHotKey& hotKey) { ShowHotKeyDialog(instance_, main_, hotKey); }
 

@@ -63,6 +63,7 @@ private:
     // The program's dialogs.
     bool ChangePassword(Session& session) override;
     void ChangeHotKey(zHotKey& hotKey) override;
+    bool ChangeAddress(Session& session) override;
     void ShowCopyWindow(const CopyWindowState& window) override;
     void BringCopyWindowToFront() override;
     void ShowClipboardNotice(const ClipboardNotice& notice) override;

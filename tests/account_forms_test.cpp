@@ -6,6 +6,7 @@
 
 #include "fixtures/server_rig.h"
 #include "server/account_form_checks.h"
+#include "server/change_address_form.h"
 #include "server/change_password_form.h"
 #include "server/existing_account_form.h"
 #include "server/internet_access_form.h"
@@ -319,6 +320,48 @@ TEST(ChangePasswordForm, OkChangesThePasswordOnTheServerAndInLicenseXml) {
     EXPECT_EQ(rig.Requests()[1], "/ChangePassword.aspx?COID=51234&Ps=" + S("current") + "&Nw=" + S("newpass1") + "&DO=1");
     EXPECT_EQ(rig.identity.CO_Password, "newpass1");
     EXPECT_EQ(Reloaded(rig).CO_Password, "newpass1");
+}
+
+TEST(ChangeAddressForm, RefusesANewAddressThatIsNoneBeforeAnythingIsSent) {
+    const struct {
+        const char* name;
+        std::string address;
+    } cases[] = {
+        {"empty", ""},
+        {"no @", "jo.example.co.uk"},
+        {"a blank", "jo smith@example.co.uk"},
+        {"a control character", "jo@exam\tple.co.uk"},
+        {"too long", std::string(250, 'a') + "@example.co.uk"},
+        {"angle brackets", "<jo@example.co.uk>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerRig rig;
+        ChangeAddressForm form(rig.talk, rig.link, rig.ui);
+        form.newAddress = c.address;
+        EXPECT_FALSE(form.PressOk());
+        EXPECT_TRUE(rig.Requests().empty());
+        EXPECT_EQ(rig.ui.messages.size(), 1u);
+    }
+    EXPECT_EQ(ChangeAddressProblem("jo@example.co.uk"), "");
+}
+
+TEST(ChangeAddressForm, OkChangesTheAddressOnTheServerAndInLicenseXml) {
+    ServerRig rig;
+    rig.identity.COID = 51234;
+    rig.identity.CO_Domain_ID = 1;
+    rig.identity.CO_e_mail_address = "old@example.co.uk";
+    ChangeAddressForm form(rig.talk, rig.link, rig.ui);
+    form.newAddress = "new@example.co.uk";
+    rig.Reply("<Confirm>No</Confirm><ErrorMessage>Incorrect Password</ErrorMessage>");
+    EXPECT_FALSE(form.PressOk());
+    EXPECT_EQ(rig.identity.CO_e_mail_address, "old@example.co.uk");
+
+    rig.Reply("<Confirm>Yes</Confirm>");
+    EXPECT_TRUE(form.PressOk());
+    ASSERT_EQ(rig.Requests().size(), 2u);
+    EXPECT_EQ(rig.Requests()[1].rfind("/ChangeAddress.aspx?COID=51234", 0), 0u) << rig.Requests()[1];
+    EXPECT_EQ(Reloaded(rig).CO_e_mail_address, "new@example.co.uk");
 }
 
 TEST(InternetAccessForm, TestButtonClosesTheWindowOnlyWhenPassed) {

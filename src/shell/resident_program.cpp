@@ -150,6 +150,9 @@ void ResidentProgram::Command(ProgramCommand command) {
     case ProgramCommand::ChangePassword:
         dialogs_.ChangePassword(session_);
         break;
+    case ProgramCommand::ChangeAddress:
+        dialogs_.ChangeAddress(session_);
+        break;
     case ProgramCommand::About:
         dialogs_.ShowAbout(AboutText(session_));
         break;

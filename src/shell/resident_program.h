@@ -55,6 +55,7 @@ enum class ProgramCommand {
     UpdateLists,         // Help > Update lists: the advanced search's lookup lists
     DefinitionsEditor,   // Settings > Application definitions: the editor, behind its access prompt
     ChangePassword,      // Settings > Change password
+    ChangeAddress,       // Settings > Change e-mail address
     About,               // Help > About
     Uninstall,           // Help > Uninstall this program: how to
     Upgrade,             // Help > Upgrade, shown when a search announced a newer program
@@ -77,6 +78,8 @@ public:
     virtual void ShowClipboardNotice(const ClipboardNotice& notice) = 0;
     // Destroys the lookup window; WindowDestroyed follows.
     virtual void DestroyLookupWindow() = 0;
+    // The change-e-mail-address dialog, modal; true when the address was changed.
+    virtual bool ChangeAddress(Session& session) { (void)session; return false; }
     // The about box, modal.
     virtual void ShowAbout(const std::string& text) { (void)text; }
     // The definitions editor's access prompt, modal; true when the user may open the editor.
