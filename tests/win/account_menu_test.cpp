@@ -1,5 +1,5 @@
-// The account entries of the Settings menu against the test lookup server: the e-mail address is
-// changed from the menu and License.xml keeps the new one.
+// The account entries of the menus against the test lookup server: the e-mail address is changed
+// from the menu and License.xml keeps the new one; the about box names the version and the account.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -52,6 +52,17 @@ TEST_F(ResidentProgramAccount, TheEmailAddressIsChangedFromTheMenu) {
     PostMessageW(done, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_TRUE(WaitUntil([] { return LicenseText().find("changed@example.co.uk") != std::string::npos; }, 10))
         << LicenseText();
+}
+
+TEST_F(ResidentProgram, TheAboutBoxShowsTheVersionAndTheAccount) {
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    PostMessageW(main_, WM_COMMAND, MAKEWPARAM(IDM_ABOUT, 0), 0);
+    HWND about = FindDialogOf(pid_, [](HWND w) { return WindowText(w) == L"About Kestro Postcode Lookup"; }, 10000);
+    ASSERT_NE(about, nullptr) << "no about box";
+    const std::wstring text = AllText(about);
+    EXPECT_NE(text.find(L"Kestro Postcode Lookup, version 3.1.0"), std::wstring::npos) << win32::ToUtf8(text);
+    EXPECT_NE(text.find(L"Account number: "), std::wstring::npos) << win32::ToUtf8(text);
+    PostMessageW(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
 }  // namespace
