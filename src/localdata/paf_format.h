@@ -78,6 +78,7 @@ public:
     BlockCursor(const char* at, const char* end) : at_(at), end_(end) {}
     bool Ok() const { return at_ != nullptr; }
     std::uint32_t Number() {
+        if (at_ != nullptr && at_ < end_ && (*at_ & 0x80) == 0) return static_cast<unsigned char>(*at_++);
         std::uint32_t v = 0;
         for (int shift = 0; at_ != nullptr && at_ < end_ && shift < 35; shift += 7) {
             const auto b = static_cast<unsigned char>(*at_++);
