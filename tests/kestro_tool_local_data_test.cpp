@@ -104,7 +104,7 @@ TEST_F(LocalData, ManagerBuildsChecksAndDescribesTheData) {
     EXPECT_EQ(verify.out, "good: (15 addresses)\n");
     const ToolRun info = manager({"info", built.string()});
     EXPECT_EQ(info.status, 0) << info.err;
-    EXPECT_NE(info.out.find(" bytes, 3 postcodes, 15 addresses\nPAF_THOURGHFARE.dat: format 1, "), std::string::npos)
+    EXPECT_NE(info.out.find(" bytes, 3 postcodes, 15 addresses\nPAF_THOURGHFARE.dat: format 2, "), std::string::npos)
         << info.out;
 
     const auto full = built / "PAF_FULL.dat";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -180,21 +181,25 @@ TEST_F(LocalDataFile, RefusesDamagedFilesNamingTheFileAndTheFault) {
          "is truncated: " + std::to_string(good.size() - 1) + " bytes of " + size},
         {"a byte added", [](std::string& b) { b += 'x'; }, PafKind::Full,
          "is damaged: " + std::to_string(good.size() + 1) + " bytes where its header says " + size},
-        {"a flipped byte in the index", flip(kHeaderSize + 3), PafKind::Full, "is damaged: its checksum does not match"},
-        {"a flipped byte in the strings", flip(good.size() - 1), PafKind::Full,
+        {"a flipped byte after the header", flip(kHeaderSize + 3), PafKind::Full, "is damaged: its checksum does not match"},
+        {"the last byte flipped", flip(good.size() - 1), PafKind::Full,
          "is damaged: its checksum does not match"},
         {"another program's file", [](std::string& b) { b[0] = 'P'; }, PafKind::Full,
          "is not an address-data file (its first bytes are wrong)"},
-        {"a newer format", put32(kAtVersion, 2), PafKind::Full,
-         "has format version 2; this program reads version 1"},
+        {"a newer format", put32(kAtVersion, 3), PafKind::Full,
+         "has format version 3; this program reads version 2"},
+        {"the first format", put32(kAtVersion, 1), PafKind::Full,
+         "has format version 1, which this program no longer reads; rebuild it with kestro-tool build-data"},
         {"the thoroughfare file's kind expected", [](std::string&) {}, PafKind::Thoroughfare,
          "holds full addresses, not thoroughfares"},
         {"an unknown kind", put32(kAtKind, 9), PafKind::Full,
          "holds an unknown kind of data (9), not full addresses"},
         {"a section beyond the end", put32(kAtSections + 16 * kStringBytes, 0x7fffffff), PafKind::Full,
          "is damaged: its string bytes lie outside the file"},
-        {"a count that does not fit its section", put32(kAtAddressCount, 1000), PafKind::Full,
-         "is damaged: the size of its address records does not match their count"},
+        {"more addresses than their section holds", put32(kAtAddressCount, 1000), PafKind::Full,
+         "is damaged: the size of its address blocks does not match their count"},
+        {"an index that does not fit its count", put32(kAtEntryCount, 7), PafKind::Full,
+         "is damaged: the size of its postcode index does not match their count"},
     };
     for (const auto& c : cases) {
         auto file = std::make_unique<MemoryMappedFile>();
@@ -212,15 +217,26 @@ TEST_F(LocalDataFile, RefusesDamagedFilesNamingTheFileAndTheFault) {
     EXPECT_THAT(missing.Error(), StartsWith("The address-data file " + (dir / "absent.dat").string() + " can't be read ("));
 }
 
-// A file whose checksum was made to fit damaged contents: entries and strings that point beyond their
-// sections give fewer rows or empty texts, never a read past the end.
+// A file whose checksum was made to fit damaged contents: entries, texts and strings that point beyond
+// their blocks or sections give fewer rows or empty texts, never a read past the end.
 TEST_F(LocalDataFile, EntriesPointingOutsideTheirSectionsReadNothing) {
     std::string bytes = Bytes(full);
     const std::size_t index = ReadU64(&bytes[kAtSections + 16 * kPostcodeIndex]);
+    const std::size_t blocks = ReadU64(&bytes[kAtSections + 16 * kAddressBlocks]);
     const std::size_t offsets = ReadU64(&bytes[kAtSections + 16 * kStringOffsets]);
-    PutU32(&bytes[index + 12], 0xFFFFFFF0u);                       // AB1 1AA: a record count past the end
-    PutU32(&bytes[index + kPostcodeEntrySize + 16], 0xFFFFFFFFu);  // AB1 1JL's first run: street id unknown
-    PutU32(&bytes[offsets + 4 * 2], 0x7FFFFFFFu);                   // string 2 ends far past the bytes
+    // The entries: AB1 1AA; AB1 1JL on High Street (1, 2), Mill Lane (5), High Street (12, Rose
+    // Cottage, Acme Ltd); AB1 2XY; AB12 3CD.
+    const auto entry = [&](std::size_t i) { return index + i * kPostcodeEntrySize; };
+    PutU32(&bytes[entry(0) + kAtRecordCount], 0xFFFFFFF0u);  // AB1 1AA: more records than its block holds
+    PutU32(&bytes[entry(1) + kAtBlockOffset], 0xFFFFFF00u);  // AB1 1JL's first run: a block past the end
+    PutU32(&bytes[entry(5) + kAtBlockOffset], 0xFFFFFF00u);  // the last entry's block past the end
+    // The third run's block: "High Street", "Old Town", town and county ids, then the record of 12
+    // (3 bytes) and that of Rose Cottage, whose name's length now runs past the block.
+    const std::size_t third = blocks + ReadU32(&bytes[entry(3) + kAtBlockOffset]);
+    ASSERT_EQ(bytes.substr(third + 1, 11), "High Street");
+    ASSERT_EQ(bytes[third + 28], 12);
+    bytes[third + 28] = 0x7F;
+    PutU32(&bytes[offsets + 4 * 2], 0x7FFFFFFFu);  // string 1 (the town) ends far past the bytes
     Checksum sum;
     sum.Add(std::string_view(bytes).substr(kHeaderSize));
     PutU64(&bytes[kAtChecksum], sum.Value());
@@ -229,10 +245,90 @@ TEST_F(LocalDataFile, EntriesPointingOutsideTheirSectionsReadNothing) {
     PafReader reader(std::move(file));
     ASSERT_TRUE(reader.Open("f", PafKind::Full)) << reader.Error();
     EXPECT_TRUE(reader.FindPostcode("AB1 1AA").empty());
+    EXPECT_TRUE(reader.FindPostcode("AB12 3CD").empty());
     const auto rows = reader.FindPostcode("AB1 1JL");
-    ASSERT_EQ(rows.size(), 6u);
-    EXPECT_EQ(rows[0].street, "");
-    EXPECT_EQ(rows[2].street, "Mill Lane");
+    EXPECT_EQ(Lines(rows), (std::vector<std::string>{"5 Mill Lane, AB1 1JL", "12 High Street, Old Town, AB1 1JL"}));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].town, "");
+    EXPECT_EQ(Lines(reader.FindPostcode("AB1 2XY")), std::vector<std::string>{"7 Station Road, Old Town, AB1 2XY"});
+}
+
+TEST_F(LocalDataFile, TextsAndNumbersOfAnySizeReadBackWhole) {
+    struct Case {
+        const char* name;
+        PafAddress address;
+    };
+    const auto with = [](std::string postcode, std::function<void(PafAddress&)> change) {
+        PafAddress a = Addr(std::move(postcode), 1, "High Street");
+        change(a);
+        return a;
+    };
+    const std::vector<Case> cases = {
+        {"a number of two bytes", with("AA1 1AA", [](PafAddress& a) { a.number = 128; })},
+        {"a number of three bytes", with("AA1 1AB", [](PafAddress& a) { a.number = 16384; })},
+        {"the largest number", with("AA1 1AD", [](PafAddress& a) { a.number = 0xFFFFFFFFu; })},
+        {"a building name of 200 bytes", with("AA1 1AE", [](PafAddress& a) { a.building = std::string(200, 'b'); })},
+        {"an organisation of 20,000 bytes",
+         with("AA1 1AF", [](PafAddress& a) { a.organisation = std::string(20000, 'o'); })},
+        {"a long street and locality", with("AA1 1AG", [](PafAddress& a) {
+             a.street = std::string(130, 's');
+             a.locality = std::string(300, 'l');
+         })},
+        {"UTF-8 texts", with("AA1 1AH", [](PafAddress& a) {
+             a.building = "T\xc5\xb7 Gwyn";
+             a.town = "Caerdydd \xe2\x80\x94";
+         })},
+        {"every text empty", with("AA1 1AJ", [](PafAddress& a) {
+             a = PafAddress{};
+             a.postcode = "AA1 1AJ";
+         })},
+    };
+    std::vector<PafAddress> addresses;
+    for (const auto& c : cases) addresses.push_back(c.address);
+    ASSERT_TRUE(WritePafFile(full, PafKind::Full, addresses).ok);
+    ASSERT_TRUE(WritePafFile(thoroughfare, PafKind::Thoroughfare, addresses).ok);
+    PafReader reader(std::make_unique<PosixMappedFile>());
+    ASSERT_TRUE(reader.Open(full, PafKind::Full)) << reader.Error();
+    PafReader places(std::make_unique<PosixMappedFile>());
+    ASSERT_TRUE(places.Open(thoroughfare, PafKind::Thoroughfare)) << places.Error();
+    for (const auto& c : cases) {
+        EXPECT_EQ(reader.FindPostcode(c.address.postcode), std::vector<PafAddress>{c.address}) << c.name;
+        PafAddress place = c.address;
+        place.organisation = place.building = "";
+        place.number = 0;
+        EXPECT_EQ(places.FindThoroughfare(c.address.postcode), std::optional<PafAddress>(place)) << c.name;
+    }
+}
+
+TEST(LocalDataFormat, ABlockIsReadNoFurtherThanItsEnd) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint32_t number;
+        std::string text;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"one byte each", std::string("\x05\x02" "ab"), 5, "ab", true},
+        {"a number of five bytes", std::string("\xff\xff\xff\xff\x0f\x00", 6), 0xFFFFFFFFu, "", true},
+        {"a number of more than 32 bits", std::string("\xff\xff\xff\xff\x1f\x00", 6), 0, "", false},
+        {"a number cut off", std::string("\x80", 1), 0, "", false},
+        {"a text longer than the rest", std::string("\x01\x03" "ab"), 1, "", false},
+        {"nothing at all", "", 0, "", false},
+    };
+    for (const auto& c : cases) {
+        BlockCursor block(c.bytes.data(), c.bytes.data() + c.bytes.size());
+        EXPECT_EQ(block.Number(), c.number) << c.name;
+        EXPECT_EQ(block.Text(), c.text) << c.name;
+        EXPECT_EQ(block.Ok(), c.ok) << c.name;
+    }
+    std::string written;
+    for (std::uint32_t v : {0u, 127u, 128u, 300u, 0xFFFFFFFFu}) PutVarint(written, v);
+    BlockCursor block(written.data(), written.data() + written.size());
+    for (std::uint32_t v : {0u, 127u, 128u, 300u, 0xFFFFFFFFu}) EXPECT_EQ(block.Number(), v);
+    EXPECT_TRUE(block.Ok());
+    block.Number();
+    EXPECT_FALSE(block.Ok()) << "past the end";
 }
 
 TEST_F(LocalDataFile, SearchTextsOfAnyLengthOrGarbageFindNothing) {

@@ -113,7 +113,7 @@ TEST_F(LocalDataSession, APostcodeWithAHouseNumberIsFoundInTheFilesAndTypedIntoN
 
 TEST_F(LocalDataSession, ADamagedDataFileEndsStartUpWithAMessageNamingIt) {
     std::string& full = data[kDir + "\\PAF_FULL.dat"];
-    full[full.size() / 2] ^= 0x5a;
+    full[localdata::kHeaderSize + (full.size() - localdata::kHeaderSize) / 2] ^= 0x5a;  // amid the data
     EXPECT_EQ(rig.StartUp(), StartUpOutcome::Ended);
     ASSERT_EQ(rig.ui.messages.size(), 1u);
     const std::string& shown = rig.ui.messages[0].text;

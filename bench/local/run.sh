@@ -42,5 +42,8 @@ rm -f "$WORK/addresses.sqlite" "$WORK/builds.txt"
 } > "$WORK/builds.txt"
 cat "$WORK/builds.txt"
 
+# Pages just written stay in the page cache until they reach the disk, whatever the cold searches
+# advise: write them out first.
+sync
 echo "== benchmark"
 "$BENCH" "$WORK" "$@"

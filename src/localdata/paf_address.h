@@ -24,8 +24,8 @@ struct PafAddress {
     }
 };
 
-// An address as a data file holds it, without copying: the texts point into the mapped file and stay
-// valid while its reader is open.
+// An address as a data file holds it, without copying: the texts point into the mapped file (town and
+// county into the reader's copy of the file's shared strings) and stay valid while its reader is open.
 struct PafAddressView {
     std::string_view organisation, building;
     std::uint32_t number = 0;

@@ -16,7 +16,7 @@ std::uint64_t KeyBits(const char* key) {
 }
 
 const char* const kSectionNames[kSectionCount] = {"string offsets", "string bytes", "postcode index",
-                                                  "address records"};
+                                                  "address blocks"};
 
 std::string KindName(std::uint32_t kind) {
     if (kind == static_cast<std::uint32_t>(PafKind::Full)) return "full addresses";
@@ -33,6 +33,8 @@ bool PafReader::Fail(const std::string& path, const std::string& what) {
     for (auto& s : sections_) s = {};
     entryCount_ = addressCount_ = stringCount_ = 0;
     sampledKeys_.clear();
+    stringBytes_.clear();
+    stringOffsets_.clear();
     return false;
 }
 
@@ -49,6 +51,9 @@ bool PafReader::Open(const std::string& path, PafKind kind) {
     if (size < kHeaderSize)
         return Fail(path, "is truncated: " + std::to_string(size) + " bytes, shorter than its header");
     const std::uint32_t version = ReadU32(h + kAtVersion);
+    if (version < kFormatVersion)
+        return Fail(path, "has format version " + std::to_string(version) +
+                              ", which this program no longer reads; rebuild it with kestro-tool build-data");
     if (version != kFormatVersion)
         return Fail(path, "has format version " + std::to_string(version) + "; this program reads version " +
                               std::to_string(kFormatVersion));
@@ -65,14 +70,17 @@ bool PafReader::Open(const std::string& path, PafKind kind) {
     const std::uint64_t entries = ReadU32(h + kAtEntryCount);
     const std::uint64_t addresses = ReadU32(h + kAtAddressCount);
     const std::uint64_t strings = ReadU32(h + kAtStringCount);
+    // The sizes of the string offsets and the index follow from their counts; the blocks hold at least
+    // a thoroughfare for each entry and the fewest bytes of an address record for each address.
     const std::uint64_t expected[kSectionCount] = {(strings + 1) * 4, 0, entries * kPostcodeEntrySize,
-                                                   addresses * kAddressRecordSize};
+                                                   entries * kMinThoroughfareSize + addresses * kMinRecordSize};
     for (std::size_t s = 0; s < kSectionCount; ++s) {
         const std::uint64_t offset = ReadU64(h + kAtSections + 16 * s);
         const std::uint64_t length = ReadU64(h + kAtSections + 16 * s + 8);
         if (offset < kHeaderSize || offset > size || length > size - offset)
             return Fail(path, std::string("is damaged: its ") + kSectionNames[s] + " lie outside the file");
-        if (s != kStringBytes && length != expected[s])
+        const bool fits = s == kStringBytes || (s == kAddressBlocks ? length >= expected[s] : length == expected[s]);
+        if (!fits)
             return Fail(path, std::string("is damaged: the size of its ") + kSectionNames[s] +
                                   " does not match their count");
         sections_[s] = bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
@@ -89,6 +97,9 @@ bool PafReader::Open(const std::string& path, PafKind kind) {
     for (std::size_t i = 0; i < entryCount_; i += kSampleEvery)
         sampledKeys_.push_back(KeyBits(Section(kPostcodeIndex).data() + i * kPostcodeEntrySize));
     sampledKeys_.shrink_to_fit();
+    stringBytes_.assign(Section(kStringBytes));
+    stringOffsets_.resize(stringCount_ + 1);
+    for (std::size_t i = 0; i <= stringCount_; ++i) stringOffsets_[i] = ReadU32(Section(kStringOffsets).data() + 4 * i);
     // Read whole for the checksum, the file is read from now on only a few pages at a lookup.
     file_->ExpectScatteredReads();
     open_ = true;
@@ -97,12 +108,10 @@ bool PafReader::Open(const std::string& path, PafKind kind) {
 
 std::string_view PafReader::String(std::uint32_t id) const {
     if (id >= stringCount_) return {};
-    const char* offsets = Section(kStringOffsets).data() + 4 * static_cast<std::size_t>(id);
-    const std::uint32_t from = ReadU32(offsets);
-    const std::uint32_t to = ReadU32(offsets + 4);
-    const std::string_view text = Section(kStringBytes);
-    if (from > to || to > text.size()) return {};
-    return text.substr(from, to - from);
+    const std::uint32_t from = stringOffsets_[id];
+    const std::uint32_t to = stringOffsets_[id + 1];
+    if (from > to || to > stringBytes_.size()) return {};
+    return std::string_view(stringBytes_).substr(from, to - from);
 }
 
 std::size_t PafReader::FirstKey(std::string_view prefix, bool after) const {
@@ -151,22 +160,43 @@ std::string PafReader::EntryPostcode(std::size_t i) const {
 
 std::size_t PafReader::EntryAddressCount(std::size_t i) const {
     if (i >= entryCount_) return 0;
-    return ReadU32(Section(kPostcodeIndex).data() + i * kPostcodeEntrySize + 12);
+    return ReadU32(Section(kPostcodeIndex).data() + i * kPostcodeEntrySize + kAtRecordCount);
 }
 
 std::pair<std::size_t, std::size_t> PafReader::PostcodeRange(std::string_view postcode) const {
     return KeyRange(NormalisePostcode(postcode));
 }
 
-PafAddressView PafReader::ThoroughfareOf(std::size_t i) const {
+BlockCursor PafReader::OpenBlock(std::size_t i, PafAddressView& a, std::size_t& records) const {
+    records = 0;
     const char* e = Section(kPostcodeIndex).data() + i * kPostcodeEntrySize;
-    PafAddressView a;
     const void* nul = std::memchr(e, '\0', kPostcodeKeySize);
     a.postcode = std::string_view(e, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - e) : kPostcodeKeySize);
-    a.street = String(ReadU32(e + 16));
-    a.locality = String(ReadU32(e + 20));
-    a.town = String(ReadU32(e + 24));
-    a.county = String(ReadU32(e + 28));
+    // The block runs up to the next entry's, the last one up to the end of the section.
+    const std::string_view blocks = Section(kAddressBlocks);
+    const std::size_t from = ReadU32(e + kAtBlockOffset);
+    std::size_t to = i + 1 < entryCount_ ? ReadU32(e + kPostcodeEntrySize + kAtBlockOffset) : blocks.size();
+    if (to > blocks.size()) to = blocks.size();
+    if (from > to) return BlockCursor(nullptr, nullptr);
+    BlockCursor block(blocks.data() + from, blocks.data() + to);
+    a.street = block.Text();
+    a.locality = block.Text();
+    a.town = String(block.Number());
+    a.county = String(block.Number());
+    if (!block.Ok()) {
+        a.street = a.locality = a.town = a.county = {};
+        return block;
+    }
+    const std::size_t count = ReadU32(e + kAtRecordCount);
+    // Each record takes some bytes: a count the block cannot hold is damage, and lists nothing.
+    if (count <= (to - from) / kMinRecordSize) records = count;
+    return block;
+}
+
+PafAddressView PafReader::ThoroughfareOf(std::size_t i) const {
+    PafAddressView a;
+    std::size_t records = 0;
+    OpenBlock(i, a, records);
     return a;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Reads a local address-data file (docs/local-data-format.md) through a mapped file: checks it
 // whole at open, then answers postcode, sector and outward-code lookups straight from the mapped
-// bytes (a binary search of the postcode index; nothing is loaded or copied beyond the rows asked
-// for). Every offset and count is checked against the file's size before it is used, so a damaged
+// bytes (a binary search of the postcode index, then the entry's one block of addresses and their
+// texts; nothing is copied beyond the rows asked for, apart from a sample of the index's keys and the
+// few shared strings, held from the open). Every offset and count is checked against the file's size before it is used, so a damaged
 // file gives fewer rows, never a read past its end.
 #include <cstddef>
 #include <cstdint>
@@ -75,7 +76,10 @@ private:
     // Calls visit with the addresses of entry i, at most limit of them; returns how many.
     template <typename Visit>
     std::size_t VisitEntry(std::size_t i, std::size_t limit, Visit&& visit) const;
-    // The thoroughfare and postcode of entry i.
+    // The thoroughfare and postcode of entry i, read from its block into a, and a cursor on the block's
+    // address records; records is how many the block holds, 0 when the entry or its block is damaged
+    // (its block beyond the section, or too short for its records).
+    BlockCursor OpenBlock(std::size_t i, PafAddressView& a, std::size_t& records) const;
     PafAddressView ThoroughfareOf(std::size_t i) const;
     bool Fail(const std::string& path, const std::string& what);
 
@@ -93,22 +97,23 @@ private:
     std::string error_;
     std::string_view sections_[kSectionCount];
     std::size_t entryCount_ = 0, addressCount_ = 0, stringCount_ = 0;
+    // The shared strings (towns and counties), copied at open: a few kilobytes that every lookup reads,
+    // so that no lookup waits for their pages.
+    std::string stringBytes_;
+    std::vector<std::uint32_t> stringOffsets_;
 };
 
 template <typename Visit>
 std::size_t PafReader::VisitEntry(std::size_t i, std::size_t limit, Visit&& visit) const {
-    const char* e = Section(kPostcodeIndex).data() + i * kPostcodeEntrySize;
-    const std::size_t first = ReadU32(e + 8);
-    const std::size_t count = ReadU32(e + 12);
-    if (first > addressCount_ || count > addressCount_ - first) return 0;  // a damaged entry lists nothing
-    PafAddressView a = ThoroughfareOf(i);
-    const char* records = Section(kAddressRecords).data();
+    PafAddressView a;
+    std::size_t count = 0;
+    BlockCursor block = OpenBlock(i, a, count);
     const std::size_t n = count < limit ? count : limit;
-    for (std::size_t r = first; r < first + n; ++r) {
-        const char* rec = records + r * kAddressRecordSize;
-        a.organisation = String(ReadU32(rec));
-        a.building = String(ReadU32(rec + 4));
-        a.number = ReadU32(rec + 8);
+    for (std::size_t r = 0; r < n; ++r) {
+        a.number = block.Number();
+        a.organisation = block.Text();
+        a.building = block.Text();
+        if (!block.Ok()) return r;  // a damaged block lists the rows before the damage
         visit(static_cast<const PafAddressView&>(a));
     }
     return n;

@@ -60,12 +60,21 @@ private:
     std::uint64_t written_ = 0;
 };
 
-// One entry of the postcode index, as the file holds it.
+// One entry of the postcode index, with what its block is written from.
 struct Entry {
     char key[kPostcodeKeySize];
-    std::uint32_t first = 0, count = 0;
-    std::uint32_t street = 0, locality = 0, town = 0, county = 0;
+    std::uint64_t offset = 0;  // of its block, from the start of the address blocks
+    std::uint32_t firstRow = 0, count = 0;
+    std::uint32_t street = 0, locality = 0;  // pool ids: their texts are written into the block
+    std::uint32_t town = 0, county = 0;      // ids of the file's shared strings
 };
+
+// The bytes of a text in a block: its length, then the text.
+std::size_t TextSize(std::string_view text) { return VarintSize(static_cast<std::uint32_t>(text.size())) + text.size(); }
+void PutText(std::string& out, std::string_view text) {
+    PutVarint(out, static_cast<std::uint32_t>(text.size()));
+    out.append(text.data(), text.size());
+}
 
 using Row = PafAddressTable::Row;
 
@@ -97,8 +106,13 @@ PafWriteResult WritePafFile(const std::string& path, PafKind kind, PafAddressTab
 
     // The index: one entry for each run of addresses with the same postcode and thoroughfare (a run
     // breaks where a postcode's addresses change street), one entry per postcode in a thoroughfare file.
-    FileStrings strings(table.Strings());
+    // Each entry's block holds its thoroughfare and then its address records with their texts, so that
+    // a lookup reads the index and one stretch of bytes. Only towns and counties, few and met by every
+    // lookup, are shared strings named by id.
+    const StringPool& pool = table.Strings();
+    FileStrings strings(pool);
     std::vector<Entry> entries;
+    std::uint64_t blockBytes = 0;
     for (std::size_t n = 0; n < rows.size(); ++n) {
         const Row& a = rows[n];
         const bool newPostcode = n == 0 || !SamePostcode(a, rows[n - 1]);
@@ -107,23 +121,29 @@ PafWriteResult WritePafFile(const std::string& path, PafKind kind, PafAddressTab
         if (newPostcode || !SameThoroughfare(a, rows[n - 1])) {
             Entry e;
             std::memcpy(e.key, a.key, sizeof e.key);
-            e.first = full ? static_cast<std::uint32_t>(n) : 0;
-            e.street = strings.Id(a.street);
-            e.locality = strings.Id(a.locality);
+            e.offset = blockBytes;
+            e.firstRow = static_cast<std::uint32_t>(n);
+            e.street = a.street;
+            e.locality = a.locality;
             e.town = strings.Id(a.town);
             e.county = strings.Id(a.county);
+            blockBytes += TextSize(pool.Text(a.street)) + TextSize(pool.Text(a.locality)) + VarintSize(e.town) +
+                          VarintSize(e.county);
             entries.push_back(e);
         }
         if (full) {
             ++entries.back().count;
-            // The texts a postcode's addresses bring come next to its thoroughfare's: a lookup then
-            // finds them on the same pages of the file.
-            strings.Id(a.organisation);
-            strings.Id(a.building);
+            blockBytes += VarintSize(a.number) + TextSize(pool.Text(a.organisation)) + TextSize(pool.Text(a.building));
         }
     }
+    if (blockBytes > std::numeric_limits<std::uint32_t>::max() ||
+        strings.Count() >= std::numeric_limits<std::uint32_t>::max() ||
+        strings.Bytes() > std::numeric_limits<std::uint32_t>::max()) {
+        result.error = path + ": too many addresses for one file (more than 4 GB of them)";
+        return result;
+    }
 
-const std::string temp = path + ".tmp";
+    const std::string temp = path + ".tmp";
     const auto fsTemp = std::filesystem::u8path(temp);
     std::ofstream out(fsTemp, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -135,56 +155,51 @@ const std::string temp = path + ".tmp";
     SectionWriter w(out);
     std::uint64_t sections[kSectionCount][2] = {};
 
-    sections[kPostcodeIndex][0] = w.Position();
-    for (const Entry& e : entries) {
-        char rec[kPostcodeEntrySize] = {};
-        std::memcpy(rec, e.key, sizeof e.key);
-        PutU32(rec + 8, e.first);
-        PutU32(rec + 12, e.count);
-        PutU32(rec + 16, e.street);
-        PutU32(rec + 20, e.locality);
-        PutU32(rec + 24, e.town);
-        PutU32(rec + 28, e.county);
-        w.Write({rec, sizeof rec});
-    }
-    sections[kPostcodeIndex][1] = w.Position() - sections[kPostcodeIndex][0];
-
-    sections[kAddressRecords][0] = w.Position();
-    if (full) {
-        for (const Row& a : rows) {
-            char rec[kAddressRecordSize];
-            PutU32(rec, strings.Id(a.organisation));
-            PutU32(rec + 4, strings.Id(a.building));
-            PutU32(rec + 8, a.number);
-            w.Write({rec, sizeof rec});
-        }
-        result.addresses = rows.size();
-    }
-    sections[kAddressRecords][1] = w.Position() - sections[kAddressRecords][0];
-
-    if (strings.Count() >= std::numeric_limits<std::uint32_t>::max() ||
-        strings.Bytes() > std::numeric_limits<std::uint32_t>::max()) {
-        out.close();
-        std::error_code ignored;
-        std::filesystem::remove(fsTemp, ignored);
-        result.error = path + ": too much text for one file (more than 4 GB of distinct strings)";
-        return result;
-    }
+    // The shared strings first: a few pages that every lookup reads, so they stay in memory.
     sections[kStringOffsets][0] = w.Position();
     std::uint32_t offset = 0;
     for (std::uint32_t id : strings.PoolIds()) {
         char o[4];
         PutU32(o, offset);
         w.Write({o, 4});
-        offset += static_cast<std::uint32_t>(table.Strings().Text(id).size());
+        offset += static_cast<std::uint32_t>(pool.Text(id).size());
     }
     char end[4];
     PutU32(end, offset);
     w.Write({end, 4});
     sections[kStringOffsets][1] = w.Position() - sections[kStringOffsets][0];
     sections[kStringBytes][0] = w.Position();
-    for (std::uint32_t id : strings.PoolIds()) w.Write(table.Strings().Text(id));
+    for (std::uint32_t id : strings.PoolIds()) w.Write(pool.Text(id));
     sections[kStringBytes][1] = w.Position() - sections[kStringBytes][0];
+
+    sections[kPostcodeIndex][0] = w.Position();
+    for (const Entry& e : entries) {
+        char rec[kPostcodeEntrySize] = {};
+        std::memcpy(rec, e.key, sizeof e.key);
+        PutU32(rec + kAtBlockOffset, static_cast<std::uint32_t>(e.offset));
+        PutU32(rec + kAtRecordCount, e.count);
+        w.Write({rec, sizeof rec});
+    }
+    sections[kPostcodeIndex][1] = w.Position() - sections[kPostcodeIndex][0];
+
+    sections[kAddressBlocks][0] = w.Position();
+    std::string block;
+    for (const Entry& e : entries) {
+        block.clear();
+        PutText(block, pool.Text(e.street));
+        PutText(block, pool.Text(e.locality));
+        PutVarint(block, e.town);
+        PutVarint(block, e.county);
+        for (std::size_t n = e.firstRow; n < e.firstRow + e.count; ++n) {
+            const Row& a = rows[n];
+            PutVarint(block, a.number);
+            PutText(block, pool.Text(a.organisation));
+            PutText(block, pool.Text(a.building));
+        }
+        w.Write(block);
+    }
+    if (full) result.addresses = rows.size();
+    sections[kAddressBlocks][1] = w.Position() - sections[kAddressBlocks][0];
     w.Flush();
 
     std::memcpy(header, kMagic, sizeof kMagic);

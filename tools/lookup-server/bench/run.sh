@@ -37,7 +37,8 @@ build_address_data() {
   time { "$SERVER" --db "$DB" --export-csv "$DATA/addresses.csv" && "$TOOL" build-data "$DATA/addresses.csv" --out "$DATA"; }
   rm -f "$DATA/addresses.csv"
 }
-[ -f "$DATA/PAF_FULL.dat" ] || build_address_data
+# A file this kestro-tool does not read (of an older format) is made again.
+{ [ -f "$DATA/PAF_FULL.dat" ] && "$TOOL" verify-data "$DATA" > /dev/null 2>&1; } || build_address_data
 "$SERVER" --db "$DB" --list-postcodes 100000 > "$WORK/bench-postcodes.txt"
 eval "$("$SERVER" --db "$DB" --demo-account | sed 's/^/DEMO_/')"
 PS="$("$TOOL" scramble "$DEMO_Password")"
