@@ -103,11 +103,13 @@ void LookupService::ForgetAccount(std::int64_t coid) {
     accounts_.erase(coid);
 }
 
-ServiceReply LookupService::ChangeAddress(const Query& q) {
+ServiceReply LookupService::ChangeAddress(const Query& q, const ServiceRequest& r) {
+    // The new address comes as "Ps" and the account's password as "ps".
     const std::int64_t coid = q.Number("COID");
-    const std::string email = AccountValue(q.Plain("Ps"), "e-mail address");
+    const std::string email = AccountValue(q.PlainExact("Ps"), "e-mail address");
     if (email.find('@') == std::string::npos) throw Refusal(200, "Please enter a valid e-mail address.");
     auto db = pool_.Acquire();
+    CheckedAccount(*db, coid, q.PlainExact("ps"), r);
     std::lock_guard<std::mutex> write(writeMutex_);
     if (!SetEmail(*db, coid, email)) throw Refusal(200, "Account " + std::to_string(coid) + " not found.");
     ForgetAccount(coid);

@@ -42,7 +42,7 @@ ServiceReply LookupService::Handle(const ServiceRequest& r) {
         if (p == "/appupdatedailytotals.aspx") return Xml().Add("Confirm", "Yes").Reply();
         if (p == "/getdefinitions.aspx") return GetDefinitions(q);
         if (p == "/senddefinition.aspx") return SendDefinition(q, r);
-        if (p == "/changeaddress.aspx") return ChangeAddress(q);
+        if (p == "/changeaddress.aspx") return ChangeAddress(q, r);
         if (p == "/changepassword.aspx") return ChangePassword(q, r);
         if (p == "/getexistingaccount.aspx") return GetExistingAccount(q, r);
         if (p == "/createaccount.aspx") return CreateAccount(q, r);

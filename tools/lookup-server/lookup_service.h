@@ -82,7 +82,7 @@ private:
     ServiceReply GetRecord(const Query& q, const ServiceRequest& r);
     ServiceReply GetDefinitions(const Query& q);
     ServiceReply SendDefinition(const Query& q, const ServiceRequest& r);
-    ServiceReply ChangeAddress(const Query& q);
+    ServiceReply ChangeAddress(const Query& q, const ServiceRequest& r);
     ServiceReply ChangePassword(const Query& q, const ServiceRequest& r);
     ServiceReply GetExistingAccount(const Query& q, const ServiceRequest& r);
     ServiceReply CreateAccount(const Query& q, const ServiceRequest& r);
