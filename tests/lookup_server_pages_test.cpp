@@ -1,6 +1,7 @@
-// The lookup server's account web pages, driven as a browser would: each behind the account's
-// password and a session cookie, the statement and searches per day from the charges, values shown
-// as text, and the bounds on the messages a user sends.
+// The lookup server's web pages, driven as a browser would: the account's pages, each behind the
+// account's password and a session cookie, the statement and searches per day from the charges,
+// values shown as text, and the bounds on the messages a user sends; and every page the program
+// opens in the browser, with the links of the help pages.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -9,7 +10,9 @@
 
 #include "fixtures/lookup_server_process.h"
 #include "fixtures/lookup_server_requests.h"
+#include "fixtures/server_rig.h"
 #include "fixtures/wait_until.h"
+#include "common/settings.h"
 #include "server/request_address.h"
 #include "server/scramble.h"
 
@@ -195,6 +198,83 @@ TEST_F(AccountPagesTest, MessagesAreBoundedInLengthAndNumber) {
     const std::string sixth = browser.Body(browser.Post(page, {{"action", "send"}, {"message", "one too many"}}));
     EXPECT_NE(sixth.find("in the last hour"), std::string::npos) << sixth;
     EXPECT_EQ(sixth.find("one too many"), std::string::npos);
+}
+
+// The path of an address ("http://host:port/a/b?x#f" gives "/a/b?x"), and its fragment.
+std::pair<std::string, std::string> PathAndFragment(const std::string& address) {
+    std::string path = address.substr(address.find('/', address.find("//") + 2));
+    const size_t hash = path.find('#');
+    if (hash == std::string::npos) return {path, ""};
+    return {path.substr(0, hash), path.substr(hash + 1)};
+}
+
+// A relative link of a page at path, resolved ("../help/faq.htm#x" from "/b/manual/index.htm" gives
+// "/b/help/faq.htm").
+std::string Resolve(const std::string& pagePath, std::string link) {
+    link = link.substr(0, link.find('#'));
+    std::string folder = pagePath.substr(0, pagePath.rfind('/'));
+    if (link.empty()) return pagePath;
+    while (link.rfind("./", 0) == 0 || link.rfind("../", 0) == 0) {
+        if (link[1] == '/') link = link.substr(2);
+        else {
+            folder = folder.substr(0, folder.rfind('/'));
+            link = link.substr(3);
+        }
+    }
+    return folder + "/" + link;
+}
+
+std::string Title(const std::string& html) { return Tag(html, "title"); }
+
+TEST_F(AccountPagesTest, EveryPageTheProgramOpensAnswersWithATitleAndTheHelpLinksLead) {
+    testing::ServerRig rig;
+    rig.identity.COID = NewAccount("help secret");
+    rig.identity.CO_Domain_ID = 1;
+    rig.addresses.UseOnly(server_->Base());
+    rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "MakerWebSite", server_->Base(), false);
+    const std::string hostPort = server_->Base().substr(0, server_->Base().find('/', 7));
+    httplib::Client client(hostPort);
+
+    std::vector<std::string> helpPaths;
+    for (const char* key : {"dirRights", "DesktopVideo", "AdvSearchhelp", "Terms", "mnuSearch", "RemoteSupport",
+                            "ManageAccount", "mnuStatement", "mnuApplication", "OnLineManual", "WebOnLineManual",
+                            "HomePage", "FAQ", "mnuTroubleShooting", "Firewall", "Support", "mnuInstOnAnother",
+                            "mnuInstallOnLaptop", "mnuSugestApp", "CheckForUpgrades", "UseageReports", "mnuSupportQ"}) {
+        SCOPED_TRACE(key);
+        const StaticPage page = rig.talk.LookUpStaticPage(key);
+        ASSERT_EQ(page.address.rfind(server_->Base(), 0), 0u) << page.address;
+        const auto [path, fragment] = PathAndFragment(page.address);
+        const auto reply = client.Get(path.c_str());
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+        EXPECT_EQ(reply->get_header_value("Content-Type"), "text/html; charset=utf-8");
+        EXPECT_FALSE(Title(reply->body).empty());
+        if (!fragment.empty()) {
+            EXPECT_NE(reply->body.find("id=\"" + fragment + "\""), std::string::npos);
+        }
+        if (path.find(".aspx") == std::string::npos) helpPaths.push_back(path);
+    }
+
+    // Every link of a help page leads to a page (the home page's are relative to the base path).
+    for (const auto& path : helpPaths) {
+        const std::string body = client.Get(path.c_str())->body;
+        for (size_t at = body.find("href=\""); at != std::string::npos; at = body.find("href=\"", at + 1)) {
+            const std::string link = body.substr(at + 6, body.find('"', at + 6) - at - 6);
+            const std::string target = Resolve(path, link);
+            const auto reply = client.Get(target.c_str());
+            ASSERT_TRUE(reply);
+            EXPECT_EQ(reply->status, 200) << path << " links to " << link;
+            const size_t hash = link.find('#');
+            if (hash != std::string::npos) {
+                EXPECT_NE(reply->body.find("id=\"" + link.substr(hash + 1) + "\""), std::string::npos) << link;
+            }
+        }
+    }
+    // The base address itself leads to the home page.
+    const auto bare = client.Get(PathAndFragment(server_->Base()).first.c_str());
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->status, 308);
+    EXPECT_EQ(bare->get_header_value("Location"), PathAndFragment(server_->Base()).first + "/");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "account_history.h"
 #include "common/tags.h"
+#include "help_pages.h"
+#include "html_page.h"
 #include "query.h"
 #include "refusal.h"
 #include "reply_writer.h"
@@ -61,6 +63,20 @@ ServiceReply LookupService::Handle(const ServiceRequest& r) {
         if (p == "/supportq.aspx") return AccountWebPage(AccountPageKind::SupportQuestion, q, r);
         if (p == "/sugestapp.aspx") return AccountWebPage(AccountPageKind::SuggestApplication, q, r);
         if (p == "/buycredits.aspx") return AccountPage("Buy lookup credits", q);
+        if (const char* help = HelpPage(p)) {
+            ServiceReply reply;
+            reply.contentType = "text/html; charset=utf-8";
+            reply.body = help;
+            reply.headers.emplace_back("Content-Security-Policy", "default-src 'none'; frame-ancestors 'none'");
+            return reply;
+        }
+        if (p.empty()) {
+            // The home page's links are relative to the base path with its "/".
+            ServiceReply reply = HtmlPage("Kestro Postcode Lookup", "<p><a href=\"" + HtmlEscape(r.basePath) + "/\">Help pages</a></p>\n");
+            reply.status = 308;
+            reply.headers.emplace_back("Location", r.basePath + "/");
+            return reply;
+        }
         return ErrorReply(404, "No such page on this server.");
     } catch (const Refusal& e) {
         return ErrorReply(e.Status(), e.Message());
