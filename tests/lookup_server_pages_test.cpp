@@ -4,6 +4,7 @@
 // opens in the browser, with the links of the help pages.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -147,8 +148,18 @@ TEST_F(AccountPagesTest, AccountValuesAndMessagesAreShownAsText) {
     const std::int32_t coid = NewAccount("safe secret", "Jo \"Bob\" & Co's");
     Browser browser(server_->Base());
     ASSERT_EQ(browser.Post(Overview(coid), {{"action", "login"}, {"password", "safe secret"}})->status, 303);
+    // The server takes no "<" or ">" into an account, but an operator may put them in the database.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(folder_->File("lookup.db").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    const std::string update = "UPDATE accounts SET company = '<script>alert(1)</script>' WHERE coid = " + std::to_string(coid);
+    EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
     const std::string overview = browser.Body(browser.Get(Overview(coid)));
     EXPECT_NE(overview.find("<dd>Jo &quot;Bob&quot; &amp; Co&#39;s</dd>"), std::string::npos) << overview;
+    EXPECT_NE(overview.find("<dd>&lt;script&gt;alert(1)&lt;/script&gt;</dd>"), std::string::npos);
+    EXPECT_EQ(overview.find("<script>"), std::string::npos);
     EXPECT_NE(overview.find("<dd>20</dd>"), std::string::npos);
 
     const std::string page = Page("/SupportQ.aspx", coid);
