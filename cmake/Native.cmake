@@ -34,7 +34,19 @@ file(READ ${PROJECT_SOURCE_DIR}/data/definitions.xml KESTRO_DEFINITIONS_XML)
 configure_file(${PROJECT_SOURCE_DIR}/tools/lookup-server/definitions_data.cpp.in
   ${CMAKE_BINARY_DIR}/generated/definitions_data.cpp @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/definitions.xml)
-add_executable(lookup-server ${KESTRO_LOOKUP_SERVER_SOURCES} ${CMAKE_BINARY_DIR}/generated/definitions_data.cpp)
+# The help pages the server serves, built in from data/help/*.html.
+file(GLOB KESTRO_HELP_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/help/*.html)
+set(KESTRO_HELP_PAGE_ENTRIES "")
+foreach(page ${KESTRO_HELP_PAGES})
+  get_filename_component(page_name ${page} NAME)
+  file(READ ${page} page_text)
+  string(APPEND KESTRO_HELP_PAGE_ENTRIES "    {\"${page_name}\", R\"KESTROHELP(${page_text})KESTROHELP\"},\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/tools/lookup-server/help_pages_data.cpp.in
+  ${CMAKE_BINARY_DIR}/generated/help_pages_data.cpp @ONLY)
+add_executable(lookup-server ${KESTRO_LOOKUP_SERVER_SOURCES} ${CMAKE_BINARY_DIR}/generated/definitions_data.cpp
+  ${CMAKE_BINARY_DIR}/generated/help_pages_data.cpp)
 kestro_warnings(lookup-server)
 target_include_directories(lookup-server PRIVATE ${PROJECT_SOURCE_DIR}/tools/lookup-server)
 target_link_libraries(lookup-server PRIVATE kestro_stdfs kestro_core SQLite::SQLite3 PkgConfig::HTTPLIB PkgConfig::SODIUM

@@ -412,6 +412,22 @@ TEST_F(LookupServerTest, AccountAndDefinitionRequestsOfTheClient) {
     EXPECT_EQ(fresh.identity.CO_LINE1, "1 Test Street");
     EXPECT_EQ(fresh.identity.CO_Domain_ID, 1);
 
+    // The e-mail address changes only with the account's password.
+    const std::string changeBase = server_->Base() + "/ChangeAddress.aspx?COID=" + coid + "&DO=1&Ps=" +
+                                   ScrambledValue("thief@example.com");
+    const struct {
+        const char* name;
+        std::string address;
+    } refused[] = {
+        {"no password", changeBase},
+        {"wrong password", changeBase + "&ps=" + ScrambledValue("guess")},
+        {"password under the address's key", changeBase + "&PS=" + ScrambledValue("old secret")},
+    };
+    for (const auto& c : refused) {
+        const std::string reply = Fetch(c.address);
+        EXPECT_EQ(Tag(reply, "Confirm"), "No") << c.name;
+        EXPECT_NE(Tag(reply, "ErrorMessage").find("Incorrect Password"), std::string::npos) << c.name;
+    }
     EXPECT_TRUE(rig.talk.ChangeAddress("changed@example.com"));
     EXPECT_TRUE(rig.talk.ChangePassword("old secret", "new secret"));
     EXPECT_FALSE(fresh.talk.GetExitistingAccount(coid, "old secret"));

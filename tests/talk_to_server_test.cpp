@@ -114,7 +114,7 @@ TEST(TalkToServer, RequestsArriveAsTheTableSays) {
          {"/AppUpdateDailyTotals.aspx?co=51234&vr=3.1%20beta"}},
         {"change address",
          [](AccountRig& rig) { rig.talk.ChangeAddress("jo@new.example"); },
-         {"/ChangeAddress.aspx?COID=51234&DO=1&Ps=" + S("jo@new.example")}},
+         {"/ChangeAddress.aspx?COID=51234&DO=1&Ps=" + S("jo@new.example") + "&ps=" + S("abc")}},
         {"change password",
          [](AccountRig& rig) { rig.talk.ChangePassword("abc", "xyz"); },
          {"/ChangePassword.aspx?COID=51234&Ps=" + S("abc") + "&Nw=" + S("xyz") + "&DO=1"}},

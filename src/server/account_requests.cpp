@@ -20,6 +20,9 @@ std::string TalkToServerClass::ChangeAddressAddress(const std::string& value) co
         .Add("COID", identity_.COID)
         .Add("DO", identity_.CO_Domain_ID)
         .Add("Ps", ScrambledValue(value))
+        // The account's password, without which the server changes nothing. The key differs from the
+        // new address's only in case, as the server reads them.
+        .Add("ps", ScrambledValue(identity_.CO_Password))
         .Text();
 }
 

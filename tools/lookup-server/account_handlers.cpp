@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client_address.h"
+#include "html_page.h"
 #include "lookup_service.h"
 #include "query.h"
 #include "refusal.h"
@@ -16,20 +17,6 @@ namespace {
 
 // Credits a new account starts with.
 constexpr std::int64_t kTrialCredits = 20;
-
-std::string HtmlEscape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 // One answer for an unknown account, a wrong password and a login while backing off, so that neither
 // the account numbers in use nor the back-off can be told from the reply. It holds "Incorrect
@@ -103,11 +90,13 @@ void LookupService::ForgetAccount(std::int64_t coid) {
     accounts_.erase(coid);
 }
 
-ServiceReply LookupService::ChangeAddress(const Query& q) {
+ServiceReply LookupService::ChangeAddress(const Query& q, const ServiceRequest& r) {
+    // The new address comes as "Ps" and the account's password as "ps".
     const std::int64_t coid = q.Number("COID");
-    const std::string email = AccountValue(q.Plain("Ps"), "e-mail address");
+    const std::string email = AccountValue(q.PlainExact("Ps"), "e-mail address");
     if (email.find('@') == std::string::npos) throw Refusal(200, "Please enter a valid e-mail address.");
     auto db = pool_.Acquire();
+    CheckedAccount(*db, coid, q.PlainExact("ps"), r);
     std::lock_guard<std::mutex> write(writeMutex_);
     if (!SetEmail(*db, coid, email)) throw Refusal(200, "Account " + std::to_string(coid) + " not found.");
     ForgetAccount(coid);
@@ -187,16 +176,11 @@ ServiceReply LookupService::CreateAccount(const Query& q, const ServiceRequest& 
 }
 
 ServiceReply LookupService::AccountPage(const std::string& title, const Query& q) {
-    // The account's web pages need a login of their own; this server shows what each page is for.
+    // The page where credits are bought: this server sells none, and shows what the page is for.
     std::string account = q.Text("ID");
     if (account.empty()) account = q.Text("id");
-    ServiceReply r;
-    r.contentType = "text/html; charset=utf-8";
-    r.body = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
-             "</title></head>\n<body><h1>" + HtmlEscape(title) + "</h1>\n<p>Kestro reference lookup server.</p>\n" +
-             (account.empty() ? std::string() : "<p>Account reference: " + HtmlEscape(account) + "</p>\n") +
-             "</body></html>\n";
-    return r;
+    return HtmlPage(title, "<p>Kestro reference lookup server.</p>\n" +
+                               (account.empty() ? std::string() : "<p>Account reference: " + HtmlEscape(account) + "</p>\n"));
 }
 
 }  // namespace kestro::lookup

@@ -20,6 +20,14 @@ void AttachChargeBook(Connection& db, const std::string& databasePath) {
         Connection book(ChargeBookPath(databasePath), true);
         book.Exec("PRAGMA journal_mode=WAL");
         book.Exec("CREATE TABLE IF NOT EXISTS spent(coid INTEGER PRIMARY KEY, credits INTEGER NOT NULL)");
+        // Each write's charges and each change of the granted credits, for the account's statement
+        // (added to books made before them as they are opened).
+        book.Exec("CREATE TABLE IF NOT EXISTS charges(id INTEGER PRIMARY KEY, coid INTEGER NOT NULL, "
+                  "at TEXT NOT NULL DEFAULT (datetime('now')), credits INTEGER NOT NULL)");
+        book.Exec("CREATE INDEX IF NOT EXISTS charges_by_account ON charges(coid, id)");
+        book.Exec("CREATE TABLE IF NOT EXISTS grants(id INTEGER PRIMARY KEY, coid INTEGER NOT NULL, "
+                  "at TEXT NOT NULL DEFAULT (datetime('now')), credits INTEGER NOT NULL)");
+        book.Exec("CREATE INDEX IF NOT EXISTS grants_by_account ON grants(coid, id)");
     }
     db.Prepare("ATTACH DATABASE ?1 AS book").Bind(1, ChargeBookPath(databasePath)).Run();
     // NORMAL: a commit is in the operating system's hands when it returns, so a process that dies
@@ -44,6 +52,8 @@ void WriteCharges(Connection& db, const std::vector<std::pair<std::int64_t, std:
         "INSERT INTO book.spent(coid, credits) VALUES(?1, ?2) ON CONFLICT(coid) DO UPDATE SET credits = credits + "
         "excluded.credits");
     for (const auto& [coid, n] : charges) add.Reset().Bind(1, coid).Bind(2, n).Run();
+    auto& entry = db.Prepare("INSERT INTO book.charges(coid, credits) VALUES(?1, ?2)");
+    for (const auto& [coid, n] : charges) entry.Reset().Bind(1, coid).Bind(2, n).Run();
     t.Commit();
 }
 
@@ -83,6 +93,8 @@ std::int64_t AddCredits(Connection& db, std::int64_t coid, std::int64_t n) {
     const std::int64_t left = std::max<std::int64_t>(0, granted - spent);
     const std::int64_t change = std::max(n, -left);
     db.Prepare("UPDATE main.accounts SET credits = credits + ?2 WHERE coid = ?1").Bind(1, coid).Bind(2, change).Run();
+    if (change != 0)
+        db.Prepare("INSERT INTO book.grants(coid, credits) VALUES(?1, ?2)").Bind(1, coid).Bind(2, change).Run();
     t.Commit();
     // Searches a server answered in the moment before it saw credits taken away are charged all the
     // same: credits added then pay for them first.

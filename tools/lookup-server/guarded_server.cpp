@@ -46,7 +46,7 @@ GuardedServer::GuardedServer(const ConnectionLimits& limits,
         pool_ = pool;
         return pool;
     };
-    // Only GET requests are served; none has a body.
+    // Only the web pages' forms come with a body, and a small one.
     set_payload_max_length(limits_.stream.requestBytes);
 }
 

@@ -28,6 +28,7 @@ void Send(httplib::Response& res, ServiceReply reply) {
     res.body = std::move(reply.body);
     res.headers.erase("Content-Type");
     res.set_header("Content-Type", reply.contentType);
+    for (const auto& [name, value] : reply.headers) res.set_header(name.c_str(), value);
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ bool Serve(LookupService& service, const ListenOptions& options, const std::func
     if (!base.empty() && base.front() != '/') base = "/" + base;
     const std::string lowerBase = Lower(base);
 
-    server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    const auto handler = [&](const httplib::Request& req, httplib::Response& res) {
         std::string path = Lower(req.path);
         if (path.compare(0, lowerBase.size(), lowerBase) != 0 ||
             (path.size() > lowerBase.size() && path[lowerBase.size()] != '/')) {
@@ -75,11 +76,36 @@ bool Serve(LookupService& service, const ListenOptions& options, const std::func
         }
         ServiceRequest request;
         request.page = path.substr(lowerBase.size());
-        for (const auto& [key, value] : req.params) request.params.emplace_back(key, value);
+        if (req.method == "POST") {
+            // The library puts a posted form's fields among the query's values: the query alone is
+            // read from the request line.
+            const size_t question = req.target.find('?');
+            httplib::Params query;
+            if (question != std::string::npos) httplib::detail::parse_query_text(req.target.substr(question + 1), query);
+            for (const auto& [key, value] : query) request.params.emplace_back(key, value);
+        } else {
+            for (const auto& [key, value] : req.params) request.params.emplace_back(key, value);
+        }
         request.serverAddress = "http://" + req.get_header_value("Host") + base;
         request.clientAddress = req.remote_addr;
+        request.method = req.method;
+        request.cookie = req.get_header_value("Cookie");
+        request.basePath = base;
+        if (req.method == "POST" && req.is_multipart_form_data()) {
+            // The message forms: their text goes as it is (the library takes at most 8 KB of a form
+            // sent URL-encoded, a message's characters encoded so up to three times that).
+            for (const auto& [name, field] : req.files) request.form.emplace_back(name, field.content);
+        } else if (req.method == "POST" &&
+                   req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+            httplib::Params form;
+            httplib::detail::parse_query_text(req.body, form);
+            for (const auto& [key, value] : form) request.form.emplace_back(key, value);
+        }
         Send(res, service.Handle(request));
-    });
+    };
+    server.Get(".*", handler);
+    // The account's web pages take forms.
+    server.Post(".*", handler);
     // Whatever the library refuses before a page is reached (an address too long, another method, a
     // broken request line) still gets a reply the client can read.
     const httplib::Server::HandlerWithResponse onError = [](const httplib::Request&, httplib::Response& res) {

@@ -1,6 +1,7 @@
 #pragma once
-// The HTTP side of the lookup server: listens, maps every GET under the base path (in any case) to
-// the lookup service, and turns every request that can't reach a page into an XML refusal.
+// The HTTP side of the lookup server: listens, maps every GET (and the web pages' form POSTs) under
+// the base path (in any case) to the lookup service, and turns every request that can't reach a page
+// into an XML refusal.
 #include <functional>
 #include <string>
 

@@ -20,6 +20,7 @@
 #include "hourly_quota.h"
 #include "paid_records.h"
 #include "password_hash.h"
+#include "web_sessions.h"
 
 namespace kestro::lookup {
 
@@ -30,7 +31,16 @@ struct ServiceRequest {
     std::vector<std::pair<std::string, std::string>> params;  // percent-decoded, in request order
     std::string serverAddress;  // "http://host:port/basepath", for the addresses the replies carry
     std::string clientAddress;  // the client's IP address, for the limits counted per client
+    // For the web pages: "GET" or "POST", the fields of a posted form (decoded, in order), the Cookie
+    // header, and the base path ("/kestrolookupadmin") the pages' cookie is set for.
+    std::string method = "GET";
+    std::vector<std::pair<std::string, std::string>> form;
+    std::string cookie;
+    std::string basePath;
 };
+
+// The account's web pages, each behind its password (web_pages.cpp).
+enum class AccountPageKind { Overview, Statement, Usage, SupportQuestion, SuggestApplication };
 
 // What the service allows one account or one client before it refuses.
 struct ServiceLimits {
@@ -49,6 +59,7 @@ struct ServiceReply {
     int status = 200;
     std::string contentType = "text/xml; charset=utf-8";
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;  // further headers (a cookie, a redirect)
 };
 
 class LookupService {
@@ -82,13 +93,14 @@ private:
     ServiceReply GetRecord(const Query& q, const ServiceRequest& r);
     ServiceReply GetDefinitions(const Query& q);
     ServiceReply SendDefinition(const Query& q, const ServiceRequest& r);
-    ServiceReply ChangeAddress(const Query& q);
+    ServiceReply ChangeAddress(const Query& q, const ServiceRequest& r);
     ServiceReply ChangePassword(const Query& q, const ServiceRequest& r);
     ServiceReply GetExistingAccount(const Query& q, const ServiceRequest& r);
     ServiceReply CreateAccount(const Query& q, const ServiceRequest& r);
     ServiceReply GetLookups();
     ServiceReply AdvancedSearchPage(const Query& q, const ServiceRequest& r);
     ServiceReply AccountPage(const std::string& title, const Query& q);
+    ServiceReply AccountWebPage(AccountPageKind kind, const Query& q, const ServiceRequest& r);
 
     // The account of a request, refused when unknown or when the password is wrong, both with one
     // message, and refused at once while the account or the client is backing off after failures.
@@ -115,6 +127,8 @@ private:
     FailureBackoff broadSearches_;
     PaidRecords paidRecords_;
 
+    WebSessions sessions_;
+    std::string databasePath_;
     ConnectionPool pool_;
     // Every write of the server to the database goes through this lock: the writers queue here instead
     // of in SQLite's busy handler, which waits in steps of milliseconds. (The charges go to the charge

@@ -32,6 +32,7 @@ Query::Query(const std::vector<std::pair<std::string, std::string>>& params) {
             if (u < 0x20 || u == 0x7F) throw Refusal(400, "The request holds characters that are not allowed.");
         }
         values_.emplace(UpperAscii(key), value);
+        exact_.emplace_back(key, value);
     }
 }
 
@@ -61,6 +62,16 @@ std::int64_t Query::PlainNumber(const char* key) const {
     std::int64_t v = 0;
     if (!ParseInt(Plain(key), v)) throw Refusal(400, std::string("The value of ") + key + " is not a number.");
     return v;
+}
+
+std::string Query::PlainExact(const char* key) const {
+    for (const auto& [k, value] : exact_) {
+        if (k != key) continue;
+        const auto r = DecodeString(value);
+        if (!r.ok) throw Refusal(400, std::string("The value of ") + key + " could not be read.");
+        return r.text;
+    }
+    return "";
 }
 
 }  // namespace kestro::lookup

@@ -23,9 +23,13 @@ public:
     std::string Plain(const char* key) const;
     // A number the client scrambled.
     std::int64_t PlainNumber(const char* key) const;
+    // A value the client scrambled, under a key spelt exactly so: for a page whose keys differ only in
+    // case.
+    std::string PlainExact(const char* key) const;
 
 private:
     std::multimap<std::string, std::string> values_;
+    std::vector<std::pair<std::string, std::string>> exact_;
 };
 
 }  // namespace kestro::lookup
