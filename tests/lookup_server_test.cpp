@@ -785,14 +785,19 @@ TEST(LookupServerCredits, TheOperatorsChangeCountsWithinASecondAndLosesNoCharge)
 
     // Taken away down to none: searches are refused within a second.
     EXPECT_EQ(addCredits(-before * 2), 0);
-    EXPECT_TRUE(Within(std::chrono::seconds(1), [&] { return !charged(); }));
+    std::int64_t chargedBeforeSeen = 0;  // answered before the server saw the credits go: owed
+    EXPECT_TRUE(Within(std::chrono::seconds(1), [&] {
+        if (!charged()) return true;
+        ++chargedBeforeSeen;
+        return false;
+    }));
     const std::string refused = Fetch(SearchAddress(server.Base(), demo, pc));
     EXPECT_EQ(Tag(refused, "CreditsLeft"), "0");
     EXPECT_EQ(Tag(refused, "Charged"), "0");
 
     // Topped up: the refusal is lifted within a second, for just the credits added (less the searches
     // answered before the server saw them taken away: they are charged all the same).
-    const std::int64_t left = addCredits(20);
+    const std::int64_t left = addCredits(chargedBeforeSeen + 20);
     ASSERT_GT(left, 0);
     EXPECT_TRUE(Within(std::chrono::seconds(1), charged));
     for (std::int64_t i = 1; i < left; ++i) EXPECT_TRUE(charged());

@@ -317,7 +317,8 @@ TEST(StaticPages, KeysOpenTheirPages) {
          "Suggest an Application to interface with"},
         {"UseageReports", server + "/ReportUseAge.aspx?ID=51234&DO=1&rep=1", "Useage report"},
         {"mnuSupportQ", server + "/SupportQ.aspx?ID=51234&DO=1", "Support Question"},
-        {"HomePage", "https://www.quorvel.co.uk/", "Home Page"},
+        // The help pages come from the live server unless a web site of the maker's is set.
+        {"HomePage", rig.addresses.Bases().live + "/", "Home Page"},
         {"http://elsewhere.example/page", "http://elsewhere.example/page", ""},
     };
     for (const auto& c : cases) {

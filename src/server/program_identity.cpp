@@ -7,7 +7,7 @@
 
 namespace kestro {
 
-std::string MakerWebSite(Registry& registry) {
+std::string MakerWebSiteSetting(Registry& registry) {
     for (const RegRoot root : {RegRoot::CurrentUser, RegRoot::LocalMachine}) {
         std::string value = ReadRegValue(registry, root, kQuorvelKey, "MakerWebSite", "");
         const auto first = value.find_first_not_of(' ');
@@ -16,7 +16,12 @@ std::string MakerWebSite(Registry& registry) {
         while (value.size() > 1 && value.back() == '/') value.pop_back();
         return value;
     }
-    return kDefaultMakerWebSite;
+    return {};
+}
+
+std::string MakerWebSite(Registry& registry) {
+    const std::string setting = MakerWebSiteSetting(registry);
+    return setting.empty() ? kDefaultMakerWebSite : setting;
 }
 
 std::string ProgramIdentityClass::PathOf(const char* name) const {

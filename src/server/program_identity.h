@@ -15,6 +15,8 @@ inline constexpr const char* kDefaultMakerWebSite = "https://www.quorvel.co.uk";
 // The maker's web site: the registry value MakerWebSite under SOFTWARE\Quorvel (the current user's,
 // else the machine's), else kDefaultMakerWebSite; without a trailing "/".
 std::string MakerWebSite(Registry& registry);
+// The registry value alone; empty when neither key holds one.
+std::string MakerWebSiteSetting(Registry& registry);
 
 class ProgramIdentityClass {
 public:

@@ -8,7 +8,10 @@
 namespace kestro {
 
 StaticPage TalkToServerClass::LookUpStaticPage(const std::string& key) const {
-    const std::string maker = MakerWebSite(link_.services.registry);
+    // The help pages come from the live server (lookup-server serves them under its base address)
+    // unless the deployment names a web site of its own.
+    const std::string setting = MakerWebSiteSetting(link_.services.registry);
+    const std::string maker = setting.empty() ? link_.addresses.Bases().live : setting;
     const std::string& server = link_.addresses.BaseAddress();
     const std::string coid = std::to_string(identity_.COID);
     const std::string domain = std::to_string(identity_.CO_Domain_ID);
