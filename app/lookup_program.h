@@ -20,7 +20,8 @@
 #include "platform/win32/win32_window_timers.h"
 #include "platform/win32/win32_window_tree.h"
 #include "definitions_editor_dialog.h"
-#include "platform/win32/bcrypt_password_hasher.h"
+#include "common/pbkdf2_password_hasher.h"
+#include "platform/win32/bcrypt_key_derivation.h"
 #include "program_ui.h"
 #include "shell/resident_program.h"
 
@@ -106,7 +107,8 @@ private:
     std::unique_ptr<win32::Win32OwnWindow> ownWindow_;
     std::unique_ptr<ResidentProgram> program_;
     DefinitionsEditorDialog* editorDialog_ = nullptr;  // while the definitions editor is open
-    BCryptPasswordHasher passwordHasher_;               // the editor's password
+    BCryptKeyDerivation keyDerivation_;
+    Pbkdf2PasswordHasher passwordHasher_{keyDerivation_};  // the editor's password
 };
 
 }  // namespace kestro::app

@@ -8,7 +8,7 @@
 #include "common/pbkdf2_password_hasher.h"
 #include "fixtures/pbkdf2_vectors.h"
 #include "platform/fake/fake_password_hasher.h"
-#include "platform/openssl/openssl_password_hasher.h"
+#include "platform/openssl/openssl_key_derivation.h"
 
 namespace kestro {
 namespace {
@@ -74,9 +74,10 @@ TEST(Pbkdf2HashText, ComparesWholeKeys) {
 }
 
 TEST(OpenSslPasswordHasher, DerivesThePublishedVectorsAndVerifiesThemAsText) {
-    OpenSslPasswordHasher hasher;
+    OpenSslKeyDerivation system;
+    Pbkdf2PasswordHasher hasher(system);
     for (const auto& v : testing::kPbkdf2Vectors) {
-        const auto key = hasher.DeriveKey(v.password, v.salt, v.iterations, 64);
+        const auto key = system.DeriveKey(v.password, v.salt, v.iterations, 64);
         ASSERT_TRUE(key.has_value()) << v.name;
         EXPECT_EQ(testing::ToHex(*key), v.keyHex) << v.name;
         EXPECT_TRUE(hasher.Verify(v.password, v.hashText)) << v.name;
@@ -86,7 +87,8 @@ TEST(OpenSslPasswordHasher, DerivesThePublishedVectorsAndVerifiesThemAsText) {
 }
 
 TEST(OpenSslPasswordHasher, HashesWithAFreshSaltAndTheFullWork) {
-    OpenSslPasswordHasher hasher;
+    OpenSslKeyDerivation system;
+    Pbkdf2PasswordHasher hasher(system);
     const std::string hash = hasher.Hash("s3cret \xC2\xA3");
     const auto parsed = ParsePbkdf2Hash(hash);
     ASSERT_TRUE(parsed.has_value()) << hash;
@@ -100,7 +102,7 @@ TEST(OpenSslPasswordHasher, HashesWithAFreshSaltAndTheFullWork) {
     EXPECT_TRUE(hasher.Verify(testing::kLinuxWrittenPassword, testing::kLinuxWrittenHash));
 
     // The rest with less work: it changes nothing but the time.
-    OpenSslPasswordHasher quick(1000);
+    Pbkdf2PasswordHasher quick(system, 1000);
     const std::string first = quick.Hash("s3cret");
     const std::string second = quick.Hash("s3cret");
     EXPECT_NE(first, second);

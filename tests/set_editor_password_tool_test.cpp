@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "native_tool_runner.h"
-#include "platform/openssl/openssl_password_hasher.h"
+#include "common/pbkdf2_password_hasher.h"
+#include "platform/openssl/openssl_key_derivation.h"
 
 namespace kestro {
 namespace {
@@ -14,7 +15,8 @@ namespace {
 using testing::ToolRun;
 
 TEST(SetEditorPasswordTool, PrintsAHashOfThePasswordAndHowToStoreIt) {
-    OpenSslPasswordHasher hasher;
+    OpenSslKeyDerivation system;
+    Pbkdf2PasswordHasher hasher(system);
     const ToolRun run = testing::RunKestroTool({"set-editor-password", "s3cret pw \xC2\xA3"});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_FALSE(run.out.empty());

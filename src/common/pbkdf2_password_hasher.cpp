@@ -70,10 +70,10 @@ void ForgetText(std::string& text) {
 std::string Pbkdf2PasswordHasher::Hash(const std::string& password) {
     Pbkdf2HashText hash;
     hash.iterations = iterations_;
-    auto salt = RandomBytes(kPasswordSaltBytes);
+    auto salt = system_.RandomBytes(kPasswordSaltBytes);
     if (!salt || salt->size() != kPasswordSaltBytes) return "";
     hash.salt = std::move(*salt);
-    auto key = DeriveKey(password, hash.salt, hash.iterations, kPasswordKeyBytes);
+    auto key = system_.DeriveKey(password, hash.salt, hash.iterations, kPasswordKeyBytes);
     if (!key || key->size() != kPasswordKeyBytes) return "";
     hash.key = std::move(*key);
     return FormatPbkdf2Hash(hash);
@@ -82,7 +82,7 @@ std::string Pbkdf2PasswordHasher::Hash(const std::string& password) {
 bool Pbkdf2PasswordHasher::Verify(const std::string& password, const std::string& hashText) {
     const auto stored = ParsePbkdf2Hash(hashText);
     if (!stored) return false;
-    auto key = DeriveKey(password, stored->salt, stored->iterations, stored->key.size());
+    auto key = system_.DeriveKey(password, stored->salt, stored->iterations, stored->key.size());
     if (!key) return false;
     const bool same = SameBytesConstantTime(*key, stored->key);
     ForgetText(*key);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_derivation.h"
 #include "platform/password_hasher.h"
 
 namespace kestro {
@@ -47,20 +48,14 @@ void ForgetText(std::string& text);
 // Hash and Verify over the system's PBKDF2-HMAC-SHA256 and random bytes.
 class Pbkdf2PasswordHasher : public PasswordHasher {
 public:
-    explicit Pbkdf2PasswordHasher(std::uint32_t iterations = kPasswordHashIterations) : iterations_(iterations) {}
+    explicit Pbkdf2PasswordHasher(KeyDerivation& system, std::uint32_t iterations = kPasswordHashIterations)
+        : system_(system), iterations_(iterations) {}
 
     std::string Hash(const std::string& password) final;
     bool Verify(const std::string& password, const std::string& hashText) final;
 
-    // PBKDF2-HMAC-SHA256 of the password and salt: length bytes; nothing when the system fails.
-    virtual std::optional<std::string> DeriveKey(const std::string& password, const std::string& salt,
-                                                 std::uint32_t iterations, std::size_t length) = 0;
-
-protected:
-    // count bytes from the system's cryptographic random source; nothing when it fails.
-    virtual std::optional<std::string> RandomBytes(std::size_t count) = 0;
-
 private:
+    KeyDerivation& system_;
     std::uint32_t iterations_;
 };
 

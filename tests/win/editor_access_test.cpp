@@ -13,7 +13,8 @@
 #include "editor_access_dialog.h"
 #include "editor_access_dialog_ids.h"
 #include "fixtures/wait_until.h"
-#include "platform/win32/bcrypt_password_hasher.h"
+#include "common/pbkdf2_password_hasher.h"
+#include "platform/win32/bcrypt_key_derivation.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_registry.h"
 #include "program_runner.h"
@@ -38,7 +39,8 @@ protected:
     void SetUp() override { ClearEditorPasswords(); }
     void TearDown() override { ClearEditorPasswords(); }
     Win32Registry registry;
-    BCryptPasswordHasher hasher;
+    BCryptKeyDerivation system;
+    Pbkdf2PasswordHasher hasher{system};
 };
 
 std::wstring ItemTextOf(HWND dialog, int id) {

@@ -8,15 +8,16 @@
 
 #include "common/pbkdf2_password_hasher.h"
 #include "fixtures/pbkdf2_vectors.h"
-#include "platform/win32/bcrypt_password_hasher.h"
+#include "platform/win32/bcrypt_key_derivation.h"
 
 namespace kestro {
 namespace {
 
 TEST(BCryptPasswordHasher, DerivesThePublishedVectorsAndTakesWhatLinuxWrote) {
-    BCryptPasswordHasher hasher;
+    BCryptKeyDerivation system;
+    Pbkdf2PasswordHasher hasher(system);
     for (const auto& v : testing::kPbkdf2Vectors) {
-        const auto key = hasher.DeriveKey(v.password, v.salt, v.iterations, 64);
+        const auto key = system.DeriveKey(v.password, v.salt, v.iterations, 64);
         ASSERT_TRUE(key.has_value()) << v.name;
         EXPECT_EQ(testing::ToHex(*key), v.keyHex) << v.name;
         EXPECT_TRUE(hasher.Verify(v.password, v.hashText)) << v.name;

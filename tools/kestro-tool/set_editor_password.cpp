@@ -9,10 +9,10 @@
 #include "shell/editor_access.h"
 
 #ifdef _WIN32
-#include "platform/win32/bcrypt_password_hasher.h"
+#include "platform/win32/bcrypt_key_derivation.h"
 #include "platform/win32/win32_registry.h"
 #else
-#include "platform/openssl/openssl_password_hasher.h"
+#include "platform/openssl/openssl_key_derivation.h"
 #endif
 
 namespace kestro::tool {
@@ -37,10 +37,11 @@ int SetEditorPassword(const Args& args, std::ostream& out, std::ostream& err) {
     if (password.empty()) return ArgumentError(err, kName, "the password is empty");
 
 #ifdef _WIN32
-    BCryptPasswordHasher hasher;
+    BCryptKeyDerivation system;
 #else
-    OpenSslPasswordHasher hasher;
+    OpenSslKeyDerivation system;
 #endif
+    Pbkdf2PasswordHasher hasher(system);
     const std::string hash = hasher.Hash(password);
     ForgetText(password);
     if (hash.empty()) {

@@ -12,7 +12,7 @@ void Mix(std::uint64_t& h, unsigned char byte) {
 
 }  // namespace
 
-std::optional<std::string> FakePasswordHasher::DeriveKey(const std::string& password, const std::string& salt,
+std::optional<std::string> FakeKeyDerivation::DeriveKey(const std::string& password, const std::string& salt,
                                                          std::uint32_t iterations, std::size_t length) {
     std::string key(length, '\0');
     for (std::size_t i = 0; i < length; ++i) {
@@ -29,7 +29,7 @@ std::optional<std::string> FakePasswordHasher::DeriveKey(const std::string& pass
     return key;
 }
 
-std::optional<std::string> FakePasswordHasher::RandomBytes(std::size_t count) {
+std::optional<std::string> FakeKeyDerivation::RandomBytes(std::size_t count) {
     if (failRandom_) return std::nullopt;
     std::string bytes(count, '\0');
     std::uint64_t n = nextSalt_++;

@@ -8,22 +8,26 @@
 
 namespace kestro {
 
-class FakePasswordHasher : public Pbkdf2PasswordHasher {
+class FakeKeyDerivation : public KeyDerivation {
 public:
-    FakePasswordHasher() : Pbkdf2PasswordHasher(1000) {}
-
     // From now on random bytes can't be had: Hash gives "" as when the system fails.
     void FailRandomBytes(bool fail) { failRandom_ = fail; }
 
     std::optional<std::string> DeriveKey(const std::string& password, const std::string& salt,
                                          std::uint32_t iterations, std::size_t length) override;
-
-protected:
     std::optional<std::string> RandomBytes(std::size_t count) override;
 
 private:
     bool failRandom_ = false;
     std::uint64_t nextSalt_ = 1;
+};
+
+// The program's hasher over the fake derivation (a base first, so that it is made before the hasher
+// that holds it).
+class FakePasswordHasher : private FakeKeyDerivation, public Pbkdf2PasswordHasher {
+public:
+    FakePasswordHasher() : Pbkdf2PasswordHasher(static_cast<FakeKeyDerivation&>(*this), 1000) {}
+    using FakeKeyDerivation::FailRandomBytes;
 };
 
 }  // namespace kestro

@@ -1,4 +1,4 @@
-#include "platform/win32/bcrypt_password_hasher.h"
+#include "platform/win32/bcrypt_key_derivation.h"
 
 #include <windows.h>
 #include <bcrypt.h>
@@ -34,7 +34,7 @@ PUCHAR Bytes(const std::string& text) { return reinterpret_cast<PUCHAR>(const_ca
 
 }  // namespace
 
-std::optional<std::string> BCryptPasswordHasher::DeriveKey(const std::string& password, const std::string& salt,
+std::optional<std::string> BCryptKeyDerivation::DeriveKey(const std::string& password, const std::string& salt,
                                                            std::uint32_t iterations, std::size_t length) {
     if (password.size() > MAXDWORD || salt.size() > MAXDWORD || length > MAXDWORD || iterations == 0) {
         return std::nullopt;
@@ -49,7 +49,7 @@ std::optional<std::string> BCryptPasswordHasher::DeriveKey(const std::string& pa
     return key;
 }
 
-std::optional<std::string> BCryptPasswordHasher::RandomBytes(std::size_t count) {
+std::optional<std::string> BCryptKeyDerivation::RandomBytes(std::size_t count) {
     if (count > MAXDWORD) return std::nullopt;
     std::string bytes(count, '\0');
     if (!Succeeded(BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(bytes.data()), static_cast<ULONG>(count),

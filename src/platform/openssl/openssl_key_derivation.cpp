@@ -1,4 +1,4 @@
-#include "platform/openssl/openssl_password_hasher.h"
+#include "platform/openssl/openssl_key_derivation.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -7,7 +7,7 @@
 
 namespace kestro {
 
-std::optional<std::string> OpenSslPasswordHasher::DeriveKey(const std::string& password, const std::string& salt,
+std::optional<std::string> OpenSslKeyDerivation::DeriveKey(const std::string& password, const std::string& salt,
                                                             std::uint32_t iterations, std::size_t length) {
     if (password.size() > INT_MAX || salt.size() > INT_MAX || length > INT_MAX || iterations == 0 ||
         iterations > INT_MAX) {
@@ -22,7 +22,7 @@ std::optional<std::string> OpenSslPasswordHasher::DeriveKey(const std::string& p
     return key;
 }
 
-std::optional<std::string> OpenSslPasswordHasher::RandomBytes(std::size_t count) {
+std::optional<std::string> OpenSslKeyDerivation::RandomBytes(std::size_t count) {
     if (count > INT_MAX) return std::nullopt;
     std::string bytes(count, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1) return std::nullopt;
