@@ -345,9 +345,15 @@ TEST(LookupServerConnections, IdleSlowAndOversizedClientsCannotHoldTheServer) {
     {
         SCOPED_TRACE("an address holds two connections at most");
         RawConnection first(server.Port(), "127.0.0.8"), second(server.Port(), "127.0.0.8");
-        ASSERT_TRUE(first.Send("GET /kestrolookupadmin"));
-        ASSERT_TRUE(second.Send("GET /kestrolookupadmin"));
-        // Refused once the server's workers have taken up both (a third may still come first).
+        // Both answered and kept open: the server holds them from now until their idle time ends,
+        // which is longer than the wait below however slowly the machine runs. (Connections that never
+        // finish a request are cut at the request time, which a loaded machine could reach before its
+        // workers took both up.)
+        ASSERT_TRUE(first.Get(daily));
+        ASSERT_NE(first.Reply().find("<Confirm>Yes</Confirm>"), std::string::npos);
+        ASSERT_TRUE(second.Get(daily));
+        ASSERT_NE(second.Reply().find("<Confirm>Yes</Confirm>"), std::string::npos);
+        // Refused while the server holds both (a third may still come first).
         std::string third;
         EXPECT_TRUE(WaitUntil(
             [&] {
