@@ -53,6 +53,7 @@
 #define IDM_ABOUT 2017
 #define IDM_UNINSTALL 2018
 #define IDM_CHANGEADDRESS 2019
+#define IDM_CHARGING 2020
 // Entries that open a page of the static-page table (lookup_program.cpp maps each to its key).
 #define IDM_PAGE_MANAGEACCOUNT 2030
 #define IDM_PAGE_STATEMENT 2031

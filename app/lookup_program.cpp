@@ -1,7 +1,9 @@
 #include "lookup_program.h"
 
+#include "about_dialog.h"
 #include "change_address_dialog.h"
 #include "change_password_dialog.h"
+#include "charging_option_dialog.h"
 #include "control_ids.h"
 #include "copy_window.h"
 #include "editor_access_dialog.h"
@@ -33,6 +35,7 @@ bool CommandOf(int id, ProgramCommand& command) {
     case IDM_UPDATELISTS: command = ProgramCommand::UpdateLists; return true;
     case IDM_CHANGEPASSWORD: command = ProgramCommand::ChangePassword; return true;
     case IDM_CHANGEADDRESS: command = ProgramCommand::ChangeAddress; return true;
+    case IDM_CHARGING: command = ProgramCommand::ChargingOption; return true;
     case IDM_ABOUT: command = ProgramCommand::About; return true;
     case IDM_UNINSTALL: command = ProgramCommand::Uninstall; return true;
     case IDM_UPGRADE: command = ProgramCommand::Upgrade; return true;
@@ -207,9 +210,9 @@ bool LookupProgram::ChangeAddress(Session& session) { return ShowChangeAddressDi
 
 void LookupProgram::ChangeHotKey(zHotKey& hotKey) { ShowHotKeyDialog(instance_, main_, hotKey); }
 
-void LookupProgram::ShowAbout(const std::string& text) {
-    ui_.ShowMessage(text, MessageIcon::Information, "About Kestro Postcode Lookup");
-}
+void LookupProgram::ShowAbout(const std::string& text) { ShowAboutDialog(instance_, text); }
+
+bool LookupProgram::ShowChargingOption(const std::string& text) { return ShowChargingOptionDialog(instance_, text); }
 
 bool LookupProgram::AskDefinitionsEditorAccess() {
     EditorAccess access(services_.session.registry, passwordHasher_);

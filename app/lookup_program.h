@@ -70,6 +70,7 @@ private:
     void ShowClipboardNotice(const ClipboardNotice& notice) override;
     void DestroyLookupWindow() override;
     void ShowAbout(const std::string& text) override;
+    bool ShowChargingOption(const std::string& text) override;
     bool AskDefinitionsEditorAccess() override;
     void ShowDefinitionsEditor(DefinitionsEditor& editor, const DefinitionUploader& upload) override;
     void ReadDefinitionsEditor() override;

@@ -57,6 +57,8 @@ void NewAccountDialog::Init(HWND window) {
     }
     CheckRadioButton(window, IDC_NA_UK, IDC_NA_US, e.country == "US" ? IDC_NA_US : IDC_NA_UK);
     CheckDlgButton(window, IDC_NA_HTMLMAIL, e.htmlMail ? BST_CHECKED : BST_UNCHECKED);
+    CheckRadioButton(window, IDC_NA_CHARGE_CARD, IDC_NA_CHARGE_RESELLER,
+                     e.chargeOption == kResellerChargeOption ? IDC_NA_CHARGE_RESELLER : IDC_NA_CHARGE_CARD);
     HWND howHeard = GetDlgItem(window, IDC_NA_HOWHEARD);
     for (const HowHeardChoice& choice : HowHeardChoices()) {
         const auto index = SendMessageW(howHeard, CB_ADDSTRING, 0,
@@ -79,6 +81,8 @@ void NewAccountDialog::Read(HWND window) {
     for (const TextBox& box : kTextBoxes) e.*box.text = ItemText(window, box.id);
     e.country = IsDlgButtonChecked(window, IDC_NA_US) == BST_CHECKED ? "US" : "UK";
     e.htmlMail = IsDlgButtonChecked(window, IDC_NA_HTMLMAIL) == BST_CHECKED;
+    e.chargeOption = IsDlgButtonChecked(window, IDC_NA_CHARGE_RESELLER) == BST_CHECKED ? kResellerChargeOption
+                                                                                     : kCardChargeOption;
     const auto index = SendDlgItemMessageW(window, IDC_NA_HOWHEARD, CB_GETCURSEL, 0, 0);
     e.howHeard = index == CB_ERR
                      ? 0

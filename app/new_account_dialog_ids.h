@@ -18,6 +18,8 @@
 #define IDC_NA_HOWHEARD 3414        // "How did you hear of us?"
 #define IDC_NA_HTMLMAIL 3415        // "I can receive pretty e-mails, not simple text"
 #define IDC_NA_EXISTING 3416        // "I already have an account..."
+#define IDC_NA_CHARGE_CARD 3417     // charging option: credits bought on-line by card
+#define IDC_NA_CHARGE_RESELLER 3418 // charging option: credits from a reseller
 #define IDC_NA_TOWN_LABEL 3420      // the labels that change with the service
 #define IDC_NA_COUNTY_LABEL 3421
 #define IDC_NA_POSTCODE_LABEL 3422

@@ -75,6 +75,9 @@ target_compile_definitions(unit_tests PRIVATE
   KESTRO_MANAGER_PATH="$<TARGET_FILE:Manager>"
   KESTRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(unit_tests kestro-tool lookup-server Manager)
+# The server's web login sessions are tested on their own, with a clock the test moves.
+target_sources(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools/lookup-server/web_sessions.cpp)
+target_link_libraries(unit_tests PRIVATE PkgConfig::SODIUM)
 # Each test is its own CTest entry, so that a failure names itself and -j runs them side by side. The
 # list is read when CTest starts (not at build time), and a test that hangs is stopped after 5 minutes.
 include(GoogleTest)

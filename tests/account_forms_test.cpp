@@ -161,9 +161,10 @@ TEST(NewAccountForm, OkOpensTheAccountAndKeepsItInLicenseXml) {
         const char* county;
         const char* sentPostcode;
         int domain;
+        int chargeOption;
     } cases[] = {
-        {"UK postcode tidied", "UK", " rg11aa ", "", "RG1 1AA", 1},
-        {"US ZIP code", "US", "90210-1234", "CA", "90210-1234", 2},
+        {"UK postcode tidied, credits by card", "UK", " rg11aa ", "", "RG1 1AA", 1, kCardChargeOption},
+        {"US ZIP code, credits from a reseller", "US", "90210-1234", "CA", "90210-1234", 2, kResellerChargeOption},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +177,7 @@ TEST(NewAccountForm, OkOpensTheAccountAndKeepsItInLicenseXml) {
         form.entries.county = c.county;
         form.entries.email = " jo@example.co.uk ";
         form.entries.htmlMail = false;
+        form.entries.chargeOption = c.chargeOption;
         const auto step = form.PressOk();
         EXPECT_TRUE(step.done);
 
@@ -185,7 +187,7 @@ TEST(NewAccountForm, OkOpensTheAccountAndKeepsItInLicenseXml) {
                                          "&p=" + S("secret1") + "&cp=" + S("Smith & Sons") +
                                          "&l1=" + S("1 High Street") + "&l2=&l3=&t=" + S("Reading") +
                                          "&co=" + S(c.county) + "&zp=" + S(c.sentPostcode) +
-                                         "&la=" + S(c.country) + "&ch=0&ht=0");
+                                         "&la=" + S(c.country) + "&ch=" + std::to_string(c.chargeOption) + "&ht=0");
         const IdentityClass saved = Reloaded(rig);
         EXPECT_EQ(saved.COID, 900);
         EXPECT_EQ(saved.CO_e_mail_address, "jo@example.co.uk");
@@ -194,6 +196,7 @@ TEST(NewAccountForm, OkOpensTheAccountAndKeepsItInLicenseXml) {
         EXPECT_EQ(saved.CO_POSTCODE, c.sentPostcode);
         EXPECT_EQ(saved.CO_COUNTRY, c.country);
         EXPECT_EQ(saved.CO_Domain_ID, c.domain);
+        EXPECT_EQ(saved.CustomerChargeOption, c.chargeOption);
         EXPECT_TRUE(Contains(rig.files.Get("C:\\Kestro\\Activity1.log"), "Account Opened"));
         // Only the server's own welcome.
         ASSERT_EQ(rig.ui.messages.size(), 1u);

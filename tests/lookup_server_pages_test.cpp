@@ -170,6 +170,29 @@ TEST_F(AccountPagesTest, AccountValuesAndMessagesAreShownAsText) {
     EXPECT_EQ(sent.find("<script>"), std::string::npos);
 }
 
+TEST_F(AccountPagesTest, TheChargingOptionChangedOnTheAccountPageComesWithTheNextSearch) {
+    const std::int32_t coid = NewAccount("charge secret");
+    const auto searchedOption = [&] {
+        return Tag(Fetch(testing::SearchAddress(server_->Base(), {coid, "charge secret"}, postcode_)), "CO_CustomerChargeOption");
+    };
+    ASSERT_EQ(searchedOption(), "0");
+
+    Browser stranger(server_->Base());
+    EXPECT_NE(stranger.Body(stranger.Post(Overview(coid), {{"action", "charge"}, {"option", "2"}})).find("type=\"password\""),
+              std::string::npos);
+    EXPECT_EQ(searchedOption(), "0");
+
+    Browser browser(server_->Base());
+    ASSERT_EQ(browser.Post(Overview(coid), {{"action", "login"}, {"password", "charge secret"}})->status, 303);
+    EXPECT_NE(browser.Body(browser.Post(Overview(coid), {{"action", "charge"}, {"option", "7"}})).find("role=\"alert\""),
+              std::string::npos);
+    EXPECT_EQ(searchedOption(), "0");
+    const std::string changed = browser.Body(browser.Post(Overview(coid), {{"action", "charge"}, {"option", "2"}}));
+    EXPECT_NE(changed.find("The charging option is changed"), std::string::npos) << changed;
+    EXPECT_NE(changed.find("value=\"2\" checked"), std::string::npos) << changed;
+    EXPECT_EQ(searchedOption(), "2");
+}
+
 TEST_F(AccountPagesTest, MessagesAreBoundedInLengthAndNumber) {
     const std::int32_t coid = NewAccount("message secret");
     const std::string page = Page("/SugestApp.aspx", coid);

@@ -213,6 +213,19 @@ TEST_F(ResidentSession, HelpAndAccountEntriesOpenTheirPagesAndBoxes) {
         {"uninstall", [&] { rig.program.Command(ProgramCommand::Uninstall); },
          "To un-install, select 'Help >> Uninstall this program' and delete the folder C:\\Kestro"},
         {"change password", [&] { rig.program.Command(ProgramCommand::ChangePassword); }, "change password"},
+        {"the charging option is shown",
+         [&] {
+             rig.dialogs.changeChargingOnline = false;
+             rig.program.Command(ProgramCommand::ChargingOption);
+         },
+         "charging option: How account " + std::to_string(rig.program.session().identity.COID) +
+             " pays for its lookups:\r\n\r\nYou buy lookup credits on-line by card"},
+        {"and is changed on the account's page",
+         [&] {
+             rig.dialogs.changeChargingOnline = true;
+             rig.program.Command(ProgramCommand::ChargingOption);
+         },
+         "This option will take you to our web site and display a page on 'Manage my account on-line'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,13 +3,11 @@
 #include "common/logs.h"
 #include "common/version.h"
 #include "lookup/tips.h"
+#include "server/charge_option.h"
 
 namespace kestro {
 
 namespace {
-
-// An account with charge option 2 buys its credits from a reseller.
-constexpr int kResellerChargeOption = 2;
 
 void ShowNotice(LookupWindowState& w, const Querydata& q, WindowTimers& timers) {
     if (!q.SmallMessageLine.empty()) w.TipsText = q.SmallMessageLine;

@@ -24,12 +24,13 @@ FieldNames NamesFor(const std::string& country) {
 struct EnteredDetails {
     std::string country, email, password, contact, company, line1, line2, line3, town, county, postcode;
     std::int32_t domain, source;
+    std::int16_t chargeOption;
 
     explicit EnteredDetails(const IdentityClass& id)
         : country(id.CO_COUNTRY), email(id.CO_e_mail_address), password(id.CO_Password),
           contact(id.CO_Contact_Name), company(id.CO_COMPANY), line1(id.CO_LINE1), line2(id.CO_LINE2),
           line3(id.CO_LINE3), town(id.CO_TOWN), county(id.CO_COUNTY), postcode(id.CO_POSTCODE),
-          domain(id.CO_Domain_ID), source(id.CO_Source_ID) {}
+          domain(id.CO_Domain_ID), source(id.CO_Source_ID), chargeOption(id.CustomerChargeOption) {}
 
     void PutBack(IdentityClass& id) const {
         id.CO_COUNTRY = country;
@@ -45,6 +46,7 @@ struct EnteredDetails {
         id.CO_POSTCODE = postcode;
         id.CO_Domain_ID = domain;
         id.CO_Source_ID = source;
+        id.CustomerChargeOption = chargeOption;
     }
 };
 
@@ -132,6 +134,7 @@ FormStep<NewAccountField> NewAccountForm::PressOk() {
     identity_.CO_COUNTY = Trimmed(entries.county);
     identity_.CO_POSTCODE = us ? Trimmed(entries.postcode) : TidyPostcode(entries.postcode);
     identity_.CO_Source_ID = entries.howHeard;
+    identity_.CustomerChargeOption = static_cast<std::int16_t>(entries.chargeOption);
     if (!identity_.CreateNewAccount(entries.htmlMail ? 1 : 0, link_)) {
         // The server said why (or the program is ending); the user may correct the form and try again.
         before.PutBack(identity_);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/account_form_checks.h"
+#include "server/charge_option.h"
 #include "server/identity.h"
 #include "server/server_link.h"
 #include "server/server_ui.h"
@@ -39,6 +40,7 @@ struct NewAccountEntries {
     std::string county;  // the state for US accounts
     std::string postcode;
     int howHeard = 0;  // CO_Source_ID; 0 when the user chose nothing
+    int chargeOption = kCardChargeOption;  // or kResellerChargeOption
     bool htmlMail = true;
 };
 

@@ -9,6 +9,7 @@
 #include "lookup/tips.h"
 #include "shell/about_text.h"
 #include "lookup/window_timer_ids.h"
+#include "server/charge_option.h"
 #include "shell/command_channel.h"
 #include "shell/thoroughfare_option.h"
 
@@ -152,6 +153,10 @@ void ResidentProgram::Command(ProgramCommand command) {
         break;
     case ProgramCommand::ChangeAddress:
         dialogs_.ChangeAddress(session_);
+        break;
+    case ProgramCommand::ChargingOption:
+        if (dialogs_.ShowChargingOption(ChargeOptionWindowText(session_.identity.COID, session_.identity.CustomerChargeOption)))
+            OpenPage("ManageAccount");
         break;
     case ProgramCommand::About:
         dialogs_.ShowAbout(AboutText(session_));

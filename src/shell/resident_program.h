@@ -56,6 +56,7 @@ enum class ProgramCommand {
     DefinitionsEditor,   // Settings > Application definitions: the editor, behind its access prompt
     ChangePassword,      // Settings > Change password
     ChangeAddress,       // Settings > Change e-mail address
+    ChargingOption,      // Settings > Charging option: how the account pays, and where to change it
     About,               // Help > About
     Uninstall,           // Help > Uninstall this program: how to
     Upgrade,             // Help > Upgrade, shown when a search announced a newer program
@@ -80,6 +81,9 @@ public:
     virtual void DestroyLookupWindow() = 0;
     // The change-e-mail-address dialog, modal; true when the address was changed.
     virtual bool ChangeAddress(Session& session) { (void)session; return false; }
+    // The charging-option window, modal, showing text; true when the user asks to change the option
+    // on-line.
+    virtual bool ShowChargingOption(const std::string& text) { (void)text; return false; }
     // The about box, modal.
     virtual void ShowAbout(const std::string& text) { (void)text; }
     // The definitions editor's access prompt, modal; true when the user may open the editor.

@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "common/version.h"
 #include "platform/virtual_keys.h"
+#include "server/charge_option.h"
 #include "shell/command_channel.h"
 #include "shell/startup.h"
 #include "shell/thoroughfare_option.h"
@@ -72,7 +73,7 @@ void LoadMainWindow(const Session& session, MainWindowSetup& window) {
     window.findButtonTip = "Search for PostCode";
     window.buyButtonTip = "Buy more Postcode Lookups via credit card";
     window.resultsTip = "Double click to select address";
-    window.creditMenusHidden = session.identity.CustomerChargeOption == 2;
+    window.creditMenusHidden = session.identity.CustomerChargeOption == kResellerChargeOption;
 }
 
 StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, MainWindowSetup& window) {

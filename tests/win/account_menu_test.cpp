@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../../app/change_address_dialog_ids.h"
+#include "../../app/charging_option_dialog_ids.h"
 #include "../../app/control_ids.h"
 #include "fixtures/wait_until.h"
 #include "prepared_installation.h"
@@ -63,6 +64,21 @@ TEST_F(ResidentProgram, TheAboutBoxShowsTheVersionAndTheAccount) {
     EXPECT_NE(text.find(L"Kestro Postcode Lookup, version 3.1.0"), std::wstring::npos) << win32::ToUtf8(text);
     EXPECT_NE(text.find(L"Account number: "), std::wstring::npos) << win32::ToUtf8(text);
     PostMessageW(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST_F(ResidentProgram, TheChargingOptionWindowSaysHowTheAccountPaysAndLeadsToTheAccountPage) {
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    PostMessageW(main_, WM_COMMAND, MAKEWPARAM(IDM_CHARGING, 0), 0);
+    HWND window = FindDialogOf(pid_, [](HWND w) { return GetDlgItem(w, IDC_CH_ONLINE) != nullptr; }, 10000);
+    ASSERT_NE(window, nullptr) << "no charging-option window";
+    const std::wstring text = AllText(window);
+    EXPECT_NE(text.find(L"You buy lookup credits on-line by card"), std::wstring::npos) << win32::ToUtf8(text);
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_CH_ONLINE, BN_CLICKED), 0);
+    // The account's page, after the usual question before the browser opens; No leaves it there.
+    HWND question = FindDialogOf(
+        pid_, [](HWND w) { return AllText(w).find(L"'Manage my account on-line'") != std::wstring::npos; }, 10000);
+    ASSERT_NE(question, nullptr) << "no question before the account page";
+    PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
 }
 
 }  // namespace

@@ -53,9 +53,23 @@ HWND FindDialogOf(DWORD pid, const std::wstring& notCaption, DWORD milliseconds)
     return FindDialogOf(pid, [&](HWND w) { return WindowText(w) != notCaption; }, milliseconds);
 }
 
+// GetWindowText of another process's window gives the text the window was created with, not what an
+// edit box holds now; WM_GETTEXT asks the control itself.
+std::wstring TextNow(HWND control) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return L"";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             2000, &copied))
+        return L"";
+    text.resize(copied);
+    return text;
+}
+
 std::wstring AllText(HWND dialog) {
     std::wstring text;
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) text += WindowText(c) + L"\n";
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) text += TextNow(c) + L"\n";
     return text;
 }
 

@@ -152,6 +152,7 @@ TEST(NewAccountDialog, FilledInByControlIdOpensTheAccountAndWritesLicenseXml) {
         Type(dialog, IDC_NA_LINE1, L"1 High Street");
         Type(dialog, IDC_NA_TOWN, L"Reading");
         Type(dialog, IDC_NA_POSTCODE, L"rg1 1aa");
+        SendDlgItemMessageW(dialog, IDC_NA_CHARGE_RESELLER, BM_CLICK, 0, 0);
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         // The differing confirmation is refused, and the focus goes to it.
         WaitFor([&] { return !w.ui.Messages().empty(); }, 20s);
@@ -172,7 +173,7 @@ TEST(NewAccountDialog, FilledInByControlIdOpensTheAccountAndWritesLicenseXml) {
     EXPECT_EQ(tabOrder, (std::vector<int>{IDC_NA_UK, IDC_NA_EMAIL, IDC_NA_PASSWORD, IDC_NA_CONFIRM, IDC_NA_CONTACT,
                                           IDC_NA_COMPANY, IDC_NA_LINE1, IDC_NA_LINE2, IDC_NA_LINE3, IDC_NA_TOWN,
                                           IDC_NA_COUNTY, IDC_NA_POSTCODE, IDC_NA_HOWHEARD, IDC_NA_HTMLMAIL,
-                                          IDC_NA_EXISTING, IDOK, IDCANCEL}));
+                                          IDC_NA_CHARGE_CARD, IDC_NA_EXISTING, IDOK, IDCANCEL}));
     EXPECT_EQ(messagesAfterFirstOk, 1u);
     EXPECT_TRUE(focusOnConfirmation);
     ASSERT_TRUE(opened);
@@ -184,6 +185,7 @@ TEST(NewAccountDialog, FilledInByControlIdOpensTheAccountAndWritesLicenseXml) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].find("SID=0&DID=1&em=" + EncodeString("jo@example.co.uk").text + "&"), std::string::npos)
         << requests[0];
+    EXPECT_NE(requests[0].find("&ch=2&ht=1"), std::string::npos) << requests[0];
     // What a later start reads back.
     IdentityClass saved(w.session.services);
     ASSERT_TRUE(saved.load());
@@ -193,6 +195,7 @@ TEST(NewAccountDialog, FilledInByControlIdOpensTheAccountAndWritesLicenseXml) {
     EXPECT_EQ(saved.CO_COMPANY, "Caf\xC3\xA9 & Co");
     EXPECT_EQ(saved.CO_POSTCODE, "RG1 1AA");
     EXPECT_EQ(saved.CO_COUNTRY, "UK");
+    EXPECT_EQ(saved.CustomerChargeOption, 2);
 }
 
 TEST(StartUpWindows, WaitingWindowShowsItsTextAndSplashClosesByItself) {

@@ -63,4 +63,9 @@ bool SetEmail(Connection& db, std::int64_t coid, const std::string& email) {
     return db.Changes() == 1;
 }
 
+bool SetChargeOption(Connection& db, std::int64_t coid, std::int64_t option) {
+    db.Prepare("UPDATE accounts SET charge_option = ?2 WHERE coid = ?1").Bind(1, coid).Bind(2, option).Run();
+    return db.Changes() == 1;
+}
+
 }  // namespace kestro::lookup

@@ -22,5 +22,6 @@ std::optional<Account> FindAccount(Connection& db, std::int64_t coid);
 std::int64_t InsertAccount(Connection& db, const Account& account);
 bool SetPasswordHash(Connection& db, std::int64_t coid, const std::string& passwordHash);
 bool SetEmail(Connection& db, std::int64_t coid, const std::string& email);
+bool SetChargeOption(Connection& db, std::int64_t coid, std::int64_t option);
 
 }  // namespace kestro::lookup

@@ -159,9 +159,21 @@ ServiceReply LookupService::AccountWebPage(AccountPageKind kind, const Query& q,
         if (!loggedIn || *loggedIn != coid) return HtmlPage(info.title, LoginForm(kind, coid, domain, ""));
 
         auto db = pool_.Acquire();
+        std::string notice;
+        if (kind == AccountPageKind::Overview && action == "charge") {
+            const std::string chosen = FormValue(r, "option");
+            if (chosen != "0" && chosen != "2") {
+                notice = Alert("Please choose how the account pays for its lookups.");
+            } else {
+                std::lock_guard<std::mutex> write(writeMutex_);
+                SetChargeOption(*db, coid, chosen == "2" ? 2 : 0);
+                ForgetAccount(coid);
+                notice = "<p role=\"status\">The charging option is changed. The program takes it with its next search.</p>\n";
+            }
+        }
         const auto account = FindAccount(*db, coid);
         if (!account) return HtmlPage(info.title, Alert("There is no such account."));
-        std::string body = Navigation(coid, domain, kind);
+        std::string body = Navigation(coid, domain, kind) + notice;
 
         switch (kind) {
         case AccountPageKind::Overview: {
@@ -183,6 +195,18 @@ ServiceReply LookupService::AccountWebPage(AccountPageKind kind, const Query& q,
             for (const auto& [name, value] : items)
                 body += "<dt>" + HtmlEscape(name) + "</dt><dd>" + HtmlEscape(value) + "</dd>\n";
             body += "</dl>\n";
+            // The charging option: credits bought on-line by card (0) or from the account's reseller (2).
+            const bool reseller = account->chargeOption == 2;
+            body += "<form method=\"post\" action=\"" + HtmlEscape(PageAddress(kind, coid, domain)) +
+                    "\">\n<input type=\"hidden\" name=\"action\" value=\"charge\">\n"
+                    "<fieldset><legend>Paying for lookups</legend>\n"
+                    "<p><input type=\"radio\" id=\"charge-card\" name=\"option\" value=\"0\"" +
+                    std::string(reseller ? "" : " checked") +
+                    "> <label for=\"charge-card\">Buy credits on-line by card</label></p>\n"
+                    "<p><input type=\"radio\" id=\"charge-reseller\" name=\"option\" value=\"2\"" +
+                    std::string(reseller ? " checked" : "") +
+                    "> <label for=\"charge-reseller\">Through my reseller or dealer</label></p>\n"
+                    "</fieldset>\n<p><button type=\"submit\">Change the charging option</button></p>\n</form>\n";
             break;
         }
         case AccountPageKind::Statement:
@@ -219,7 +243,6 @@ ServiceReply LookupService::AccountWebPage(AccountPageKind kind, const Query& q,
         }
         case AccountPageKind::SupportQuestion:
         case AccountPageKind::SuggestApplication: {
-            std::string notice;
             if (action == "send") {
                 const std::string text = FormValue(r, "message");
                 const long n = MessageCharacters(text);
