@@ -263,6 +263,33 @@ TEST(Find, ChargedReplyFillsTheListTheIdsAndTheStatusArea) {
     EXPECT_EQ(rig.ui.opened, (std::vector<std::string>{"http://news.example"}));
 }
 
+TEST(Find, APostcodeTypedWithASlipIsSearchedCorrectedAndTheCaptionSaysSo) {
+    const struct {
+        const char* name;
+        const char* country;
+        const char* typed;
+        const char* sent;  // the Postcode value of the request
+        const char* box;
+        const char* caption;
+    } cases[] = {
+        {"a slip in a UK account", "UK", "sw1a laa, 10", "SW1A%201AA%2C%2010", "SW1A 1AA, 10",
+         "Searched for SW1A 1AA: Please select address..."},
+        {"nothing to put right", "UK", "SW1A 1AA", "SW1A%201AA", "SW1A 1AA", "Please select address..."},
+        {"a US account searches as typed", "US", "sw1a laa", "sw1a%20laa", "sw1a laa", "Please select address..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FindRig rig;
+        rig.identity.CO_COUNTRY = c.country;
+        rig.Reply(SearchReply(kTwoRows, {{"CO_COUNTRY", c.country}}));
+        rig.Search(c.typed);
+        ASSERT_EQ(rig.Requests().size(), 1u);
+        EXPECT_NE(rig.Requests()[0].find(std::string("&Postcode=") + c.sent + "&"), std::string::npos) << rig.Requests()[0];
+        EXPECT_EQ(rig.w.txtFind, c.box);
+        EXPECT_EQ(rig.w.Caption, c.caption);
+    }
+}
+
 TEST(Find, UpgradeMenuShowsOnlyForANewerProgram) {
     struct Case { const char* name; double offset; bool visible; };
     const Case cases[] = {{"newer", 0.0001, true}, {"same", 0, false}, {"older", -0.0001, false}};

@@ -28,11 +28,13 @@ std::string Record(const std::string& id, const std::string& line) {
     return "<record><id>" + id + "</id><Line>" + line + "</Line></record>";
 }
 
-TEST(KestroTool, ScrambleAndUnscramble) {
+TEST(KestroTool, ScrambleUnscrambleAndPostcodePrintWhatTheyMakeOfTheirText) {
     struct Case { const char* name; std::vector<std::string> args; int status; std::string out; };
     const Case cases[] = {
         {"scramble", {"scramble", "abc"}, 0, "666333\n"},
         {"unscramble", {"unscramble", "666333"}, 0, "abc\n"},
+        {"postcode with a slip", {"postcode", "sw1a laa, 10"}, 0, "SW1A 1AA, 10\n"},
+        {"postcode of a word", {"postcode", "Poole"}, 0, "Poole\n"},
         {"scramble the empty text", {"scramble", ""}, 0, "\n"},
         {"pound sign", {"unscramble", "A3"}, 0, "\xC2\xA3\n"},
         {"refused text", {"scramble", "a\tb"}, 2, ""},

@@ -5,6 +5,7 @@
 
 #include "common/logs.h"
 #include "lookup/credit_status.h"
+#include "lookup/postcode_slips.h"
 #include "lookup/reply_rows.h"
 #include "lookup/stop_button.h"
 #include "lookup/thoroughfare_frame.h"
@@ -53,9 +54,12 @@ void ShowResultCaption(LookupWindowState& w, const std::string& charged) {
 
 }  // namespace
 
+bool IsUkAccount(const Session& session) {
+    return session.identity.CO_COUNTRY.empty() || session.identity.CO_COUNTRY == "UK";
+}
+
 std::string ThoroughfareCountryName(const Session& session) {
-    const bool uk = session.identity.CO_COUNTRY.empty() || session.identity.CO_COUNTRY == "UK";
-    return uk ? session.programIdentity.Country_UK : session.programIdentity.Country_US;
+    return IsUkAccount(session) ? session.programIdentity.Country_UK : session.programIdentity.Country_US;
 }
 
 void ServerSearch(LookupWindowState& w, FindServices& s) {
@@ -72,6 +76,20 @@ void ServerSearch(LookupWindowState& w, FindServices& s) {
     auto previousStop = std::move(transport.StopRequested);
     transport.StopRequested = [&w] { return SearchStopped(w); };
 
+    // A UK postcode typed with a plain slip is put right before a credit is spent on it; the box
+    // shows what was searched, and so does the caption at the end.
+    std::string corrected;
+    if (IsUkAccount(session)) {
+        PostcodeSearchText text = CorrectPostcodeSlips(w.txtFind);
+        if (!text.postcode.empty()) {
+            w.txtFind = std::move(text.text);
+            corrected = std::move(text.postcode);
+        }
+    }
+    const auto sayWhatWasSearched = [&] {
+        if (!corrected.empty()) w.Caption = "Searched for " + corrected + ": " + w.Caption;
+    };
+
     Querydata query;
     query.Postcode = w.txtFind;
     query.Country = "UK";
@@ -87,6 +105,7 @@ void ServerSearch(LookupWindowState& w, FindServices& s) {
     if (!succeeded) {
         w.Caption = kNothingFoundCaption;
         w.Focus = FocusTarget::SearchBox;
+        sayWhatWasSearched();
         return;
     }
     state.CurrentStep = "Find : 5 Update Screen with data from Server ";
@@ -96,6 +115,7 @@ void ServerSearch(LookupWindowState& w, FindServices& s) {
         return;
     }
     ShowResultCaption(w, query.Charged);
+    sayWhatWasSearched();
 }
 
 }  // namespace kestro

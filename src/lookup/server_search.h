@@ -15,5 +15,7 @@ void ServerSearch(LookupWindowState& window, FindServices& services);
 // The country box of a thoroughfare result without a country field: the program identity's name of
 // the account's country.
 std::string ThoroughfareCountryName(const Session& session);
+// The account searches UK postcodes (a country not yet known counts as the UK).
+bool IsUkAccount(const Session& session);
 
 }  // namespace kestro

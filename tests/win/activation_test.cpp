@@ -159,6 +159,22 @@ TEST_F(ResidentProgram, ServerPostcodeDeliversTheFetchedAddressIntoNotepad) {
     EXPECT_EQ(typed, expected);
 }
 
+// A postcode typed in small letters without its blank is put right before it goes to the server: the
+// rows come, and the box and the caption show what was searched.
+TEST_F(ResidentProgram, APostcodeTypedWithASlipIsSearchedPutRight) {
+    ASSERT_TRUE(TestLookupServer());
+    const std::string postcode = TestServerPostcode();
+    std::string slipped;
+    for (const char c : postcode) {
+        if (c != ' ') slipped += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    ASSERT_GE(SearchAndWaitForRows(slipped), 0) << WindowText(main_);
+    EXPECT_EQ(ControlText(GetDlgItem(main_, IDC_TXTFIND)), postcode);
+    const std::wstring caption = L"Searched for " + std::wstring(postcode.begin(), postcode.end()) + L": ";
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(main_).rfind(caption, 0) == 0; }, 5)) << win32::ToUtf8(WindowText(main_));
+}
+
 // Clipboard mode: the chosen address goes through the user's template into the copy window and onto
 // the clipboard; nothing is typed into the application.
 class ResidentProgramInClipboardMode : public ResidentProgram {

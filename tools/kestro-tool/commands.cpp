@@ -28,6 +28,9 @@ const std::vector<Command>& Commands() {
 #else
          "what a definition sends for an address (--dry-run; playing it needs the Windows build)"},
 #endif
+        {"postcode", Postcode, "TEXT",
+         "what a search for TEXT asks a UK account's server for: a postcode typed with a plain slip put right,"
+         " anything else as typed"},
         {"find", Find, "[--server BASE] [--install-path DIR] [--coid N --password P] [--save-reply FILE] TEXT",
          "one search against a lookup server, with the account of DIR\\License.xml or the one given;"
          " ZZ99 lists the test rows without asking the server",

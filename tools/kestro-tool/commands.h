@@ -10,6 +10,7 @@ namespace kestro::tool {
 using Args = std::vector<std::string>;
 
 int Scramble(const Args& args, std::ostream& out, std::ostream& err);
+int Postcode(const Args& args, std::ostream& out, std::ostream& err);
 int Unscramble(const Args& args, std::ostream& out, std::ostream& err);
 int Rows(const Args& args, std::ostream& out, std::ostream& err);
 int Keys(const Args& args, std::ostream& out, std::ostream& err);
