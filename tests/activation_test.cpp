@@ -165,6 +165,8 @@ TEST_F(Activation, AKeystrokeDefinitionLabelsTheWindowAndKeepsTheClipboardAndThe
     EXPECT_FALSE(lookup.TipsUnderline);
     // What the lookup that follows works with.
     EXPECT_EQ(activation.ClipboardAtActivation, "text the user copied");
+    EXPECT_EQ(activation.ClipboardContentAtActivation,
+              (ClipboardContent{{FakeClipboard::kTextFormat, "", "text the user copied"}}));
     EXPECT_EQ(activation.RunningAppsAtActivation, ":APP 1:SALES LEDGER - CONTACTS");
     EXPECT_EQ(activation.ActivationCount, 1);
     EXPECT_FALSE(activation.FocusProbeWanted);

@@ -561,6 +561,29 @@ TEST_F(SelectAddressTest, ACompanyNameTheDefinitionDoesNotTypeIsLeftOnTheClipboa
     }
 }
 
+// After typing, the clipboard holds again everything the user had on it at activation, each format
+// as it was; when that couldn't be read, its text as the activation read it.
+TEST_F(SelectAddressTest, ThePlaybackPutsTheUsersWholeClipboardBack) {
+    definitions.SaveDefinitions(0, "Notes", "+NOTES", "Notes,,20,,,,,,,,,,1,COMPANY,{enter},,1,TOWN,{enter},");
+    ASSERT_TRUE(definitions.ProcessWindowInformation("MY NOTES", "", "", ""));
+    const ClipboardContent users = {{FakeClipboard::kTextFormat, "", "before"},
+                                    {49161, "HTML Format", "<b>before</b>"},
+                                    {8, "", std::string("BM\0\x01bitmap", 10)}};
+    for (const bool readWhole : {true, false}) {
+        SCOPED_TRACE(readWhole ? "read whole" : "text only");
+        activation.ClipboardContentAtActivation.reset();
+        if (readWhole) activation.ClipboardContentAtActivation = users;
+        clipboard.SetContent({{1, "", "something else"}});
+        PlaybackRecorder recorder;
+        PlaybackDesktop desktop = recorder.Desktop();
+        window.LastDeliveredRow = -1;
+        EXPECT_EQ(SelectWithPlayback(desktop), SelectionResult::Delivered);
+        const ClipboardContent expected =
+            readWhole ? users : ClipboardContent{{FakeClipboard::kTextFormat, "", "before"}};
+        EXPECT_EQ(clipboard.GetContent(), expected);
+    }
+}
+
 // The all-upper-case marker file switches the playback to upper case, and like every marker file it
 // counts only when it holds a byte. The key strings keep their case, and the address boxes stay as
 // they were.

@@ -155,6 +155,9 @@ void PlayBack(SelectionServices& s, LookupWindowState& window, int pasteButton, 
             s.ui.ShowClipboardNotice({"Company name is on the clipboard:" + outcome.clipboardCompany,
                                       "Use Ctrl+V to Paste into Company field"});
         }
+    } else if (s.activation.ClipboardContentAtActivation) {
+        // The user's clipboard comes back whole: every format it held, not its text alone.
+        s.clipboard.SetContent(*s.activation.ClipboardContentAtActivation);
     } else {
         s.clipboard.SetText(s.activation.ClipboardAtActivation);
     }

@@ -39,6 +39,9 @@ public:
     bool Clear() override;
     bool SetText(const std::string& text) override;
     std::optional<std::string> GetText() override { return clipboard_; }
+    // The playback uses the clipboard for text only.
+    std::optional<ClipboardContent> GetContent() override { return std::nullopt; }
+    bool SetContent(const ClipboardContent&) override { return false; }
     // Mouse
     void MoveTo(int x, int y) override;
     void LeftDown() override;

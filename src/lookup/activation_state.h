@@ -4,9 +4,11 @@
 // AppDescriptionVariant, CurrentDefID) stays in the definitions object, and the window description
 // in ProgramState::WindowInfo.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "lookup/tips.h"
+#include "platform/clipboard.h"
 
 namespace kestro {
 
@@ -25,6 +27,9 @@ struct ActivationState {
     std::int32_t ActivationCount = 0;
     // The clipboard's text when the window came up for a keystroke or clipboard target.
     std::string ClipboardAtActivation;
+    // Everything on the clipboard then, put back whole after a delivery that used the clipboard;
+    // nothing when it couldn't be read.
+    std::optional<ClipboardContent> ClipboardContentAtActivation;
     // The running applications (upper case) when the window came up; the address selection
     // compares them with the ones it finds, to notice that the user switched windows.
     std::string RunningAppsAtActivation;

@@ -102,6 +102,7 @@ void LookupActivation::ShowMeNow(const std::string& command, bool waitForCtrlRel
 
 void LookupActivation::Reset() {
     state_.ClipboardAtActivation.clear();
+    state_.ClipboardContentAtActivation.reset();
     window_.LastDeliveredRow = -1;
     window_.UpdateListMenuVisible = false;
     s_.otherWindows.UnloadFirstRunSplash();
@@ -197,6 +198,7 @@ void LookupActivation::LabelWindow() {
         defs.SecondButtonDescription = "Personal Address";
     } else if (definition != kCommandDefinition) {
         if (auto text = s_.clipboard.GetText()) state_.ClipboardAtActivation = *text;
+        state_.ClipboardContentAtActivation = s_.clipboard.GetContent();
     }
 
     window_.TwoPasteButtons = !defs.SecondButtonDescription.empty();

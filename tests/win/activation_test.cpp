@@ -110,6 +110,63 @@ TEST_F(ResidentProgram, TestPostcodeAndEnterTwiceTypeTheAddressIntoNotepad) {
     EXPECT_EQ(ClipboardText(), "the user's own clipboard text");
 }
 
+// The bytes of a clipboard format; empty when the clipboard doesn't hold it.
+std::string ClipboardBytes(UINT format) {
+    for (int attempt = 0; attempt < 50 && !OpenClipboard(nullptr); ++attempt) Sleep(20);
+    std::string bytes;
+    if (HANDLE h = GetClipboardData(format)) {
+        if (const void* p = GlobalLock(h)) {
+            bytes.assign(static_cast<const char*>(p), GlobalSize(h));
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+// The user had text, a piece of a web page and a picture on the clipboard: after the address is typed
+// (which goes through the clipboard for nothing here, but the program empties it), all three are back.
+TEST_F(ResidentProgram, TheUsersWholeClipboardComesBackAfterTheAddressIsTyped) {
+    const UINT html = RegisterClipboardFormatW(L"HTML Format");
+    const std::string page = "Version:0.9\r\nStartHTML:0\r\n<html><body><b>the user's</b></body></html>";
+    // A 2 x 2 bitmap of 24-bit pixels, each row padded to 4 bytes.
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = 2;
+    header.biHeight = 2;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    std::string picture(reinterpret_cast<const char*>(&header), sizeof header);
+    picture += std::string("\x10\x20\x30\x40\x50\x60\0\0\x70\x80\x90\xA0\xB0\xC0\0\0", 16);
+    {
+        for (int attempt = 0; attempt < 50 && !OpenClipboard(nullptr); ++attempt) Sleep(20);
+        EmptyClipboard();
+        const std::wstring text = L"the user's own clipboard text";
+        const std::pair<UINT, std::string> formats[] = {
+            {CF_UNICODETEXT, std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * sizeof(wchar_t))},
+            {html, page},
+            {CF_DIB, picture},
+        };
+        for (const auto& [format, bytes] : formats) {
+            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+            std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+            GlobalUnlock(memory);
+            if (!SetClipboardData(format, memory)) GlobalFree(memory);
+        }
+        CloseClipboard();
+    }
+    ASSERT_GE(ActivateOverNotepad({VK_CONTROL, VK_F12}), 0);
+    ASSERT_GE(SearchAndWaitForRows("ZZ99"), 0) << "no rows with the focus on the list";
+    PressKeys({VK_RETURN});
+    const std::string expected = "1 Victoria Rd\r\nThe East side\r\nMarshby\r\nCambridgeshire\r\nZZ99 4IU\r\n";
+    ASSERT_TRUE(WaitUntil([&] { return notepad_.Text() == expected; }, 15, [] { PumpMessages(50); })) << notepad_.Text();
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == "the user's own clipboard text"; }, 5)) << ClipboardText();
+    // The system may round a block up: what the user put there comes first, whole.
+    EXPECT_EQ(ClipboardBytes(html).substr(0, page.size()), page);
+    EXPECT_EQ(ClipboardBytes(CF_DIB).substr(0, picture.size()), picture);
+}
+
 // A user who types the next postcode the moment the lookup window is in front, after a delivery, loses
 // none of it: the window comes up with the caret in the search box, not on the last lookup's list.
 TEST_F(ResidentProgram, KeysTypedTheMomentTheWindowIsInFrontAfterADeliveryReachTheSearchBox) {

@@ -139,6 +139,85 @@ bool Win32Clipboard::SetText(const std::string& text) {
     return ok;
 }
 
+namespace {
+
+// A format kept whole is one whose data is a block of memory (text of every kind, DIB bitmaps,
+// "HTML Format", "Rich Text Format", file lists), up to 64 MB. CF_BITMAP, CF_PALETTE and the
+// metafiles are GDI handles that can't be copied as bytes; the system makes CF_BITMAP again from
+// the CF_DIB it synthesised. Private and owner-drawn formats mean something only to the program
+// that put them there.
+constexpr SIZE_T kMostFormatBytes = 64u << 20;
+
+bool KeptWhole(UINT format) {
+    switch (format) {
+    case CF_BITMAP:
+    case CF_PALETTE:
+    case CF_METAFILEPICT:
+    case CF_ENHMETAFILE:
+    case CF_OWNERDISPLAY:
+    case CF_DSPBITMAP:
+    case CF_DSPMETAFILEPICT:
+    case CF_DSPENHMETAFILE: return false;
+    default: break;
+    }
+    if (format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST) return false;
+    if (format >= CF_GDIOBJFIRST && format <= CF_GDIOBJLAST) return false;
+    return true;
+}
+
+std::string FormatName(UINT format) {
+    if (format < 0xC000) return "";  // a standard format: its number is the same everywhere
+    wchar_t name[256];
+    const int n = GetClipboardFormatNameW(format, name, 256);
+    return n > 0 ? ToUtf8(std::wstring(name, static_cast<size_t>(n))) : "";
+}
+
+}  // namespace
+
+std::optional<ClipboardContent> Win32Clipboard::GetContent() {
+    // Text of ours still on offer is rendered when GetClipboardData asks for it (WM_RENDERFORMAT,
+    // sent straight to the owner window on this thread).
+    if (!OpenWithRetry(owner_)) return std::nullopt;
+    ClipboardContent content;
+    for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+        if (!KeptWhole(format)) continue;
+        HANDLE h = GetClipboardData(format);
+        const SIZE_T size = h ? GlobalSize(h) : 0;
+        if (size == 0 || size > kMostFormatBytes) continue;
+        const void* p = GlobalLock(h);
+        if (!p) continue;
+        content.push_back({format, FormatName(format), std::string(static_cast<const char*>(p), size)});
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return content;
+}
+
+bool Win32Clipboard::SetContent(const ClipboardContent& content) {
+    WaitForPendingPaste();
+    if (!OpenWithRetry(owner_)) return false;
+    EmptyClipboard();
+    bool ok = true;
+    for (const ClipboardFormat& f : content) {
+        const UINT format = f.name.empty() ? f.id : RegisterClipboardFormatW(ToWide(f.name).c_str());
+        HGLOBAL mem = format ? GlobalAlloc(GMEM_MOVEABLE, f.bytes.size()) : nullptr;
+        void* p = mem ? GlobalLock(mem) : nullptr;
+        if (!p) {
+            if (mem) GlobalFree(mem);
+            ok = false;
+            continue;
+        }
+        std::memcpy(p, f.bytes.data(), f.bytes.size());
+        GlobalUnlock(mem);
+        if (!SetClipboardData(format, mem)) {
+            GlobalFree(mem);
+            ok = false;
+        }
+    }
+    CloseClipboard();
+    return ok;
+}
+
 std::optional<std::string> Win32Clipboard::GetText() {
     if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::nullopt;
     if (!OpenWithRetry(owner_)) return std::nullopt;

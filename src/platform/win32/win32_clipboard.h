@@ -7,7 +7,7 @@ struct HWND__;
 
 namespace kestro::win32 {
 
-// The clipboard as Unicode text (CF_UNICODETEXT). Opening is retried briefly: another program may
+// The clipboard as Unicode text (CF_UNICODETEXT), and its whole content as memory formats. Opening is retried briefly: another program may
 // hold the clipboard for a moment.
 //
 // Text is offered by delayed rendering: the clipboard announces text, and the text is handed over
@@ -28,6 +28,8 @@ public:
     bool Clear() override;
     bool SetText(const std::string& text) override;
     std::optional<std::string> GetText() override;
+    std::optional<ClipboardContent> GetContent() override;
+    bool SetContent(const ClipboardContent& content) override;
 
     // Called by the owner window's procedure.
     void Render();
