@@ -330,6 +330,33 @@ TEST_F(Activation, AfterTwentyOneActivationsTheSetUpButtonIsNoLongerShown) {
     EXPECT_EQ(activation.ActivationCount, 22);
 }
 
+TEST_F(Activation, AnApplicationRunAsAdministratorIsNamedWithTheClipboardInsteadOfTyping) {
+    Define("Sales Ledger", "+SALES LEDGER", kLedgerDef);
+    const std::string warning = "'Sales Ledger' runs as administrator: the address will be put on the clipboard instead";
+    const struct {
+        const char* name;
+        std::uint32_t level;
+        const char* command;
+        bool elevated;
+        std::string caption;
+    } cases[] = {
+        {"run as administrator", kHighIntegrity, "", true, warning},
+        {"run as the user", kMediumIntegrity, "", false, "Kestro PostCode Lookup Service for 'Sales Ledger'"},
+        // A command's answer goes back to its caller, not into the application.
+        {"a command over it", kHighIntegrity, "SW1A 1AA", true, "Kestro PostCode Lookup Service for 'Sales Ledger'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.SetIntegrityLevel(target, c.level);
+        shell.ShowMeNow(c.command, false);
+        EXPECT_EQ(activation.TargetElevated, c.elevated);
+        EXPECT_EQ(lookup.Caption, c.caption);
+        if (c.caption == warning) {
+            EXPECT_EQ(lookup.InfoLabel, warning);
+        }
+    }
+}
+
 TEST_F(Activation, ACommandTellsTheCallerItRunsAndKeepsTheAnswerForIt) {
     Define("Sales Ledger", "+SALES LEDGER", kLedgerDef);
     shell.ShowMeNow("SW1A 1AA", false);

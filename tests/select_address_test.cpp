@@ -189,14 +189,31 @@ TEST_F(SelectAddressTest, ControlCharactersFromTheServerReachNoRouteAsKeys) {
     }
 }
 
-TEST_F(SelectAddressTest, ClipboardModeShowsTheTemplateTextAndCopiesIt) {
-    options.UseClipboard = "1";
+// Clipboard mode, and an application run as administrator (which drops typed keys): the template's
+// text goes to the copy window and the clipboard, and nothing is typed.
+TEST_F(SelectAddressTest, ClipboardModeAndAnElevatedApplicationGetTheTemplateTextOnTheClipboard) {
+    const struct {
+        const char* name;
+        const char* useClipboard;
+        bool elevated;
+    } cases[] = {
+        {"clipboard mode", "1", false},
+        {"an application run as administrator", "0", true},
+    };
     files.Put("C:\\Kestro\\ClipboardTemplate.txt", "<clipformat>[Company], [Postcode]</clipformat>");
-    Select();
-    ASSERT_EQ(calls.copyWindows.size(), 1u);
-    EXPECT_EQ(calls.copyWindows[0].Caption, "Address data to copy to clipboard");
-    EXPECT_EQ(calls.copyWindows[0].Text, "Acme Ltd, CB1 2AB");
-    EXPECT_EQ(clipboard.text, "Acme Ltd, CB1 2AB");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = Calls();
+        options.UseClipboard = c.useClipboard;
+        activation.TargetElevated = c.elevated;
+        window.LastDeliveredRow = -1;
+        Select();
+        ASSERT_EQ(calls.copyWindows.size(), 1u);
+        EXPECT_EQ(calls.copyWindows[0].Caption, "Address data to copy to clipboard");
+        EXPECT_EQ(calls.copyWindows[0].Text, "Acme Ltd, CB1 2AB");
+        EXPECT_EQ(clipboard.text, "Acme Ltd, CB1 2AB");
+        EXPECT_EQ(calls.delivered.organisation, "");
+    }
 }
 
 TEST_F(SelectAddressTest, CommandHandOverStoresTwentySevenFields) {

@@ -183,8 +183,13 @@ void Deliver(SelectionServices& s, LookupWindowState& window, int pasteButton, b
              const std::string& recordText) {
     Services& services = s.services;
     BlankControlCharacters(window.AddressBoxes);
-    if (s.options.UseClipboard == "1") {
-        WriteDebugLog(services, "SelectAddress:step31 user clipboard");
+    // Keys and DDE messages sent to an application run as administrator are dropped by the system:
+    // its address goes the clipboard's way, as the caption said. A command's caller gets its answer
+    // as usual.
+    const bool elevatedTarget = s.activation.TargetElevated && s.definitions.CurrentDefinition != "COMOBJECT";
+    if (s.options.UseClipboard == "1" || elevatedTarget) {
+        WriteDebugLog(services, elevatedTarget ? "SelectAddress:step31 clipboard for an elevated application"
+                                               : "SelectAddress:step31 user clipboard");
         const CopyWindowState copy = ShowCopyWindow(services.files, services.state.InstallPath, window.AddressBoxes);
         s.ui.ShowCopyWindow(copy);
         s.clipboard.Clear();

@@ -30,6 +30,9 @@ struct ActivationState {
     // Everything on the clipboard then, put back whole after a delivery that used the clipboard;
     // nothing when it couldn't be read.
     std::optional<ClipboardContent> ClipboardContentAtActivation;
+    // The application the window came up over runs with higher rights than ours (as administrator):
+    // the system would drop every key typed into it, so the address goes on the clipboard instead.
+    bool TargetElevated = false;
     // The running applications (upper case) when the window came up; the address selection
     // compares them with the ones it finds, to notice that the user switched windows.
     std::string RunningAppsAtActivation;

@@ -52,6 +52,22 @@ public:
     // The text the window itself reports when asked (the content of an edit box, the label of a
     // button), at most about maxChars characters; the caller cuts it exactly.
     virtual std::string TextOf(WindowId window, std::size_t maxChars) = 0;
+    // The integrity level of the program that owns the window (kMediumIntegrity for a program the
+    // user started, kHighIntegrity for one run as administrator); nothing when it can't be told.
+    virtual std::optional<std::uint32_t> IntegrityLevelOf(WindowId window) = 0;
+    // The integrity level this program runs at.
+    virtual std::optional<std::uint32_t> OwnIntegrityLevel() = 0;
 };
+
+constexpr std::uint32_t kMediumIntegrity = 0x2000;
+constexpr std::uint32_t kHighIntegrity = 0x3000;
+
+// The window's program runs with higher rights than ours: the system drops the keys and messages
+// we send it.
+inline bool RunsWithHigherRights(WindowTree& windows, WindowId window) {
+    const auto theirs = windows.IntegrityLevelOf(window);
+    const auto ours = windows.OwnIntegrityLevel();
+    return theirs && ours && *theirs > *ours;
+}
 
 }  // namespace kestro

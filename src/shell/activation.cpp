@@ -146,8 +146,10 @@ void LookupActivation::DescribeTarget() {
     // The lookup window itself is never the target: called up while it is in front (a command
     // arriving, a hot key pressed in it), it keeps the description of the application it was
     // called up from.
-    if (s_.windows.ForegroundWindow() == s_.window.Id()) return;
+    const WindowId target = s_.windows.ForegroundWindow();
+    if (target == s_.window.Id()) return;
     CollectWindowInformation(s_.windows, s_.services.state.WindowInfo);
+    state_.TargetElevated = RunsWithHigherRights(s_.windows, target);
 }
 
 void LookupActivation::FocusProbe() {
@@ -209,6 +211,14 @@ void LookupActivation::LabelWindow() {
     }
 
     state_.RunningAppsAtActivation = UpperCaseText(RunningAppsText(s_.windows));
+
+    if (state_.TargetElevated && definition != kCommandDefinition) {
+        const std::string name =
+            defs.AppDescriptionVariant == kNotDefined ? std::string("This application") : "'" + defs.AppDescriptionVariant + "'";
+        window_.Caption = name + kElevatedTargetCaptionEnd;
+        window_.InfoLabel = window_.Caption;
+        window_.InfoLabelVisible = true;
+    }
 
     if (defs.AppDescriptionVariant == kNotDefined) {
         window_.SetUpButtonVisible = true;

@@ -28,6 +28,8 @@ namespace kestro {
 // The support line the window caption offers when the application has no definition.
 inline constexpr const char* kSupportTelephone = "0808 157 0123";
 inline constexpr const char* kNotDefinedCaptionStart = "Kestro Postcode: Application not defined, need help";
+// The end of the caption over an application run as administrator, after its name.
+inline constexpr const char* kElevatedTargetCaptionEnd = " runs as administrator: the address will be put on the clipboard instead";
 // The web search engine that Windows key + G opens.
 inline constexpr const char* kSearchEnginePage = "https://www.google.com/";
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,23 @@ TEST_F(WindowDescription, ToolPrintsTheWindowInformationOfAnotherProgramsForegro
     EXPECT_NE(printed.find("Focus child window name:DETAILS\r\n"), std::string::npos);
 
     EXPECT_EQ(testing::RunKestroTool(L"window-info --delay-ms soon").status, 2u);
+}
+
+// A window of our own program runs at our own level, so it never counts as run with higher rights; the
+// figure says what the system reports for us and for the desktop's own program.
+TEST_F(WindowDescription, AWindowOfOurOwnLevelDoesNotRunWithHigherRights) {
+    HWND target = BuildTarget();
+    Win32WindowTree tree;
+    const auto ours = tree.OwnIntegrityLevel();
+    ASSERT_TRUE(ours.has_value());
+    EXPECT_EQ(tree.IntegrityLevelOf(Id(target)), ours);
+    EXPECT_FALSE(RunsWithHigherRights(tree, Id(target)));
+    EXPECT_EQ(tree.IntegrityLevelOf(kNoWindow), std::nullopt);
+    const auto desktop = tree.IntegrityLevelOf(Id(GetDesktopWindow()));
+    char desktopText[16] = "not told";
+    if (desktop) std::snprintf(desktopText, sizeof desktopText, "0x%X", static_cast<unsigned>(*desktop));
+    std::printf("[ figure ] integrity levels: this program 0x%X, the desktop window's program %s\n",
+                static_cast<unsigned>(*ours), desktopText);
 }
 
 // Notepad shows a file whose folder name has blanks; a missing file opens nothing.

@@ -31,6 +31,8 @@ public:
     void SetText(WindowId window, const std::string& text) { nodes_.at(window).window.text = text; }
     std::string Text(WindowId window) const { return nodes_.at(window).window.text; }
     void Vanish(WindowId window);
+    // The window's program runs at this integrity level (kMediumIntegrity, as ours, unless set).
+    void SetIntegrityLevel(WindowId window, std::uint32_t level) { nodes_.at(window).integrity = level; }
 
     WindowId ForegroundWindow() override { return foreground_; }
     std::vector<WindowId> TopLevelWindows() override { return topLevel_; }
@@ -38,6 +40,14 @@ public:
     std::optional<WindowFacts> FactsOf(WindowId window) override;
     std::string TitleOf(WindowId window, std::size_t maxChars) override;
     std::string TextOf(WindowId window, std::size_t maxChars) override;
+    std::optional<std::uint32_t> IntegrityLevelOf(WindowId window) override {
+        const Node* node = Live(window);
+        if (!node) return std::nullopt;
+        // A child belongs to its top-level window's program.
+        while (node->parent != kNoWindow) node = &nodes_.at(node->parent);
+        return node->integrity;
+    }
+    std::optional<std::uint32_t> OwnIntegrityLevel() override { return kMediumIntegrity; }
 
 private:
     struct Node {
@@ -45,6 +55,7 @@ private:
         WindowId parent = kNoWindow;
         std::vector<WindowId> children;
         bool vanished = false;
+        std::uint32_t integrity = kMediumIntegrity;
     };
     const Node* Live(WindowId window) const;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <set>
+#include <string>
 
 #include "platform/win32/wide.h"
 
@@ -98,6 +99,50 @@ std::string Win32WindowTree::TextOf(WindowId window, std::size_t maxChars) {
     buffer.resize(std::min<std::size_t>(static_cast<std::size_t>(copied), chars));
     buffer.resize(std::wcslen(buffer.c_str()));
     return Utf8Of(std::move(buffer));
+}
+
+namespace {
+
+std::optional<std::uint32_t> TokenIntegrity(HANDLE token) {
+    DWORD size = 0;
+    GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+    if (size == 0) return std::nullopt;
+    std::string buffer(size, '\0');
+    if (!GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) return std::nullopt;
+    const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+    const UCHAR count = *GetSidSubAuthorityCount(label->Label.Sid);
+    if (count == 0) return std::nullopt;
+    return static_cast<std::uint32_t>(*GetSidSubAuthority(label->Label.Sid, count - 1u));
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> Win32WindowTree::IntegrityLevelOf(WindowId window) {
+    DWORD pid = 0;
+    if (!GetWindowThreadProcessId(Handle(window), &pid) || pid == 0)
+        return std::nullopt;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return std::nullopt;
+    HANDLE token = nullptr;
+    std::optional<std::uint32_t> level;
+    if (OpenProcessToken(process, TOKEN_QUERY, &token)) {
+        level = TokenIntegrity(token);
+        CloseHandle(token);
+    } else if (GetLastError() == ERROR_ACCESS_DENIED) {
+        // The system lets us open the program but not its token: it is the elevated token of a
+        // program run as administrator (a program of ours at our level hands its token to us).
+        level = kHighIntegrity;
+    }
+    CloseHandle(process);
+    return level;
+}
+
+std::optional<std::uint32_t> Win32WindowTree::OwnIntegrityLevel() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return std::nullopt;
+    const auto level = TokenIntegrity(token);
+    CloseHandle(token);
+    return level;
 }
 
 }  // namespace kestro::win32

@@ -12,6 +12,8 @@ public:
     std::optional<WindowFacts> FactsOf(WindowId window) override;
     std::string TitleOf(WindowId window, std::size_t maxChars) override;
     std::string TextOf(WindowId window, std::size_t maxChars) override;
+    std::optional<std::uint32_t> IntegrityLevelOf(WindowId window) override;
+    std::optional<std::uint32_t> OwnIntegrityLevel() override;
 };
 
 }  // namespace kestro::win32
