@@ -4,8 +4,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fixtures/wait_until.h"
 #include "platform/win32/win32_notify_icon.h"
@@ -100,12 +102,28 @@ TEST_F(NotifyAreaIcon, TheIconIsThereAndComesBackWhenTheShellStartsAgain) {
     EXPECT_TRUE(WaitUntil([&] { return IconThere(icon_); }, 10.0, [] { Sleep(5); }));
 }
 
-TEST_F(NotifyAreaIcon, ADoubleClickOnTheIconLooksUpOverNotepad) {
-    ASSERT_TRUE(BringToFront(notepad_.Frame()));
-    Send(WM_LBUTTONDBLCLK);
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(main_) && WindowText(main_).find(L"Notepad") != std::wstring::npos; },
-                          10.0, [] { Sleep(1); }))
-        << "caption: " << win32::ToUtf8(WindowText(main_));
+TEST_F(NotifyAreaIcon, TheIconLooksUpOverNotepad) {
+    struct Case {
+        const char* name;
+        std::function<bool()> act;
+    };
+    const std::vector<Case> cases = {
+        {"a double click", [&] { return PostMessageW(icon_, kIconCallbackMessage, 0, MAKELPARAM(WM_LBUTTONDBLCLK, kIconNumber)) != FALSE; }},
+        // The menu takes the foreground from notepad while it is open.
+        {"Look up from its menu", [&] { return ChooseFromMenu(L"l"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (IsWindowVisible(main_)) SendMessageW(main_, WM_CLOSE, 0, 0);
+        // The caption of the last lookup would pass for this one's until the window is labelled.
+        SetWindowTextW(main_, L"put away");
+        ASSERT_TRUE(BringToFront(notepad_.Frame()));
+        ASSERT_TRUE(c.act());
+        EXPECT_TRUE(WaitUntil(
+            [&] { return IsWindowVisible(main_) && WindowText(main_).find(L"Notepad") != std::wstring::npos; }, 10.0,
+            [] { Sleep(1); }))
+            << "caption: " << win32::ToUtf8(WindowText(main_));
+    }
 }
 
 TEST_F(NotifyAreaIcon, StartAtSignInFromTheMenuRemovesAndWritesTheRunValue) {
