@@ -127,7 +127,8 @@ TEST_F(NotifyAreaIcon, TheIconLooksUpOverNotepad) {
 }
 
 TEST_F(NotifyAreaIcon, StartAtSignInFromTheMenuRemovesAndWritesTheRunValue) {
-    // Resident, the program has recorded the choice; a fresh installation starts at sign-in.
+    // Whatever the value is now (an earlier test's program may have left it or not), the entry turns
+    // it the other way and back.
     const bool before = RunValue().has_value();
     for (bool expected : {!before, before}) {
         SCOPED_TRACE(expected ? "turned on" : "turned off");
