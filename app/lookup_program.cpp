@@ -9,6 +9,7 @@
 #include "editor_access_dialog.h"
 #include "hot_key_window.h"
 #include "platform/win32/shell_utils.h"
+#include "platform/win32/win32_process_host.h"
 #include "platform/win32/wide.h"
 
 namespace kestro::app {
@@ -81,11 +82,14 @@ bool LookupProgram::Create() {
     timers_ = std::make_unique<win32::Win32WindowTimers>(main_);
     commandLink_ = std::make_unique<win32::Win32DdeSource>(main_, WM_KESTRO_LINKOPEN, WM_KESTRO_LINKEXECUTE);
     ownWindow_ = std::make_unique<win32::Win32OwnWindow>(main_, GetDlgItem(main_, IDC_ADDRESS), [this] { Render(); });
+    // The icon shows once the program is resident (the program adds it then).
+    icon_ = std::make_unique<win32::Win32NotifyIcon>(instance_, [this](win32::IconEvent event) { OnIconEvent(event); });
     program_ = std::make_unique<ResidentProgram>(
         state_, window_,
         ResidentPlatform{services_.session, windowTree_, keyboardLayout_, keyboard_,
                          [](int key) { return IsKeyDown(key); }, services_.clipboard, mouse_, dde_, *ownWindow_,
-                         *timers_, *hotKeys_, services_.mailSlot, *commandLink_, *this, &console_});
+                         *timers_, *hotKeys_, services_.mailSlot, *commandLink_, *this, &console_, icon_.get(),
+                         ExecutablePath()});
     panel_ = CreateAdvancedPanel(instance_, main_, program_->Advanced(), *this);
     // The lists' download shows its caption while it waits.
     program_->Advanced().lists.Changed = [this] { Render(); };
@@ -190,6 +194,17 @@ void LookupProgram::OnLinkOpen() {
 void LookupProgram::OnLinkExecute() {
     program_->LinkExecuted();
     Render();
+}
+
+void LookupProgram::OnIconEvent(win32::IconEvent event) {
+    if (!program_ || main_ == nullptr) return;
+    ReadMainWindow(main_);  // what was typed, as for a hot key
+    if (event == win32::IconEvent::Chosen) {
+        program_->IconActivated();
+    } else {
+        program_->ShowIconMenu();
+    }
+    if (main_ != nullptr) Render();
 }
 
 void LookupProgram::OnClose() {

@@ -16,6 +16,7 @@
 #include "platform/win32/win32_dde_source.h"
 #include "platform/win32/win32_hot_keys.h"
 #include "platform/win32/win32_mouse.h"
+#include "platform/win32/win32_notify_icon.h"
 #include "platform/win32/win32_own_window.h"
 #include "platform/win32/win32_window_timers.h"
 #include "platform/win32/win32_window_tree.h"
@@ -86,6 +87,9 @@ private:
     TypeAheadResult OnAdvancedListKey(ListBox box, const ComboEdit& edit, char32_t key) override;
     void OnAdvancedLoadNewLists() override;
 
+    // The notification-area icon's events.
+    void OnIconEvent(win32::IconEvent event);
+
     void Render();
 
     HINSTANCE instance_;
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<win32::Win32WindowTimers> timers_;
     std::unique_ptr<win32::Win32DdeSource> commandLink_;
     std::unique_ptr<win32::Win32OwnWindow> ownWindow_;
+    std::unique_ptr<win32::Win32NotifyIcon> icon_;
     std::unique_ptr<ResidentProgram> program_;
     DefinitionsEditorDialog* editorDialog_ = nullptr;  // while the definitions editor is open
     BCryptKeyDerivation keyDerivation_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "lookup/window_timer_ids.h"
 #include "server/scramble.h"
 #include "shell/about_text.h"
+#include "shell/sign_in_start.h"
+#include "shell/thoroughfare_option.h"
 #include "platform/virtual_keys.h"
 
 namespace kestro {
@@ -185,6 +188,102 @@ TEST_F(ResidentSession, TheSettingsMenuKeepsItsCheckMarksInTheWindowState) {
     // Back on the live server: the maker's entry goes and the status line says so.
     EXPECT_FALSE(rig.lookup.MakerMenuVisible);
     EXPECT_EQ(rig.lookup.Label9.rfind("Live server: ", 0), 0u) << rig.lookup.Label9;
+}
+
+// The notification-area icon: there once the program is resident, naming the hot keys the system
+// gave it; its menu's options flip and show their marks, and Close asks as the window's Close does.
+TEST_F(ResidentSession, TheIconNamesTheWorkingHotKeysAndItsMenuChangesTheOptions) {
+    rig.hotKeys.TakenElsewhere({kHotKeyWin, kVkS});  // Windows' own search holds it
+    ASSERT_EQ(rig.StartUp(), StartUpOutcome::Resident);
+    ASSERT_TRUE(rig.icon.shown);
+    EXPECT_EQ(rig.icon.tooltip, "Kestro Postcode Lookup\nHot key: Ctrl+F12");
+    // A fresh installation starts at sign-in.
+    EXPECT_EQ(ReadRegValue(rig.registry, RegRoot::CurrentUser, kRunKey, kRunValueName, ""),
+              "\"C:\\Kestro\\KestroLookup30100.exe\" NOSPLASH");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> entry;
+        std::function<bool()> isOn;
+    };
+    const std::vector<Case> cases = {
+        {"start at sign-in", {"&Settings", "Start at &sign-in"}, [this] { return StartsAtSignIn(rig.registry); }},
+        {"thoroughfare search",
+         {"&Settings", "&Thoroughfare search"},
+         [this] {
+             EXPECT_EQ(rig.lookup.ThoroughfareChecked, ReadThoroughfareOption(rig.registry));
+             return rig.lookup.ThoroughfareChecked;
+         }},
+        {"clipboard mode",
+         {"&Settings", "&Clipboard mode"},
+         [this] {
+             return rig.files.Get(kDir + "\\ProgramIdentity.xml").find("<UseClipboard>1</UseClipboard>") !=
+                    std::string::npos;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool first = c.isOn();
+        for (bool before : {first, !first}) {
+            rig.icon.choice = c.entry;
+            rig.program.ShowIconMenu();
+            const IconMenuEntry* shown = rig.icon.Find(c.entry);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->checked, before);
+            EXPECT_EQ(c.isOn(), !before);
+        }
+    }
+
+    // Clipboard mode turned on from the icon holds for the next lookup.
+    rig.icon.choice = {"&Settings", "&Clipboard mode"};
+    rig.program.ShowIconMenu();
+    PressCtrlF12();
+    EXPECT_EQ(rig.lookup.PasteButtonCaption, "Copy to Clipboard (Left Dbl Click)");
+
+    rig.icon.choice = {"&Settings", "Change &hot key..."};
+    rig.program.ShowIconMenu();
+    EXPECT_EQ(rig.dialogs.shown, std::vector<std::string>{"hot key"});
+
+    rig.icon.choice = {};  // the menu left without a choice
+    rig.program.ShowIconMenu();
+    EXPECT_EQ(rig.dialogs.shown.size(), 1u);
+
+    rig.icon.choice = {"&Close"};
+    rig.ui.answer = true;
+    rig.program.ShowIconMenu();
+    EXPECT_EQ(rig.ui.questions.back(), "Are you sure you want to close?");
+    ASSERT_EQ(rig.dialogs.shown.back(), "destroy lookup window");
+    EXPECT_TRUE(rig.program.WindowDestroyed());
+    EXPECT_FALSE(rig.icon.shown);
+}
+
+// A lookup from the icon comes up over the window the user works in, not over the task bar or the
+// menu that took the foreground with the click.
+TEST_F(ResidentSession, TheIconLooksUpOverTheWindowTheUserWorksIn) {
+    const WindowId taskBar = rig.desktop.AddTopLevel({"", kStyleCaption, kExStyleToolWindow, kNoWindow, true, {}});
+    const WindowId mail = rig.desktop.AddTopLevel({"Inbox - Mail", kStyleCaption, 0, kNoWindow, true, {0, 0, 400, 300}});
+    ASSERT_EQ(rig.StartUp(), StartUpOutcome::Resident);
+
+    // A double click on the icon: the task bar came to the front with the click, notepad is the
+    // topmost window below it.
+    rig.desktop.SetForeground(taskBar);
+    rig.program.IconActivated();
+    ASSERT_TRUE(rig.window.IsShowing());
+    EXPECT_EQ(rig.state.WindowInfo.TargetWindow, notepad);
+    EXPECT_NE(rig.lookup.Caption.find("Notepad"), std::string::npos) << rig.lookup.Caption;
+    // Again while it shows: it only comes to the front; what was typed stays.
+    rig.lookup.txtFind = "AB1";
+    rig.program.IconActivated();
+    EXPECT_EQ(rig.lookup.txtFind, "AB1");
+    rig.program.CloseBox();
+
+    // The menu's Look up while the user worked in the mail program: the menu took the foreground.
+    rig.desktop.SetForeground(mail);
+    rig.icon.whileMenuOpen = [&] { rig.desktop.SetForeground(taskBar); };
+    rig.icon.choice = {"&Look up"};
+    rig.program.ShowIconMenu();
+    ASSERT_TRUE(rig.window.IsShowing());
+    EXPECT_EQ(rig.state.WindowInfo.TargetWindow, mail);
 }
 
 TEST_F(ResidentSession, TheAboutBoxNamesVersionAccountServerAndDataMode) {

@@ -208,6 +208,37 @@ TEST(RunningAppsText, AVanishedWindowIsLeftOut) {
     EXPECT_EQ(RunningAppsText(tree), ":App 1:Here");
 }
 
+TEST(WindowUserWorksIn, TheRememberedWindowOrTheTopmostTitledWindowBelowTheTaskBar) {
+    struct Case {
+        const char* name;
+        std::vector<FakeWindowTree::Window> windows;  // topmost first
+        int remembered;                               // index into windows; -1 for none
+        int expected;                                 // index into windows; -1 for kNoWindow
+    };
+    const FakeWindowTree::Window taskBar = TopLevel("", kExStyleToolWindow);
+    const std::vector<Case> cases = {
+        {"the remembered application", {TopLevel("Mail"), TopLevel("CRM")}, 1, 1},
+        {"a dialog the user works in counts", {TopLevel("Save as", 0, 1), TopLevel("Editor")}, 0, 0},
+        {"the task bar remembered gives the application below it",
+         {taskBar, TopLevel("Palette", kExStyleToolWindow), TopLevel("Hidden", 0, kNoWindow, false), TopLevel(""),
+          TopLevel("Mail"), TopLevel("CRM")},
+         0, 4},
+        {"nothing remembered gives the topmost", {taskBar, TopLevel("CRM")}, -1, 1},
+        {"a desktop of tool windows gives none", {taskBar}, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindowTree tree;
+        std::vector<WindowId> ids;
+        for (auto w : c.windows) {
+            if (w.owner != kNoWindow) w.owner = 0x9999;  // owned by a window the case leaves out
+            ids.push_back(tree.AddTopLevel(w));
+        }
+        const auto at = [&](int i) { return i < 0 ? kNoWindow : ids[static_cast<std::size_t>(i)]; };
+        EXPECT_EQ(WindowUserWorksIn(tree, at(c.remembered)), at(c.expected));
+    }
+}
+
 TEST(ForegroundWindowText, TitleAndCornerOfTheForegroundWindow) {
     FakeWindowTree tree;
     int left = -1, top = -1;

@@ -141,6 +141,19 @@ std::string RunningAppsText(WindowTree& tree) {
     return apps;
 }
 
+WindowId WindowUserWorksIn(WindowTree& tree, WindowId remembered) {
+    const auto workedIn = [&tree](WindowId window) {
+        const auto facts = tree.FactsOf(window);
+        return facts && facts->visible && facts->parent == kNoWindow && (facts->exStyle & kExStyleToolWindow) == 0 &&
+               !tree.TitleOf(window, kAppTitleLimit).empty();
+    };
+    if (remembered != kNoWindow && workedIn(remembered)) return remembered;
+    for (WindowId window : tree.TopLevelWindows()) {
+        if (workedIn(window)) return window;
+    }
+    return kNoWindow;
+}
+
 FocusTreeDescription DescribeFocusTree(WindowTree& tree, WindowId root) {
     return FocusTreeWalk(tree).Run(root);
 }

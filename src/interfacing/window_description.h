@@ -34,6 +34,13 @@ std::string ForegroundWindowText(WindowTree& tree, int& left, int& top);
 // ":App 1:title:App 2:title:App 3:title" for the first three application windows in Z order.
 std::string RunningAppsText(WindowTree& tree);
 
+// The window the user works in, for a lookup that no hot key started (the notification-area icon):
+// `remembered` (the foreground window a moment ago) when it is a shown top-level window with a title
+// and no tool window, else the topmost such window in Z order. A click on the task bar puts the task
+// bar (a tool window) in front, and the window the user worked in stays just below it. kNoWindow for
+// none.
+WindowId WindowUserWorksIn(WindowTree& tree, WindowId remembered);
+
 struct FocusTreeDescription {
     std::string treeText;    // tag list of the whole tree (the value for FirstWindowText)
     std::string childTitle;  // text of the first captioned window

@@ -26,6 +26,9 @@ public:
     // Nothing when the key or the value can't be read.
     virtual std::optional<RegValue> Read(RegRoot root, const std::string& key,
                                          const std::string& name) = 0;
+    // Removes the value; the key stays. True when the value is gone afterwards (also when there
+    // was none).
+    virtual bool DeleteValue(RegRoot root, const std::string& key, const std::string& name) = 0;
 };
 
 }  // namespace kestro

@@ -11,6 +11,8 @@
 #include "lookup/window_timer_ids.h"
 #include "server/charge_option.h"
 #include "shell/command_channel.h"
+#include "shell/icon_menu.h"
+#include "shell/sign_in_start.h"
 #include "shell/thoroughfare_option.h"
 
 namespace kestro {
@@ -84,6 +86,8 @@ void ResidentProgram::Resident(const MainWindowSetup& setup) {
     if (!linkStarted_) {
         WriteErrorLog(session_.services, "The DDE command link could not be started", kDdeApplication, kDdeTopic);
     }
+    if (!p_.executablePath.empty()) ApplyStartAtSignInChoice(p_.session.registry, p_.executablePath);
+    UpdateIcon();
 }
 
 void ResidentProgram::Find() {
@@ -133,6 +137,19 @@ void ResidentProgram::Command(ProgramCommand command) {
         break;
     case ProgramCommand::ChangeHotKey:
         if (userHotKey_) dialogs_.ChangeHotKey(*userHotKey_);
+        UpdateIcon();
+        break;
+    case ProgramCommand::LookUp:
+        LookUpOver(p_.windows.ForegroundWindow());
+        break;
+    case ProgramCommand::ToggleClipboardMode:
+        ToggleClipboardMode();
+        break;
+    case ProgramCommand::ToggleStartAtSignIn:
+        if (!p_.executablePath.empty() &&
+            !SetStartAtSignIn(p_.session.registry, !StartsAtSignIn(p_.session.registry), p_.executablePath)) {
+            WriteErrorLog(session_.services, "The Run key's value could not be changed", kRunValueName);
+        }
         break;
     case ProgramCommand::ToggleThoroughfare:
         window_.ThoroughfareChecked = !window_.ThoroughfareChecked;
@@ -281,6 +298,70 @@ void ResidentProgram::CloseBox() {
     lookupActivation_.HideMeNow(false);
 }
 
+void ResidentProgram::IconActivated() { LookUpOver(p_.windows.ForegroundWindow()); }
+
+void ResidentProgram::ShowIconMenu() {
+    if (!p_.icon) return;
+    // The menu takes the foreground while it is open: the window the user works in is noted first,
+    // for Look up. The options are read afresh, so that the check marks tell what holds now.
+    const WindowId remembered = p_.windows.ForegroundWindow();
+    changedFiles_.ReloadChanged();
+    IconMenuChecks checks;
+    checks.clipboardMode = session_.programIdentity.UseClipboard == "1";
+    checks.thoroughfare = window_.ThoroughfareChecked;
+    checks.startAtSignIn = StartsAtSignIn(p_.session.registry);
+    const std::optional<ProgramCommand> chosen = IconMenuCommand(p_.icon->ShowMenu(IconMenu(checks)));
+    if (!chosen) return;
+    if (*chosen == ProgramCommand::LookUp) {
+        LookUpOver(remembered);
+    } else {
+        Command(*chosen);
+    }
+}
+
+void ResidentProgram::LookUpOver(WindowId remembered) {
+    if (!activationHotKeys_) return;  // not resident yet
+    if (copyWindowOpen_) {
+        dialogs_.BringCopyWindowToFront();
+        return;
+    }
+    if (p_.window.IsShowing()) {
+        p_.window.TakeForeground();
+        return;
+    }
+    // The activation describes the foreground window: the window the user works in gets it back
+    // from the task bar or the menu first.
+    const WindowId target = WindowUserWorksIn(p_.windows, remembered);
+    if (target != kNoWindow && p_.windows.ForegroundWindow() != target) ReturnForeground(target);
+    changedFiles_.ReloadChanged();
+    lookupActivation_.HotKeyPressed(HotKeyAction::ShowLookup);
+}
+
+void ResidentProgram::UpdateIcon() {
+    if (!p_.icon || !activationHotKeys_) return;
+    std::vector<HotKeyCombination> keys;
+    for (const HotKeyControl* control : {&activationHotKeys_->VBHotKey1, &activationHotKeys_->VBHotKey2}) {
+        if (control->Registered()) keys.push_back(control->Combination());
+    }
+    if (!p_.icon->Show(IconTooltip(keys))) {
+        WriteErrorLog(session_.services, "The notification-area icon could not be added");
+    }
+}
+
+void ResidentProgram::ToggleClipboardMode() {
+    // The file is read first, so that what the user edited in it meanwhile is kept, and noted after
+    // writing, so that the next activation does not read it again.
+    changedFiles_.ReloadChanged();
+    ProgramIdentityClass& identity = session_.programIdentity;
+    const std::string before = identity.UseClipboard;
+    identity.UseClipboard = before == "1" ? "" : "1";
+    if (!identity.SaveCountryNames()) {
+        identity.UseClipboard = before;
+        return;
+    }
+    changedFiles_.Remember();
+}
+
 void ResidentProgram::AdvancedFind() {
     // The credits left after the search go where a postcode search shows them: the credit line.
     if (advanced_.Find() && !advanced_.search.CreditsDisplayText.empty()) {
@@ -304,6 +385,7 @@ TypeAheadResult ResidentProgram::AdvancedListKey(ListBox box, const ComboEdit& e
 void ResidentProgram::AdvancedLoadNewLists() { advanced_.LoadUpdatedList(); }
 
 bool ResidentProgram::WindowDestroyed() {
+    if (p_.icon) p_.icon->Remove();
     p_.timers.Stop(kMailSlotPollTimer);
     p_.mailSlot.Close();
     if (linkStarted_) p_.commandLink.Stop();
@@ -354,6 +436,10 @@ void ResidentProgram::HideMainWindow() {
     // typing waits until the target, or failing that another window, has the foreground.
     WindowId target = state_.WindowInfo.TargetWindow;
     if (target != kNoWindow && !p_.windows.FactsOf(target)) target = kNoWindow;  // closed since the activation
+    ReturnForeground(target);
+}
+
+void ResidentProgram::ReturnForeground(WindowId target) {
     if (target != kNoWindow) p_.window.GiveForegroundTo(target);
     Clock& clock = p_.session.clock;
     const WindowId own = p_.window.Id();

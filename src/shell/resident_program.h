@@ -28,6 +28,7 @@
 #include "platform/keyboard_layout.h"
 #include "platform/mail_slot.h"
 #include "platform/mouse.h"
+#include "platform/notify_icon.h"
 #include "platform/own_window.h"
 #include "platform/window_timers.h"
 #include "platform/window_tree.h"
@@ -35,32 +36,10 @@
 #include "shell/activation_hot_keys.h"
 #include "shell/definitions_editor.h"
 #include "shell/hot_key.h"
+#include "shell/program_command.h"
 #include "shell/startup_sequence.h"
 
 namespace kestro {
-
-// The lookup window's menu entries and buttons that the program answers; the window maps its
-// controls to them.
-enum class ProgramCommand {
-    Close,               // Settings > Close: ends the program after the user confirms
-    ChangeHotKey,        // Settings > Change hot key
-    ToggleThoroughfare,  // Settings > Thoroughfare search
-    ToggleTestServer,    // Settings > Use test server
-    SetUpHelp,           // the set-up button, the help label, Help > How to set up
-    Troubleshooting,     // Help > Troubleshooting
-    DemoVideo,           // Help > Demo video
-    BuyCredits,          // the buy-credits button and menu entry
-    TipClicked,          // the tips label
-    AdvancedSearch,      // the Advanced button: the advanced search panel
-    UpdateLists,         // Help > Update lists: the advanced search's lookup lists
-    DefinitionsEditor,   // Settings > Application definitions: the editor, behind its access prompt
-    ChangePassword,      // Settings > Change password
-    ChangeAddress,       // Settings > Change e-mail address
-    ChargingOption,      // Settings > Charging option: how the account pays, and where to change it
-    About,               // Help > About
-    Uninstall,           // Help > Uninstall this program: how to
-    Upgrade,             // Help > Upgrade, shown when a search announced a newer program
-};
 
 // The program's windows and dialogs as the resident program opens them. The program shows them;
 // the tests answer with a script. Messages and questions go through the session's ServerUi.
@@ -115,6 +94,10 @@ struct ResidentPlatform {
     // The input of console windows, for definitions that type into a console; without it they
     // paste through the console's system menu.
     ConsoleInput* console = nullptr;
+    // The program's icon in the notification area; without it the program shows none.
+    NotifyIcon* icon = nullptr;
+    // The executable's full path, which starting at sign-in runs; empty leaves that choice alone.
+    std::string executablePath;
 };
 
 // How long the typing of an address waits for the application the user came from to be in front
@@ -159,6 +142,12 @@ public:
     void LinkExecuted();                 // a DDE client's command waits
     void CloseBox();                     // the close box or Escape: the window only hides
 
+    // The notification-area icon's events. A double click, or the icon chosen from the keyboard,
+    // looks up as the hot key does; the menu (a right click, or Shift+F10 or the context key) shows,
+    // and what the user chose runs.
+    void IconActivated();
+    void ShowIconMenu();
+
     // The advanced search panel's events. The window reads the criteria into Advanced() first.
     void AdvancedFind();                              // its Find button, or Enter in a criterion
     void AdvancedClose();                             // its close button
@@ -193,6 +182,15 @@ private:
     bool ChangePassword() override { return dialogs_.ChangePassword(session_); }
 
     void ActivateWithCommand(const std::string& command);
+    // A lookup over the window the user works in, the foreground window a moment ago when it is one;
+    // while the lookup window shows already, it only comes to the front.
+    void LookUpOver(WindowId remembered);
+    // Hands the foreground to the target (or, for kNoWindow, lets it go to any window) and waits
+    // until the system shows the change, at most kForegroundHandOverSeconds.
+    void ReturnForeground(WindowId target);
+    // The icon's tooltip, after start-up or a change of the hot key.
+    void UpdateIcon();
+    void ToggleClipboardMode();
     void OpenDefinitionsEditor();
     // The upload of a user definition (the server request SendDefTOServer).
     bool UploadDefinition(const std::string& definition, const std::string& windowDef, const std::string& description,

@@ -45,7 +45,13 @@ protected:
     virtual void PrepareInstallation() {}
 
     void SetUp() override;
-    void TearDown() override { DeleteFileW((InstallFolder() + L"\\HotKey.xml").c_str()); }
+    // The program records its start at sign-in when it first becomes resident: the tests leave
+    // none behind for the machine (or the prefix's next wineboot) to start.
+    void TearDown() override {
+        DeleteFileW((InstallFolder() + L"\\HotKey.xml").c_str());
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                           L"Kestro Postcode Lookup");
+    }
 
     // Notepad to the front, the keys pressed, and the time until the lookup window shows with the
     // focus in its search box and its caption set (-1 when it did not within ten seconds).

@@ -65,6 +65,17 @@ TEST_F(Win32RegistryTest, MissingKeyOrValueGivesTheDefault) {
     EXPECT_EQ(ReadRegValue(reg, RegRoot::CurrentUser, kTestKey, "Absent", "dflt"), "dflt");
 }
 
+TEST_F(Win32RegistryTest, DeletingAValueLeavesTheKeyAndItsOtherValues) {
+    ASSERT_TRUE(WriteRegText(reg, RegRoot::CurrentUser, kTestKey, "Gone", "x"));
+    ASSERT_TRUE(WriteRegText(reg, RegRoot::CurrentUser, kTestKey, "Kept", "y"));
+    EXPECT_TRUE(reg.DeleteValue(RegRoot::CurrentUser, kTestKey, "Gone"));
+    EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, kTestKey, "Gone").type, static_cast<DWORD>(REG_NONE));
+    EXPECT_EQ(ReadRaw(HKEY_CURRENT_USER, kTestKey, "Kept").text, L"y");
+    // Nothing to delete is no failure: the value is absent either way.
+    EXPECT_TRUE(reg.DeleteValue(RegRoot::CurrentUser, kTestKey, "Gone"));
+    EXPECT_TRUE(reg.DeleteValue(RegRoot::CurrentUser, kTestKey + "\\NoSuchKey", "Gone"));
+}
+
 TEST_F(Win32RegistryTest, PerUserSettingLandsUnderTheVbProgramSettingsKey) {
     EXPECT_EQ(GetSetting(reg, "WinTestSection", "Mail", "none"), "none");
     EXPECT_TRUE(SaveSetting(reg, "WinTestSection", "Mail", "\\\\.\\mailslot\\rurezuze\\slot1"));

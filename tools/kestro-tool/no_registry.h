@@ -15,6 +15,7 @@ public:
     std::optional<RegValue> Read(RegRoot, const std::string&, const std::string&) override {
         return std::nullopt;
     }
+    bool DeleteValue(RegRoot, const std::string&, const std::string&) override { return true; }
 };
 
 }  // namespace kestro::tool

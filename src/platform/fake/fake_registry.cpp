@@ -34,4 +34,10 @@ std::optional<RegValue> FakeRegistry::Read(RegRoot root, const std::string& key,
     return it->second;
 }
 
+bool FakeRegistry::DeleteValue(RegRoot root, const std::string& key, const std::string& name) {
+    if (deny_hklm_ && root == RegRoot::LocalMachine) return false;
+    values_.erase(MakeId(root, key, name));
+    return true;
+}
+
 }  // namespace kestro

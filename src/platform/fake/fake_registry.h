@@ -15,6 +15,7 @@ public:
     bool WriteNumber(RegRoot root, const std::string& key, const std::string& name,
                      std::uint32_t number) override;
     std::optional<RegValue> Read(RegRoot root, const std::string& key, const std::string& name) override;
+    bool DeleteValue(RegRoot root, const std::string& key, const std::string& name) override;
 
     // Writes under the local-machine root fail, as for a user without administrative rights.
     void DenyLocalMachineWrites(bool deny) { deny_hklm_ = deny; }

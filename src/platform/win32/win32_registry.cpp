@@ -97,4 +97,13 @@ std::optional<RegValue> Win32Registry::Read(RegRoot root, const std::string& key
     return v;
 }
 
+bool Win32Registry::DeleteValue(RegRoot root, const std::string& key, const std::string& name) {
+    KeyHandle k;
+    const LONG opened = RegOpenKeyExW(RootKey(root), win32::ToWide(key).c_str(), 0, KEY_SET_VALUE | View(root), &k.h);
+    if (opened == ERROR_FILE_NOT_FOUND) return true;  // no key, so no value
+    if (opened != ERROR_SUCCESS) return false;
+    const LONG rc = RegDeleteValueW(k.h, win32::ToWide(name).c_str());
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
+}
+
 }  // namespace kestro

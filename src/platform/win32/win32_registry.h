@@ -16,6 +16,7 @@ public:
     bool WriteNumber(RegRoot root, const std::string& key, const std::string& name,
                      std::uint32_t number) override;
     std::optional<RegValue> Read(RegRoot root, const std::string& key, const std::string& name) override;
+    bool DeleteValue(RegRoot root, const std::string& key, const std::string& name) override;
 };
 
 }  // namespace kestro
