@@ -98,7 +98,7 @@ add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 add_executable(win_tests ${KESTRO_WIN_TEST_SOURCES} ${KESTRO_STDFS_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/forms.rc)
 kestro_warnings(win_tests)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(win_tests PRIVATE kestro_app GTest::gmock GTest::gtest)
+target_link_libraries(win_tests PRIVATE kestro_app GTest::gmock GTest::gtest version)
 add_dependencies(win_tests KestroLookup kestro-tool Manager crm_peer)
 target_compile_definitions(win_tests PRIVATE KESTRO_PROGRAM_EXE="${KESTRO_EXE_NAME}.exe")
 # The tests find the program and kestro-tool beside themselves (bin/). Each test is its own CTest
