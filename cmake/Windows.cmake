@@ -109,6 +109,8 @@ include(GoogleTest)
 gtest_discover_tests(win_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
   PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 
+include(${PROJECT_SOURCE_DIR}/cmake/Installer.cmake)
+
 # One scripted lookup for ./dev run on a virtual display.
 add_executable(demo_lookup ${PROJECT_SOURCE_DIR}/tests/e2e/demo_lookup.cpp ${PROJECT_SOURCE_DIR}/tests/win/program_runner.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/win32/wide.cpp)
