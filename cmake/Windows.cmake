@@ -38,6 +38,10 @@ function(kestro_executable_identity target description)
   set_source_files_properties(${dir}/version.rc PROPERTIES OBJECT_DEPENDS ${KESTRO_MANIFEST})
   target_sources(${target} PRIVATE ${dir}/version.rc)
   target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  if(MSVC)
+    # The manifest is this resource; the linker's own would be a second one of the same number.
+    target_link_options(${target} PRIVATE /MANIFEST:NO)
+  endif()
 endfunction()
 
 # ./dev and the tests start the program by this name, never by a pattern that could find an older build.

@@ -17,6 +17,7 @@ Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
+ManifestDPIAwareness "PerMonitorV2,System"
 ManifestSupportedOS all
 ; Per-user installations need no rights; a per-machine one starts an elevated copy of the installer.
 RequestExecutionLevel user
