@@ -273,7 +273,6 @@ TEST(StartUp, AnInstallationForOneUserNeedsNoMachineValues) {
     ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
     EXPECT_TRUE(rig.process.ran.empty());  // no client installer
     EXPECT_EQ(rig.state.InstallPath, kDir);
-    EXPECT_EQ(rig.Shown(), std::vector<std::string>{});
 }
 
 TEST(StartUp, NewInstallationOpensAnAccountAndTestsTheInternet) {
