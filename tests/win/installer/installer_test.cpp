@@ -262,10 +262,21 @@ void Installer::InstallStartAndRemove(const Mode& mode, bool keepAccount) {
     }
     WriteString({HKEY_CURRENT_USER, 0, L"Software\\VB and VBA Program Settings\\KestroLookup\\Installed", ""}, L"Ver",
                 win32::ToWide(KESTRO_VERSION_TEXT));
-    program_ = std::make_unique<RunningProgram>(QuotedArgument(mode.folder + L"\\" KESTRO_PROGRAM_EXE) + L" NOSPLASH");
+    const std::wstring program = QuotedArgument(mode.folder + L"\\" KESTRO_PROGRAM_EXE) + L" NOSPLASH";
+    program_ = std::make_unique<RunningProgram>(program);
     ASSERT_TRUE(program_->Started());
     ASSERT_NE(WaitForWindow(KESTRO_MAIN_WINDOW_CLASS, GetProcessId(program_->Process()), 20000), nullptr)
         << "the program is not resident";
+
+    // Installed again over the running program, as an upgrade would be: the installer ends it to
+    // replace its files, and the account stays.
+    ASSERT_EQ(RunAndWait(QuotedArgument(InstallerPath()) + L" /S " + mode.option), 0);
+    EXPECT_NE(program_->WaitForExit(15000), -1) << "the installer left the program running";
+    EXPECT_TRUE(Exists(license));
+    program_ = std::make_unique<RunningProgram>(program);
+    ASSERT_TRUE(program_->Started());
+    ASSERT_NE(WaitForWindow(KESTRO_MAIN_WINDOW_CLASS, GetProcessId(program_->Process()), 20000), nullptr)
+        << "the program is not resident after the second installation";
     // Its start at logon, which the program sets.
     WriteString(kUserRun, kRunValue, QuotedArgument(mode.folder + L"\\" KESTRO_PROGRAM_EXE));
 
