@@ -20,8 +20,29 @@ foreach(part IN ITEMS ${_minor2} ${_patch2})
   endif()
 endforeach()
 
-# The manifest carries the version too.
-configure_file(${PROJECT_SOURCE_DIR}/app/KestroLookup.manifest.in ${CMAKE_BINARY_DIR}/generated/KestroLookup.manifest @ONLY)
+# Every executable we ship carries a version resource and an application manifest (run as the user who
+# starts it, per-monitor DPI awareness, the common controls 6): one template of each, filled in here
+# with the executable's name and description. The manifest carries the version too.
+function(kestro_executable_identity target description)
+  get_target_property(file_name ${target} OUTPUT_NAME)
+  if(NOT file_name)
+    set(file_name ${target})
+  endif()
+  set(KESTRO_ASSEMBLY_NAME ${target})
+  set(KESTRO_FILE_NAME ${file_name}.exe)
+  set(KESTRO_FILE_DESCRIPTION "${description}")
+  set(dir ${CMAKE_BINARY_DIR}/generated/${target})
+  set(KESTRO_MANIFEST ${dir}/${target}.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/app/executable.manifest.in ${KESTRO_MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/app/executable_version.rc.in ${dir}/version.rc @ONLY)
+  set_source_files_properties(${dir}/version.rc PROPERTIES OBJECT_DEPENDS ${KESTRO_MANIFEST})
+  target_sources(${target} PRIVATE ${dir}/version.rc)
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  if(MSVC)
+    # The manifest is this resource; the linker's own would be a second one of the same number.
+    target_link_options(${target} PRIVATE /MANIFEST:NO)
+  endif()
+endfunction()
 
 # ./dev and the tests start the program by this name, never by a pattern that could find an older build.
 file(WRITE ${CMAKE_BINARY_DIR}/program-name.txt "${KESTRO_EXE_NAME}.exe\n")
@@ -43,6 +64,7 @@ set_target_properties(KestroLookup PROPERTIES OUTPUT_NAME ${KESTRO_EXE_NAME})
 kestro_warnings(KestroLookup)
 target_include_directories(KestroLookup PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(KestroLookup PRIVATE kestro_app)
+kestro_executable_identity(KestroLookup "Kestro Postcode Lookup")
 if(MINGW)
   target_link_options(KestroLookup PRIVATE -municode)
 endif()
@@ -60,6 +82,8 @@ add_executable(Manager ${PROJECT_SOURCE_DIR}/tools/manager/main.cpp)
 kestro_warnings(Manager)
 target_include_directories(Manager PRIVATE ${PROJECT_SOURCE_DIR}/tools/kestro-tool)
 target_link_libraries(Manager PRIVATE kestro_tool_commands)
+kestro_executable_identity(kestro-tool "Kestro Postcode Lookup support tool")
+kestro_executable_identity(Manager "Kestro Postcode Lookup local-data manager")
 if(MINGW)
   target_link_options(kestro-tool PRIVATE -municode)
   target_link_options(Manager PRIVATE -municode)
@@ -78,7 +102,7 @@ add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 add_executable(win_tests ${KESTRO_WIN_TEST_SOURCES} ${KESTRO_STDFS_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/forms.rc)
 kestro_warnings(win_tests)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(win_tests PRIVATE kestro_app GTest::gmock GTest::gtest)
+target_link_libraries(win_tests PRIVATE kestro_app GTest::gmock GTest::gtest version)
 add_dependencies(win_tests KestroLookup kestro-tool Manager crm_peer)
 target_compile_definitions(win_tests PRIVATE KESTRO_PROGRAM_EXE="${KESTRO_EXE_NAME}.exe")
 # The tests find the program and kestro-tool beside themselves (bin/). Each test is its own CTest
@@ -88,6 +112,8 @@ target_compile_definitions(win_tests PRIVATE KESTRO_PROGRAM_EXE="${KESTRO_EXE_NA
 include(GoogleTest)
 gtest_discover_tests(win_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
   PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+
+include(${PROJECT_SOURCE_DIR}/cmake/Installer.cmake)
 
 # One scripted lookup for ./dev run on a virtual display.
 add_executable(demo_lookup ${PROJECT_SOURCE_DIR}/tests/e2e/demo_lookup.cpp ${PROJECT_SOURCE_DIR}/tests/win/program_runner.cpp

@@ -264,6 +264,17 @@ TEST(StartUp, InstallerRunsWhenTheClientFilesAreMissing) {
     EXPECT_EQ(rig.ui.steps.front(), "wait: Installing Client files...Please wait...");
 }
 
+TEST(StartUp, AnInstallationForOneUserNeedsNoMachineValues) {
+    StartUpRig rig;
+    rig.registry = FakeRegistry();
+    rig.registry.WriteString(RegRoot::CurrentUser, kQuorvelKey, "PATH", kDir, false);
+    rig.registry.WriteString(RegRoot::CurrentUser, kQuorvelKey, "InstVer", "2", false);
+    SaveSetting(rig.registry, "Installed", "Ver", "3.1.0");
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    EXPECT_TRUE(rig.process.ran.empty());  // no client installer
+    EXPECT_EQ(rig.state.InstallPath, kDir);
+}
+
 TEST(StartUp, NewInstallationOpensAnAccountAndTestsTheInternet) {
     StartUpRig rig;
     rig.files.Remove(kDir + "\\License.xml");

@@ -20,6 +20,30 @@ TEST(Startup, InstallPathComesFromTheMachineKeyElseTheExecutablesFolder) {
     EXPECT_TRUE(found.fromRegistry);
 }
 
+TEST(Startup, AUsersOwnInstallationValuesOverrideTheMachines) {
+    const struct {
+        const char* name;
+        const char* machine;  // nullptr: no value
+        const char* user;
+        const char* path;     // the folder start-up uses
+    } cases[] = {
+        {"machine only", "D:\\Kestro", nullptr, "D:\\Kestro"},
+        {"user only (a single user's installation)", nullptr, "C:\\Users\\ann\\Kestro", "C:\\Users\\ann\\Kestro"},
+        {"both: the user's", "D:\\Kestro", "C:\\Users\\ann\\Kestro", "C:\\Users\\ann\\Kestro"},
+        {"the user's blank: the machine's", "D:\\Kestro", " ", "D:\\Kestro"},
+        {"neither: the executable's folder", nullptr, "", "C:\\Apps\\Kestro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRegistry reg;
+        if (c.machine) reg.WriteString(RegRoot::LocalMachine, kQuorvelKey, "PATH", c.machine, false);
+        if (c.user) reg.WriteString(RegRoot::CurrentUser, kQuorvelKey, "PATH", c.user, false);
+        const InstallPathResult found = ReadInstallPath(reg, "C:\\Apps\\Kestro");
+        EXPECT_EQ(found.path, c.path);
+        EXPECT_EQ(found.fromRegistry, c.machine || (c.user && *c.user));
+    }
+}
+
 TEST(Startup, MarkerFilesCountOnlyWithAtLeastOneByte) {
     struct Case { const char* name; const char* file; const char* content; bool ProgramState::*flag; };
     const Case cases[] = {

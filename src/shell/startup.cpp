@@ -11,8 +11,14 @@ const char kLocalFullDataFile[] = "PAF_FULL.dat";
 const char kLocalThoroughfareDataFile[] = "PAF_THOURGHFARE.dat";
 }  // namespace
 
+std::string InstallationValue(Registry& registry, const std::string& name) {
+    std::string value = ReadRegValue(registry, RegRoot::CurrentUser, kQuorvelKey, name, "");
+    if (value.empty() || value == " ") value = ReadRegValue(registry, RegRoot::LocalMachine, kQuorvelKey, name, "");
+    return value;
+}
+
 InstallPathResult ReadInstallPath(Registry& registry, const std::string& exeFolder) {
-    const std::string path = ReadRegValue(registry, RegRoot::LocalMachine, kQuorvelKey, "PATH", "");
+    const std::string path = InstallationValue(registry, "PATH");
     if (path.empty() || path == " ") return {exeFolder, false};
     return {path, true};
 }

@@ -27,9 +27,7 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 
 void Step(Session& s, const std::string& text) { s.state.CurrentStep = text; }
 
-std::string InstVer(Registry& registry) {
-    return ReadRegValue(registry, RegRoot::LocalMachine, kQuorvelKey, "InstVer", "");
-}
+std::string InstVer(Registry& registry) { return InstallationValue(registry, "InstVer"); }
 
 }  // namespace
 
