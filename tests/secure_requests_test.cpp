@@ -1,4 +1,6 @@
-// The account requests go to the secure address, the others to the request address.
+// The account requests go to the secure address, the others to the request address. A secure server
+// whose certificate is refused: the reason reaches the error log every time, and the user is told
+// once in a run what to do about it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,6 +8,8 @@
 #include <vector>
 
 #include "fixtures/server_rig.h"
+#include "server/certificate_notice.h"
+#include "server/scramble.h"
 
 namespace kestro {
 namespace {
@@ -31,6 +35,19 @@ HttpResult Confirmed() {
     r.outcome = HttpOutcome::Complete;
     r.status = 200;
     r.body = "<Confirm>Yes</Confirm>";
+    return r;
+}
+
+HttpResult Refused(CertificateProblem problem) {
+    HttpResult r;
+    r.certificate = problem;
+    r.error = CertificateProblemText(problem);
+    return r;
+}
+
+HttpResult ConnectionRefused() {
+    HttpResult r;
+    r.error = "could not connect";
     return r;
 }
 
@@ -61,6 +78,88 @@ struct SecureRig {
     }
     std::string ErrorLog() const { return files.Get("C:\\Kestro\\Error1.log"); }
 };
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(CertificateNotice, TellsTheUserOnceAndLogsEveryRefusal) {
+    SecureRig rig;
+    rig.ui.answer = false;
+    const std::string reason = "Secure connection refused: the server's certificate is not trusted";
+
+    // A lost connection still gets the firewall advice, and no certificate notice.
+    rig.http.answer = [](const std::string&) { return ConnectionRefused(); };
+    EXPECT_FALSE(rig.session.talk.ChangePassword("old secret", "new secret"));
+    EXPECT_EQ(rig.ui.questions, std::vector<std::string>{InternetAdviceText()});
+    EXPECT_TRUE(rig.ui.messages.empty());
+    EXPECT_FALSE(rig.session.link.certificateNotice.Shown());
+
+    // The first refusal: the notice in place of the advice, and the reason in the log.
+    rig.http.answer = [](const std::string&) { return Refused(CertificateProblem::Untrusted); };
+    EXPECT_FALSE(rig.session.talk.ChangePassword("old secret", "new secret"));
+    EXPECT_EQ(rig.session.identity.CO_Password, "old secret");
+    ASSERT_EQ(rig.ui.messages.size(), 1u);
+    EXPECT_EQ(rig.ui.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(rig.ui.messages[0].caption, rig.state.ProgramTitle);
+    EXPECT_EQ(rig.ui.messages[0].text, CertificateNoticeText(CertificateProblem::Untrusted, rig.state.ProgramTitle));
+    EXPECT_EQ(rig.ui.questions.size(), 1u);
+    EXPECT_EQ(Count(rig.ErrorLog(), reason), 1u);
+
+    // Later refusals in the run reach the log only.
+    EXPECT_FALSE(rig.session.talk.ChangeAddress("jo@new.example"));
+    EXPECT_FALSE(rig.session.talk.GetExitistingAccount("51234", "old secret"));
+    EXPECT_EQ(rig.ui.messages.size(), 1u);
+    EXPECT_EQ(rig.ui.questions.size(), 1u);
+    EXPECT_EQ(Count(rig.ErrorLog(), reason), 3u);
+
+    // The log names the server, never the request with its values.
+    EXPECT_NE(rig.ErrorLog().find(kSecure), std::string::npos) << rig.ErrorLog();
+    EXPECT_EQ(rig.ErrorLog().find(std::string(kSecure) + "/"), std::string::npos) << rig.ErrorLog();
+    EXPECT_EQ(rig.ErrorLog().find(EncodeString("old secret").text), std::string::npos);
+
+    // A lost connection afterwards is advised on as before.
+    rig.http.answer = [](const std::string&) { return ConnectionRefused(); };
+    EXPECT_FALSE(rig.session.talk.ChangePassword("old secret", "new secret"));
+    EXPECT_EQ(rig.ui.questions.size(), 2u);
+    EXPECT_EQ(rig.ui.messages.size(), 1u);
+}
+
+TEST(CertificateNotice, SaysWhatIsWrongAndWhatToDo) {
+    const struct {
+        const char* name;
+        CertificateProblem problem;
+        const char* logged;
+        std::vector<const char*> told;
+    } cases[] = {
+        {"unknown authority", CertificateProblem::Untrusted, "the server's certificate is not trusted",
+         {"is not trusted by this computer", "trusted root certificates"}},
+        {"another name", CertificateProblem::WrongName, "the server's certificate is for another name",
+         {"another name", "right secure address"}},
+        {"expired", CertificateProblem::Expired, "the server's certificate has expired",
+         {"has expired", "date and time", "renew"}},
+        {"revoked or malformed", CertificateProblem::Other, "the server's certificate was refused",
+         {"was refused by this computer", "check its certificate"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SecureRig rig;
+        const CertificateProblem problem = c.problem;
+        rig.http.answer = [problem](const std::string&) { return Refused(problem); };
+        EXPECT_FALSE(rig.session.talk.ChangePassword("old secret", "new secret"));
+        EXPECT_NE(rig.ErrorLog().find(c.logged), std::string::npos) << rig.ErrorLog();
+        ASSERT_EQ(rig.ui.messages.size(), 1u);
+        const std::string& text = rig.ui.messages[0].text;
+        EXPECT_EQ(text.rfind("The lookup server's certificate ", 0), 0u) << text;
+        EXPECT_NE(text.find("so " + rig.state.ProgramTitle + " will not send your account details"),
+                  std::string::npos)
+            << text;
+        for (const char* words : c.told) EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+        EXPECT_TRUE(rig.ui.questions.empty());
+    }
+}
 
 // The requests that carry the account's password or details go to the secure address; the searches,
 // daily totals and definitions to the request address.
