@@ -4,8 +4,9 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 file(GLOB KESTRO_HTTPLIB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/httplib/*.cpp)
-# Password hashing (PBKDF2-HMAC-SHA256) and its random salts: OpenSSL's libcrypto.
-find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+# Password hashing (PBKDF2-HMAC-SHA256) and its random salts: OpenSSL's libcrypto. libssl: the
+# lookup server's TLS connections (cpp-httplib's own TLS is built with OpenSSL too).
+find_package(OpenSSL REQUIRED COMPONENTS Crypto SSL)
 
 kestro_library(kestro_core ${KESTRO_CORE_SOURCES})
 kestro_library(kestro_fake ${KESTRO_FAKE_SOURCES})
@@ -49,7 +50,7 @@ add_executable(lookup-server ${KESTRO_LOOKUP_SERVER_SOURCES} ${CMAKE_BINARY_DIR}
   ${CMAKE_BINARY_DIR}/generated/help_pages_data.cpp)
 kestro_warnings(lookup-server)
 target_include_directories(lookup-server PRIVATE ${PROJECT_SOURCE_DIR}/tools/lookup-server)
-target_link_libraries(lookup-server PRIVATE kestro_stdfs kestro_core SQLite::SQLite3 PkgConfig::HTTPLIB PkgConfig::SODIUM
+target_link_libraries(lookup-server PRIVATE kestro_stdfs kestro_core SQLite::SQLite3 PkgConfig::HTTPLIB OpenSSL::SSL PkgConfig::SODIUM
   Threads::Threads)
 
 # The unit tests get their own, sanitized build of the core so that the tools and benchmarks

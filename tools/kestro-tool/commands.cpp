@@ -28,9 +28,15 @@ const std::vector<Command>& Commands() {
 #else
          "what a definition sends for an address (--dry-run; playing it needs the Windows build)"},
 #endif
-        {"find", Find, "[--server BASE] [--install-path DIR] [--coid N --password P] [--save-reply FILE] TEXT",
+        {"find", Find,
+         "[--server BASE] [--install-path DIR] [--coid N --password P] [--save-reply FILE] [--ca-file FILE] TEXT",
          "one search against a lookup server, with the account of DIR\\License.xml or the one given;"
-         " ZZ99 lists the test rows without asking the server",
+         " ZZ99 lists the test rows without asking the server. An https server's certificate is verified"
+#ifdef _WIN32
+         " against the system's authorities",
+#else
+         " against the system's authorities, or those of the PEM file --ca-file names",
+#endif
          "0 addresses listed, 1 no addresses found, 2 usage, 3 no reply from the server, 4 the server refused the"
          " search"},
         {"build-data", BuildData, "CSV... --out DIR",

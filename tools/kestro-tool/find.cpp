@@ -119,12 +119,12 @@ bool IsHttpAddress(const std::string& address) {
 // search ("ZZ99") lists the window's test rows without asking the server. Exit status 0 when rows
 // were listed, 1 when none were, 3 when no reply came, 4 when the server refused the search.
 int Find(const Args& args, std::ostream& out, std::ostream& err) {
-    std::string server, installPath = ".", coid, password, text, saveReply;
+    std::string server, installPath = ".", coid, password, text, saveReply, caFile;
     bool haveServer = false, haveCoid = false, havePassword = false, haveText = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool option = a == "--server" || a == "--install-path" || a == "--coid" || a == "--password" ||
-                            a == "--save-reply";
+                            a == "--save-reply" || a == "--ca-file";
         if (option && i + 1 >= args.size()) return ArgumentError(err, "find", a + " needs a value");
         if (a == "--server") {
             server = args[++i];
@@ -139,6 +139,8 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
             havePassword = true;
         } else if (a == "--save-reply") {
             saveReply = args[++i];
+        } else if (a == "--ca-file") {
+            caFile = args[++i];
         } else if (a.size() > 1 && a[0] == '-') {
             return ArgumentError(err, "find", UnexpectedArgumentProblem(a));
         } else if (haveText) {
@@ -166,6 +168,16 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
         const std::string problem = FileToWriteProblem("--save-reply", saveReply);
         if (!problem.empty()) return ArgumentError(err, "find", problem);
     }
+    if (!caFile.empty()) {
+#ifdef _WIN32
+        return ArgumentError(err, "find",
+                             "--ca-file is for the Linux build; on Windows add the authority to the system's "
+                             "certificate store");
+#else
+        if (!StdFileSystem().ReadAll(caFile))
+            return ArgumentError(err, "find", "--ca-file needs a PEM file of certificate authorities, not '" + caFile + "'");
+#endif
+    }
     // The lookup window answers a test search itself, whatever the account: so does the tool.
     if (IsTestSearch(text)) return ListTestRows(saveReply, out, err);
 
@@ -183,7 +195,7 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
 #ifdef _WIN32
     win32::WinInetClient http;
 #else
-    HttplibClient http;
+    HttplibClient http(caFile);
 #endif
     ToolUi ui(err);
     Session session(state, {files, registry, clock, system, http, ui});

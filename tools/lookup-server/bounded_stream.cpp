@@ -1,6 +1,7 @@
 #include "bounded_stream.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include <openssl/err.h>
 
 namespace kestro::lookup {
 
@@ -44,7 +47,34 @@ std::string PeerAddress(int sock, int* port) {
     return AddressText(a, port);
 }
 
-BoundedStream::BoundedStream(int sock, const StreamLimits& limits) : sock_(sock), limits_(limits) {
+SSL* AcceptTls(int sock, SSL_CTX* ctx, std::chrono::steady_clock::time_point deadline) {
+    const int flags = fcntl(sock, F_GETFL, 0);
+    if (flags < 0 || fcntl(sock, F_SETFL, flags | O_NONBLOCK) != 0) return nullptr;
+    SSL* ssl = SSL_new(ctx);
+    if (!ssl) return nullptr;
+    SSL_set_mode(ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    if (SSL_set_fd(ssl, sock) != 1) {
+        SSL_free(ssl);
+        return nullptr;
+    }
+    for (;;) {
+        const int done = SSL_accept(ssl);
+        if (done == 1) return ssl;
+        const int error = SSL_get_error(ssl, done);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if ((error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) || left.count() <= 0 ||
+            !WaitFor(sock, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, static_cast<int>(left.count()))) {
+            // The reason (a plain HTTP request, an unknown authority on the client's side, a version
+            // too old) stays out of the queue the next connection's session reads.
+            ERR_clear_error();
+            SSL_free(ssl);
+            return nullptr;
+        }
+    }
+}
+
+BoundedStream::BoundedStream(int sock, const StreamLimits& limits, SSL* tls)
+    : sock_(sock), tls_(tls), limits_(limits) {
     remoteIp_ = PeerAddress(sock, &remotePort_);
     BeginRequest();
 }
@@ -72,16 +102,21 @@ ssize_t BoundedStream::read(char* ptr, size_t size) {
         overran_ = true;
         return -1;
     }
-    if (!HasBuffered()) {
+    if (begin_ == end_) {
         // Past the deadline this waits for nothing, but still takes what has arrived (a request sent
         // whole while its connection waited for a worker).
-        if (!WaitFor(sock_, POLLIN, WaitMs(readDeadline_))) {
-            timedOut_ = true;
-            return -1;
-        }
         ssize_t n;
-        do n = recv(sock_, buffer_, sizeof buffer_, 0);
-        while (n < 0 && errno == EINTR);
+        want_ = POLLIN;
+        // What the session holds already is read first; a record it has only part of waits for the
+        // rest on the socket.
+        for (bool first = true;; first = false) {
+            if (!(first && tls_ && SSL_has_pending(tls_) == 1) && !WaitFor(sock_, want_, WaitMs(readDeadline_))) {
+                timedOut_ = true;
+                return -1;
+            }
+            n = Receive(buffer_, sizeof buffer_);
+            if (n != kWouldBlock) break;
+        }
         if (n <= 0) return n;
         begin_ = 0;
         end_ = static_cast<size_t>(n);
@@ -100,17 +135,54 @@ ssize_t BoundedStream::write(const char* ptr, size_t size) {
     }
     size_t sent = 0;
     while (sent < size) {
-        const ssize_t n = send(sock_, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = Send(ptr + sent, size - sent);
         if (n > 0) {
             sent += static_cast<size_t>(n);
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        } else if (n == kWouldBlock) {
             const int ms = WaitMs(writeDeadline_);
-            if (ms <= 0 || !WaitFor(sock_, POLLOUT, ms)) return -1;
+            if (ms <= 0 || !WaitFor(sock_, want_, ms)) return -1;
         } else {
             return -1;
         }
     }
     return static_cast<ssize_t>(sent);
+}
+
+ssize_t BoundedStream::Receive(char* ptr, size_t size) {
+    if (!tls_) {
+        const ssize_t n = recv(sock_, ptr, size, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            want_ = POLLIN;
+            return kWouldBlock;
+        }
+        return n;
+    }
+    const int n = SSL_read(tls_, ptr, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
+    if (n > 0) return n;
+    switch (SSL_get_error(tls_, n)) {
+    case SSL_ERROR_WANT_READ: want_ = POLLIN; return kWouldBlock;
+    case SSL_ERROR_WANT_WRITE: want_ = POLLOUT; return kWouldBlock;
+    case SSL_ERROR_ZERO_RETURN: return 0;
+    default: ERR_clear_error(); return -1;
+    }
+}
+
+ssize_t BoundedStream::Send(const char* ptr, size_t size) {
+    if (!tls_) {
+        const ssize_t n = send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            want_ = POLLOUT;
+            return kWouldBlock;
+        }
+        return n;
+    }
+    const int n = SSL_write(tls_, ptr, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
+    if (n > 0) return n;
+    switch (SSL_get_error(tls_, n)) {
+    case SSL_ERROR_WANT_READ: want_ = POLLIN; return kWouldBlock;
+    case SSL_ERROR_WANT_WRITE: want_ = POLLOUT; return kWouldBlock;
+    default: ERR_clear_error(); return -1;
+    }
 }
 
 void BoundedStream::get_remote_ip_and_port(std::string& ip, int& port) const {

@@ -33,7 +33,7 @@ constexpr long long kMostCreditsAdded = 1000000000000LL;
 void PrintUsage(std::ostream& out) {
     out << "usage: lookup-server [--bind ADDRESS] [--port N] [--base-path PATH] [--db FILE]\n"
            "                     [--size small|medium|large|full] [--seed N] [--definitions FILE] [--threads N]\n"
-           "                     [--address-data DIR]\n"
+           "                     [--address-data DIR] [--tls-cert FILE --tls-key FILE [--tls-port N]]\n"
            "       lookup-server [--db FILE] --demo-account      print the demo account (COID= and Password=)\n"
            "       lookup-server [--db FILE] --list-postcodes N  print N UK postcodes of the database\n"
            "       lookup-server [--db FILE] --list-zips N       print N US ZIP codes of the database\n"
@@ -53,6 +53,10 @@ void PrintUsage(std::ostream& out) {
            "--demo-account, --list-postcodes, --list-zips, --export-csv, --credits and --add-credits work on the\n"
            "data of a database that is there, and refuse a missing one.\n"
            "--port 0 listens on any free port; the address served is printed as \"Listening on URL\".\n"
+           "--tls-cert FILE --tls-key FILE serve HTTPS (TLS 1.2 or later) with that certificate (PEM, the server's\n"
+           "certificate first, then any intermediate ones) and its private key (PEM, without a passphrase): on\n"
+           "--tls-port N, beside plain HTTP on --port (0: any free port; both addresses are printed, http first),\n"
+           "or on --port alone without --tls-port. The account's web pages are then served over HTTPS only.\n"
            "Limits (per client address: its IPv4 address or IPv6 /64 network):\n"
            "  --account-failures N         failed logins to one account before it backs off (default 5)\n"
            "  --address-failures N         failed logins from one address before it backs off (default 20)\n"
@@ -100,6 +104,16 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::s
         } else if (arg == "--port") {
             if (!takeNumber(0, 65535, "a number from 0 to 65535")) return false;
             out.listen.port = static_cast<int>(n);
+        } else if (arg == "--tls-port") {
+            if (!takeNumber(0, 65535, "a number from 0 to 65535")) return false;
+            out.listen.tlsPort = static_cast<int>(n);
+        } else if (arg == "--tls-cert" || arg == "--tls-key") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                problem = arg + " needs a file name";
+                return false;
+            }
+            (arg == "--tls-cert" ? out.listen.tlsCert : out.listen.tlsKey) = value;
         } else if (arg == "--base-path") {
             if (!takeValue()) return false;
             out.listen.basePath = value;
@@ -206,6 +220,18 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::s
             problem = "unknown option " + arg;
             return false;
         }
+    }
+    if (out.listen.tlsCert.empty() != out.listen.tlsKey.empty()) {
+        problem = out.listen.tlsCert.empty() ? "--tls-key needs --tls-cert" : "--tls-cert needs --tls-key";
+        return false;
+    }
+    if (out.listen.tlsPort >= 0 && out.listen.tlsCert.empty()) {
+        problem = "--tls-port needs --tls-cert and --tls-key";
+        return false;
+    }
+    if (out.listen.tlsPort > 0 && out.listen.tlsPort == out.listen.port) {
+        problem = "--tls-port needs a port of its own, not --port's " + std::to_string(out.listen.port);
+        return false;
     }
     return true;
 }

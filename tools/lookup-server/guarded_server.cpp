@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "client_address.h"
 
 namespace kestro::lookup {
@@ -14,6 +17,7 @@ namespace {
 
 const char* StatusText(int status) {
     switch (status) {
+    case 400: return "Bad Request";
     case 408: return "Request Timeout";
     case 431: return "Request Header Fields Too Large";
     default: return "Service Unavailable";
@@ -36,11 +40,19 @@ void DrainBriefly(int sock) {
     }
 }
 
+// Ends a TLS session with its close notice (sent if the socket takes it at once), and frees it.
+struct TlsSessionEnd {
+    void operator()(SSL* ssl) const {
+        SSL_shutdown(ssl);
+        SSL_free(ssl);
+    }
+};
+
 }  // namespace
 
 GuardedServer::GuardedServer(const ConnectionLimits& limits,
-                             std::function<std::string(int status, const std::string& reason)> refusal)
-    : limits_(limits), refusal_(std::move(refusal)) {
+                             std::function<std::string(int status, const std::string& reason)> refusal, SSL_CTX* tls)
+    : limits_(limits), tls_(tls), refusal_(std::move(refusal)) {
     new_task_queue = [this] {
         auto* pool = new WorkerPool(limits_.threads, limits_.waiting);
         pool_ = pool;
@@ -69,15 +81,17 @@ bool GuardedServer::process_and_close_socket(int sock) {
     // delayed acknowledgement, some 40 ms per request on a kept-alive connection.
     int yes = 1;
     setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    // A TLS client can't read a refusal before its handshake, for which the accepting thread can't
+    // wait: it sees the connection closed.
     if (WorkerPool::Refusing()) {
         // On the accepting thread: no waiting here, the refusal is sent only if it fits at once.
-        Refuse(sock, 503, "The server is busy. Please try again in a moment.");
+        if (!tls_) Refuse(sock, 503, "The server is busy. Please try again in a moment.");
         close(sock);
         return false;
     }
     const std::string key = ClientKey(PeerAddress(sock));
     if (!TakeConnection(key)) {
-        Refuse(sock, 503, "Too many connections from your address. Please try again in a moment.");
+        if (!tls_) Refuse(sock, 503, "Too many connections from your address. Please try again in a moment.");
         close(sock);
         return false;
     }
@@ -90,7 +104,6 @@ bool GuardedServer::process_and_close_socket(int sock) {
 
 void GuardedServer::Serve(int sock) {
     using Clock = std::chrono::steady_clock;
-    BoundedStream stream(sock, limits_.stream);
     const std::string address = PeerAddress(sock);
     // The first request's time runs from the accept: a connection that waited for a worker has had
     // that long already (slow senders queued behind each other would otherwise get the whole time
@@ -98,19 +111,37 @@ void GuardedServer::Serve(int sock) {
     const auto accepted = WorkerPool::QueuedAt();
     auto idleSince = accepted;
     bool served = false;
-    for (;;) {
-        // Wait for the next request's first byte, in short steps that see a stop of the server and
-        // connections waiting for a worker. What has arrived already is looked for first, so that a
-        // request sent whole while its connection waited for a worker is served.
-        for (int waitMs = 0; !stream.HasBuffered(); waitMs = 20) {
+    // Waits for the next request's first byte (over TLS, the handshake's), in short steps that see a
+    // stop of the server and connections waiting for a worker. What has arrived already is looked for
+    // first, so that a request sent whole while its connection waited for a worker is served.
+    const auto nextRequestBegins = [&](const BoundedStream* stream) {
+        for (int waitMs = 0; !(stream && stream->HasBuffered()); waitMs = 20) {
             pollfd p{sock, POLLIN, 0};
-            if (poll(&p, 1, waitMs) > 0) break;
-            if (svr_sock_ == INVALID_SOCKET) return;
+            if (poll(&p, 1, waitMs) > 0) return true;
+            if (svr_sock_ == INVALID_SOCKET) return false;
             const auto idle = Clock::now() - idleSince;
-            if (idle >= (served ? limits_.keepAlive : limits_.stream.requestTime)) return;
+            if (idle >= (served ? limits_.keepAlive : limits_.stream.requestTime)) return false;
             WorkerPool* pool = pool_;
-            if (pool && pool->Starved() && (served || idle >= std::chrono::seconds(1))) return;
+            if (pool && pool->Starved() && (served || idle >= std::chrono::seconds(1))) return false;
         }
+        return true;
+    };
+    std::unique_ptr<SSL, TlsSessionEnd> session;
+    if (tls_) {
+        if (!nextRequestBegins(nullptr)) return;
+        // The handshake belongs to the first request's time.
+        const auto deadline = accepted + limits_.stream.requestTime;
+        if (SendsPlainHttp(sock, deadline)) {
+            Refuse(sock, 400, "This address takes HTTPS only: use https:// for it.");
+            DrainBriefly(sock);
+            return;
+        }
+        session.reset(AcceptTls(sock, tls_, deadline));
+        if (!session) return;
+    }
+    BoundedStream stream(sock, limits_.stream, session.get());
+    for (;;) {
+        if (!nextRequestBegins(&stream)) return;
         stream.BeginRequest(served ? Clock::now() : accepted);
         bool closed = false;
         const bool ok = process_request(stream, svr_sock_ == INVALID_SOCKET, closed,
@@ -119,9 +150,16 @@ void GuardedServer::Serve(int sock) {
             // Answered by the library (a header it could not read) or here; the rest of what the
             // client sends is dropped for a moment before the close, so that the reply is not lost
             // to a reset.
-            if (!ok)
-                Refuse(sock, 431, "The request is too long (more than " + std::to_string(limits_.stream.requestBytes) +
-                                      " bytes).");
+            if (!ok) {
+                const std::string reason =
+                    "The request is too long (more than " + std::to_string(limits_.stream.requestBytes) + " bytes).";
+                if (session) {
+                    const std::string reply = RefusalReply(431, reason);
+                    stream.write(reply.data(), reply.size());
+                } else {
+                    Refuse(sock, 431, reason);
+                }
+            }
             DrainBriefly(sock);
             return;
         }
@@ -132,11 +170,25 @@ void GuardedServer::Serve(int sock) {
     }
 }
 
-void GuardedServer::Refuse(int sock, int status, const std::string& reason) {
+std::string GuardedServer::RefusalReply(int status, const std::string& reason) const {
     const std::string body = refusal_(status, reason);
-    const std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + StatusText(status) +
-                              "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-                              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + std::to_string(status) + " " + StatusText(status) +
+           "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+bool GuardedServer::SendsPlainHttp(int sock, std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{sock, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0) return false;
+    unsigned char first = 0;
+    if (recv(sock, &first, 1, MSG_PEEK) != 1) return false;
+    // A TLS connection opens with a handshake record (22); a request line with its method's letters.
+    return first >= 'A' && first <= 'Z';
+}
+
+void GuardedServer::Refuse(int sock, int status, const std::string& reason) {
+    const std::string reply = RefusalReply(status, reason);
     size_t sent = 0;
     while (sent < reply.size()) {
         const ssize_t n = send(sock, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);

@@ -30,6 +30,10 @@ struct ServiceRequest {
     std::string page;  // the path below the base path, in lower case: "/appquerydata.aspx"
     std::vector<std::pair<std::string, std::string>> params;  // percent-decoded, in request order
     std::string serverAddress;  // "http://host:port/basepath", for the addresses the replies carry
+    bool secure = false;        // the request came over TLS
+    // Over plain HTTP, when the server speaks TLS on another port too: its base address there
+    // ("https://host:port/basepath"), where the account's web pages are served; "" otherwise.
+    std::string secureAddress;
     std::string clientAddress;  // the client's IP address, for the limits counted per client
     // For the web pages: "GET" or "POST", the fields of a posted form (decoded, in order), the Cookie
     // header, and the base path ("/kestrolookupadmin") the pages' cookie is set for.

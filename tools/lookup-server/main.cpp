@@ -74,6 +74,12 @@ void ListZips(Connection& db, long long n) {
     for (long long i = 0; i < n; ++i) std::cout << zips[static_cast<std::size_t>(i * step)] << "\n";
 }
 
+// Whether the command line starts the server, rather than one of the one-shot commands.
+bool ServesRequests(const CommandLine& o) {
+    return !(o.demoAccount || o.generateOnly || o.listCount >= 0 || o.zipCount >= 0 || !o.exportCsv.empty() ||
+             o.creditsCoid > 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +98,17 @@ int main(int argc, char** argv) {
     const ListenOptions& listen = options.listen;
 
     try {
+        // The certificate and key are checked first: a server that can't speak TLS would only fail
+        // after generating or opening its data.
+        std::unique_ptr<TlsContext> tls;
+        if (ServesTls(listen) && ServesRequests(options)) {
+            try {
+                tls = std::make_unique<TlsContext>(listen.tlsCert, listen.tlsKey);
+            } catch (const TlsSetupError& e) {
+                std::cerr << "lookup-server: cannot serve HTTPS: " << e.what() << "\n";
+                return 1;
+            }
+        }
         const std::string missing = NeedsExistingDatabase(options) ? MissingDatabaseProblem(dbPath) : "";
         if (!missing.empty()) {
             // Generating one here would answer from a database nobody serves, and leave it behind (a
@@ -161,12 +178,13 @@ int main(int argc, char** argv) {
                       << options.addressData << "\n";
             service.AnswerPostcodesFrom(std::move(file));
         }
-        const bool served = Serve(service, listen, [](const std::string& url) {
+        int failedPort = 0;
+        const bool served = Serve(service, listen, tls.get(), [](const std::string& url) {
             std::cout << "Listening on " << url << std::endl;
-        });
+        }, failedPort);
         if (!served) {
-            std::cerr << "lookup-server: cannot listen on " << listen.bind << " port " << listen.port << ": "
-                      << WhyCannotListen(listen.bind, listen.port) << "\n";
+            std::cerr << "lookup-server: cannot listen on " << listen.bind << " port " << failedPort << ": "
+                      << WhyCannotListen(listen.bind, failedPort) << "\n";
             return 1;
         }
         return 0;

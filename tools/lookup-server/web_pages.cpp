@@ -130,8 +130,18 @@ ServiceReply LookupService::AccountWebPage(AccountPageKind kind, const Query& q,
         const auto now = WebSessions::Clock::now();
         const std::string token = CookieValue(r.cookie, kSessionCookie);
         const std::string action = r.method == "POST" ? FormValue(r, "action") : std::string();
+        if (!r.secure && !r.secureAddress.empty()) {
+            // The pages carry the password and the session: where the server speaks TLS, only over
+            // it. A password posted here is not looked at.
+            const std::string address = r.secureAddress + "/" + PageAddress(kind, coid, domain);
+            ServiceReply reply = HtmlPage(info.title, "<p>This page is served over HTTPS: <a href=\"" +
+                                                          HtmlEscape(address) + "\">continue</a></p>\n");
+            reply.status = 303;
+            reply.headers.emplace_back("Location", address);
+            return reply;
+        }
         const std::string cookieTail = "; Path=" + (r.basePath.empty() ? std::string("/") : r.basePath) +
-                                       "; HttpOnly; SameSite=Strict";
+                                       "; HttpOnly; SameSite=Strict" + (r.secure ? "; Secure" : "");
 
         if (action == "login") {
             auto db = pool_.Acquire();

@@ -1,6 +1,7 @@
 #include "platform/httplib/httplib_client.h"
 
 #include <httplib.h>
+#include <openssl/x509_vfy.h>
 
 #include <chrono>
 
@@ -19,11 +20,42 @@ std::string ErrorText(httplib::Error error) {
     case httplib::Error::Read: return "the reply broke off";
     case httplib::Error::Write: return "the request could not be sent";
     case httplib::Error::ExceedRedirectCount: return "too many redirections";
+    case httplib::Error::SSLConnection: return "the TLS handshake with the server failed";
     default: return "the transfer failed (" + httplib::to_string(error) + ")";
     }
 }
 
-HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
+// Why the server's certificate was refused, from OpenSSL's verification result (X509_V_OK when the
+// chain was trusted and only the name did not match).
+std::string CertificateProblem(long result, const std::string& host) {
+    switch (result) {
+    case X509_V_OK: return "the server's certificate is for another name, not " + host;
+    case X509_V_ERR_CERT_HAS_EXPIRED: return "the server's certificate has expired";
+    case X509_V_ERR_CERT_NOT_YET_VALID: return "the server's certificate is not valid yet";
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_CERT_UNTRUSTED:
+        return "the server's certificate is untrusted (no trusted authority signed it)";
+    default:
+        return std::string("the server's certificate was refused: ") +
+               X509_verify_cert_error_string(static_cast<int>(result));
+    }
+}
+
+// The host of an origin ("https://host:port"), without brackets or port.
+std::string OriginHost(const std::string& origin) {
+    std::string host = origin.substr(origin.find("://") + 3);
+    if (!host.empty() && host.front() == '[') return host.substr(1, host.find(']') - 1);
+    return host.substr(0, host.find(':'));
+}
+
+// Room for the TLS handshake (the server's certificates above all) before the reply's headers.
+constexpr std::size_t kHandshakeBytes = 64 * 1024;
+
+HttpResult Fetch(const HttpGet& request, const std::string& caFile, const std::atomic<bool>& abandoned) {
     HttpResult result;
     std::string origin, path;
     if (!SplitHttpUrl(request.url, origin, path)) {
@@ -45,6 +77,11 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     client.set_follow_location(true);
     // The address is encoded already; it must reach the server byte for byte.
     client.set_url_encode(false);
+    const bool secure = origin.compare(0, 8, "https://") == 0;
+    if (secure) {
+        client.enable_server_certificate_verification(true);
+        if (!caFile.empty()) client.set_ca_cert_path(caFile.c_str());
+    }
     std::string proxyHost;
     int proxyPort = 0;
     if (ParseProxy(request.proxy, proxyHost, proxyPort)) client.set_proxy(proxyHost, proxyPort);
@@ -53,7 +90,7 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     // of the connection), and the transfer is given up as soon as it passes the limit, so that no
     // more of it is kept. The library has no bound of its own on the header lines: the guard
     // watches those.
-    ReadGuard guard(request.maxHeaderBytes, request.maxBytes);
+    ReadGuard guard(request.maxHeaderBytes + (secure ? kHandshakeBytes : 0), request.maxBytes);
     client.set_socket_options([&guard](socket_t socket) { guard.Watch(socket); });
     std::string body;
     bool tooLarge = false;
@@ -87,6 +124,11 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     }
     const auto error = response.error();
     result.error = ErrorText(error);
+    if (error == httplib::Error::SSLServerVerification)
+        result.error = CertificateProblem(client.get_openssl_verify_result(), OriginHost(origin));
+    else if (error == httplib::Error::SSLLoadingCerts)
+        result.error = caFile.empty() ? "cannot read the system's certificate authorities"
+                                      : "cannot read certificate authorities from " + caFile;
     if (error == httplib::Error::Canceled || abandoned) {
         result.outcome = HttpOutcome::Stopped;
     } else if (std::chrono::steady_clock::now() - started >= timeout * 0.95) {
@@ -102,7 +144,8 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
 
 HttpResult HttplibClient::Get(const HttpGet& request, const std::function<bool()>& poll) {
     HttpGet copy = request;
-    return RunHttpWorker([copy](const std::atomic<bool>& abandoned) { return Fetch(copy, abandoned); }, poll);
+    return RunHttpWorker([copy, caFile = caFile_](const std::atomic<bool>& abandoned) { return Fetch(copy, caFile, abandoned); },
+                         poll);
 }
 
 }  // namespace kestro

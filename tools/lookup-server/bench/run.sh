@@ -6,12 +6,17 @@
 # with --address-data, its postcode searches read from the local address-data file made from the
 # database (built once beside it, in DATABASE without .db plus "-data/"), against the fixed page again;
 # last, each search rate as a share of the fixed page's rate of its run.
-# Usage: run.sh SERVER_BINARY KESTRO_TOOL DATABASE [SIZE] [DURATION]
+# With CERTS (a folder of server.pem and server.key) the first server speaks HTTPS too, on the next
+# port: its searches and fixed page are measured over HTTPS with kept-alive connections beside the
+# plain ones, and the fixed page with a new connection for every request over both, for the cost of a
+# TLS handshake.
+# Usage: run.sh SERVER_BINARY KESTRO_TOOL DATABASE [SIZE] [DURATION] [CERTS]
 set -euo pipefail
-SERVER="$1"; TOOL="$2"; DB="$3"; SIZE="${4:-large}"; DURATION="${5:-20s}"
+SERVER="$1"; TOOL="$2"; DB="$3"; SIZE="${4:-large}"; DURATION="${5:-20s}"; CERTS="${6:-}"
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 WORK="$(dirname "$DB")"
 PORT="${KESTRO_BENCH_PORT:-55199}"
+TLS_PORT=$((PORT + 1))
 # One wrk thread: on a two-core machine the load generator and the server then get a core each.
 THREADS="${KESTRO_BENCH_THREADS:-1}"
 # One connection per worker thread of the server (8 by default): the library serves each kept-alive
@@ -64,6 +69,9 @@ stop_server() {
   PID=""
 }
 BASE="http://127.0.0.1:$PORT/kestrolookupadmin"
+SECURE_BASE="https://127.0.0.1:$TLS_PORT/kestrolookupadmin"
+TLS_OPTIONS=()
+[ -n "$CERTS" ] && TLS_OPTIONS=(--tls-port "$TLS_PORT" --tls-cert "$CERTS/server.pem" --tls-key "$CERTS/server.key")
 
 # Requests per second of one wrk run (its output goes on to the terminal).
 RATE=""
@@ -73,23 +81,41 @@ measure() {
   printf '%s\n' "$out"
   RATE="$(sed -n 's/^Requests\/sec: *//p' <<<"$out")"
 }
+# The fixed page at base address $1 (default: plain HTTP); more wrk options after it.
 fixed_page() {
-  echo "== trivial page: wrk -t$THREADS -c$CONNECTIONS -d$DURATION --latency $BASE/AppUpdateDailyTotals.aspx?co=1&vr=3.01"
-  measure -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency "$BASE/AppUpdateDailyTotals.aspx?co=1&vr=3.01"
+  local base="${1:-$BASE}"
+  shift $(( $# < 1 ? $# : 1 ))
+  echo "== trivial page: wrk -t$THREADS -c$CONNECTIONS -d$DURATION --latency $* $base/AppUpdateDailyTotals.aspx?co=1&vr=3.01"
+  measure -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency "$@" "$base/AppUpdateDailyTotals.aspx?co=1&vr=3.01"
 }
+# Searches ($1: what they are) at base address $2 (default: plain HTTP).
 searches() {
-  echo "== searches ($1): wrk -t$THREADS -c$CONNECTIONS -d$DURATION --latency -s search.lua (random known postcodes)"
+  local base="${2:-$BASE}"
+  echo "== searches ($1): wrk -t$THREADS -c$CONNECTIONS -d$DURATION --latency -s search.lua $base (random known postcodes)"
   KESTRO_POSTCODES="$WORK/bench-postcodes.txt" \
   KESTRO_QUERY_PREFIX="/kestrolookupadmin/AppQueryData.aspx?co=$DEMO_COID&ps=$PS&us=&pv=3.01&cu=UK&ho=&Postcode=" \
-    measure -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency -s "$HERE/search.lua" "$BASE"
+    measure -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency -s "$HERE/search.lua" "$base"
 }
 share() { awk -v s="$1" -v f="$2" 'BEGIN { if (f > 0) printf "%.0f", 100 * s / f; else print "?" }'; }
 
-start_server || { echo "lookup-server did not start; see $WORK/bench-server.log" >&2; exit 1; }
+start_server ${TLS_OPTIONS[@]+"${TLS_OPTIONS[@]}"} ||
+  { echo "lookup-server did not start; see $WORK/bench-server.log" >&2; exit 1; }
 fixed_page
 FIXED_DB="$RATE"
 searches "from the database"
 SEARCH_DB="$RATE"
+if [ -n "$CERTS" ]; then
+  # The same over HTTPS (kept-alive connections: one handshake each), then a new connection for each
+  # request over both: the difference is the handshake's cost.
+  fixed_page "$SECURE_BASE"
+  FIXED_TLS="$RATE"
+  searches "from the database, over HTTPS" "$SECURE_BASE"
+  SEARCH_TLS="$RATE"
+  fixed_page "$BASE" -H "Connection: close"
+  NEW_PLAIN="$RATE"
+  fixed_page "$SECURE_BASE" -H "Connection: close"
+  NEW_TLS="$RATE"
+fi
 
 # Advanced searches as the lookup window sends them: the street and town of random postcode units.
 sqlite3 "$DB" "SELECT street, town FROM postcodes ORDER BY random() LIMIT 10000" |
@@ -116,3 +142,12 @@ stop_server
 echo "== searches per second as a share of the trivial page's in the same run:"
 echo "   from the database:          $SEARCH_DB of $FIXED_DB ($(share "$SEARCH_DB" "$FIXED_DB") %)"
 echo "   from the address-data file: $SEARCH_FILE of $FIXED_FILE ($(share "$SEARCH_FILE" "$FIXED_FILE") %)"
+if [ -n "$CERTS" ]; then
+  echo "== HTTPS as a share of plain HTTP in the same run (kept-alive connections):"
+  echo "   searches:     $SEARCH_TLS of $SEARCH_DB ($(share "$SEARCH_TLS" "$SEARCH_DB") %)"
+  echo "   trivial page: $FIXED_TLS of $FIXED_DB ($(share "$FIXED_TLS" "$FIXED_DB") %)"
+  echo "== a new connection for every request (trivial page):"
+  echo "   plain HTTP $NEW_PLAIN/s, HTTPS $NEW_TLS/s ($(share "$NEW_TLS" "$NEW_PLAIN") %); the handshake adds" \
+    "$(awk -v t="$NEW_TLS" -v p="$NEW_PLAIN" 'BEGIN { if (t > 0 && p > 0) printf "%.0f", 1e6 / t - 1e6 / p; else print "?" }') µs" \
+    "of the machine's time per connection"
+fi
