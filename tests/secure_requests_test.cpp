@@ -116,8 +116,8 @@ TEST(CertificateNotice, TellsTheUserOnceAndLogsEveryRefusal) {
     EXPECT_EQ(Count(rig.ErrorLog(), reason), 3u);
 
     // The log names the server, never the request with its values.
-    EXPECT_NE(rig.ErrorLog().find(kSecure), std::string::npos) << rig.ErrorLog();
-    EXPECT_EQ(rig.ErrorLog().find(std::string(kSecure) + "/"), std::string::npos) << rig.ErrorLog();
+    EXPECT_NE(rig.ErrorLog().find("\thttps://lookup.example:8443\t"), std::string::npos) << rig.ErrorLog();
+    EXPECT_EQ(rig.ErrorLog().find("https://lookup.example:8443/"), std::string::npos) << rig.ErrorLog();
     EXPECT_EQ(rig.ErrorLog().find(EncodeString("old secret").text), std::string::npos);
 
     // A lost connection afterwards is advised on as before.
