@@ -124,6 +124,8 @@ TEST_F(AccountPagesTest, StatementNeedsThePasswordAndListsEachChargeAndPurchase)
     EXPECT_EQ(login->status, 303);
     for (const char* attribute : {"HttpOnly", "SameSite=Strict", "Max-Age=1800"})
         EXPECT_NE(browser.lastSetCookie.find(attribute), std::string::npos) << browser.lastSetCookie;
+    // Over plain HTTP a Secure cookie would never come back.
+    EXPECT_EQ(browser.lastSetCookie.find("Secure"), std::string::npos) << browser.lastSetCookie;
 
     // The server counts credits granted meanwhile within a second.
     std::string statement;

@@ -105,12 +105,17 @@ FIXED_DB="$RATE"
 searches "from the database"
 SEARCH_DB="$RATE"
 if [ -n "$CERTS" ]; then
-  # The same over HTTPS (kept-alive connections: one handshake each), then a new connection for each
-  # request over both: the difference is the handshake's cost.
-  fixed_page "$SECURE_BASE"
-  FIXED_TLS="$RATE"
+  # The same over HTTPS (kept-alive connections: one handshake each), each followed by plain HTTP
+  # again, so that both meet caches warmed alike (the first plain runs also checked the password);
+  # then a new connection for each request over both: the difference is the handshake's cost.
   searches "from the database, over HTTPS" "$SECURE_BASE"
   SEARCH_TLS="$RATE"
+  searches "from the database, plain HTTP again"
+  SEARCH_PLAIN="$RATE"
+  fixed_page "$SECURE_BASE"
+  FIXED_TLS="$RATE"
+  fixed_page "$BASE"
+  FIXED_PLAIN="$RATE"
   fixed_page "$BASE" -H "Connection: close"
   NEW_PLAIN="$RATE"
   fixed_page "$SECURE_BASE" -H "Connection: close"
@@ -144,8 +149,8 @@ echo "   from the database:          $SEARCH_DB of $FIXED_DB ($(share "$SEARCH_D
 echo "   from the address-data file: $SEARCH_FILE of $FIXED_FILE ($(share "$SEARCH_FILE" "$FIXED_FILE") %)"
 if [ -n "$CERTS" ]; then
   echo "== HTTPS as a share of plain HTTP in the same run (kept-alive connections):"
-  echo "   searches:     $SEARCH_TLS of $SEARCH_DB ($(share "$SEARCH_TLS" "$SEARCH_DB") %)"
-  echo "   trivial page: $FIXED_TLS of $FIXED_DB ($(share "$FIXED_TLS" "$FIXED_DB") %)"
+  echo "   searches:     $SEARCH_TLS of $SEARCH_PLAIN ($(share "$SEARCH_TLS" "$SEARCH_PLAIN") %)"
+  echo "   trivial page: $FIXED_TLS of $FIXED_PLAIN ($(share "$FIXED_TLS" "$FIXED_PLAIN") %)"
   echo "== a new connection for every request (trivial page):"
   echo "   plain HTTP $NEW_PLAIN/s, HTTPS $NEW_TLS/s ($(share "$NEW_TLS" "$NEW_PLAIN") %); the handshake adds" \
     "$(awk -v t="$NEW_TLS" -v p="$NEW_PLAIN" 'BEGIN { if (t > 0 && p > 0) printf "%.0f", 1e6 / t - 1e6 / p; else print "?" }') µs" \
