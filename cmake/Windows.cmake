@@ -97,13 +97,21 @@ if(MINGW)
   target_link_options(crm_peer PRIVATE -municode)
 endif()
 
+# Trusts (or stops trusting) a test authority in the tests' own Wine prefix; ./dev runs it.
+add_executable(trust_root ${PROJECT_SOURCE_DIR}/tests/win/peer/trust_root.cpp)
+kestro_warnings(trust_root)
+target_link_libraries(trust_root PRIVATE crypt32)
+if(MINGW)
+  target_link_options(trust_root PRIVATE -municode)
+endif()
+
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # forms.rc: the dialog templates of the program's windows, for the tests that open them in-process.
 add_executable(win_tests ${KESTRO_WIN_TEST_SOURCES} ${KESTRO_STDFS_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/forms.rc)
 kestro_warnings(win_tests)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(win_tests PRIVATE kestro_app GTest::gmock GTest::gtest version)
-add_dependencies(win_tests KestroLookup kestro-tool Manager crm_peer)
+add_dependencies(win_tests KestroLookup kestro-tool Manager crm_peer trust_root)
 target_compile_definitions(win_tests PRIVATE KESTRO_PROGRAM_EXE="${KESTRO_EXE_NAME}.exe")
 # The tests find the program and kestro-tool beside themselves (bin/). Each test is its own CTest
 # entry, listed by running the program under the emulator (Wine) when CTest starts, since only then

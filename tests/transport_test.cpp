@@ -97,6 +97,29 @@ TEST(GetURL, FailedTransferGivesUpWithoutWaitingOutTheTimeOut) {
     EXPECT_EQ(rig.transport.LastOutcome(), HttpOutcome::Failed);
 }
 
+// A refused certificate ends the fetch as a broken transfer does, its reason kept until the next
+// fetch; the named proxy carries a secure address as it carries a plain one.
+TEST(GetURL, RefusedCertificateEndsAsAFailedTransferWithItsReason) {
+    TransportRig rig;
+    rig.files.Put("C:\\Kestro\\RegServerProxySettings.xml", "<Proxy_Port_80>proxy.local:8080</Proxy_Port_80>");
+    rig.client.finishAfterPolls = 0;
+    rig.client.finalResult.outcome = HttpOutcome::Failed;
+    rig.client.finalResult.certificate = CertificateProblem::WrongName;
+    rig.client.finalResult.error = CertificateProblemText(CertificateProblem::WrongName);
+    EXPECT_EQ(rig.transport.GetURL("https://server/ChangePassword.aspx?Ps=1234", "C:\\Kestro"), "TimeOut");
+    EXPECT_EQ(rig.transport.LastOutcome(), HttpOutcome::Failed);
+    EXPECT_EQ(rig.transport.LastCertificateProblem(), CertificateProblem::WrongName);
+    EXPECT_EQ(rig.transport.LastError(), "the server's certificate is for another name");
+    EXPECT_FALSE(rig.transport.LastStopped());
+    ASSERT_EQ(rig.client.requests.size(), 1u);
+    EXPECT_EQ(rig.client.requests[0].proxy, "proxy.local:8080");
+
+    rig.client.finalResult = Complete("<Confirm>Yes</Confirm>");
+    EXPECT_EQ(rig.transport.GetURL("https://server/ChangePassword.aspx?Ps=1234", "C:\\Kestro"),
+              "<Confirm>Yes</Confirm>");
+    EXPECT_EQ(rig.transport.LastCertificateProblem(), CertificateProblem::None);
+}
+
 TEST(GetURL, EmptyAddressSendsNothing) {
     TransportRig rig;
     EXPECT_EQ(rig.transport.GetURL("", "C:\\Kestro"), "");

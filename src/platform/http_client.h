@@ -41,11 +41,35 @@ enum class HttpOutcome {
     Stopped,   // the poll asked to give up
 };
 
+// Why a secure (https://) connection was refused for the server's certificate.
+enum class CertificateProblem {
+    None,       // no certificate was refused
+    Untrusted,  // issued by no authority this computer trusts (or its standing can't be checked)
+    WrongName,  // made out for another name than the address's
+    Expired,    // outside its dates (or the computer's clock is wrong)
+    Other,      // refused for another reason: revoked, malformed, a weak signature...
+};
+
+// The reason of a refusal in words for the error log: "the server's certificate is not trusted".
+inline std::string CertificateProblemText(CertificateProblem problem) {
+    switch (problem) {
+    case CertificateProblem::None: return "";
+    case CertificateProblem::Untrusted: return "the server's certificate is not trusted";
+    case CertificateProblem::WrongName: return "the server's certificate is for another name";
+    case CertificateProblem::Expired: return "the server's certificate has expired";
+    case CertificateProblem::Other: break;
+    }
+    return "the server's certificate was refused";
+}
+
 struct HttpResult {
     HttpOutcome outcome = HttpOutcome::Failed;
     int status = 0;     // the HTTP status code when one was received
     std::string body;   // the body exactly as received (Complete only)
     std::string error;  // what went wrong, for logs
+    // Failed only: set when the transfer ended because the server's certificate was refused (the
+    // error then is CertificateProblemText of it). A client never goes on past a refused certificate.
+    CertificateProblem certificate = CertificateProblem::None;
 };
 
 class HttpClient {

@@ -1,5 +1,6 @@
 // The account requests: opening an account (its address), changing the e-mail address, the password
-// and the charging option, and fetching an existing account into the identity.
+// and the charging option, and fetching an existing account into the identity. Each carries the
+// account's password or details, so each goes to the secure (HTTPS) base address.
 #include <cstdint>
 #include <utility>
 
@@ -12,11 +13,11 @@
 namespace kestro {
 
 std::string TalkToServerClass::getCreateAccountURL() const {
-    return link_.addresses.BaseAddress() + "/CreateAccount.aspx?";
+    return link_.addresses.SecureBaseAddress() + "/CreateAccount.aspx?";
 }
 
 std::string TalkToServerClass::ChangeAddressAddress(const std::string& value) const {
-    return RequestAddress(link_.addresses.BaseAddress() + "/ChangeAddress.aspx?")
+    return RequestAddress(link_.addresses.SecureBaseAddress() + "/ChangeAddress.aspx?")
         .Add("COID", identity_.COID)
         .Add("DO", identity_.CO_Domain_ID)
         .Add("Ps", ScrambledValue(value))
@@ -37,7 +38,7 @@ bool TalkToServerClass::ChangeAddress(const std::string& value) {
 
 std::string TalkToServerClass::ChangePasswordAddress(const std::string& oldPassword,
                                                      const std::string& newPassword) const {
-    return RequestAddress(link_.addresses.BaseAddress() + "/ChangePassword.aspx?")
+    return RequestAddress(link_.addresses.SecureBaseAddress() + "/ChangePassword.aspx?")
         .Add("COID", identity_.COID)
         .Add("Ps", ScrambledValue(oldPassword))
         .Add("Nw", ScrambledValue(newPassword))
@@ -62,7 +63,7 @@ void TalkToServerClass::ChangePaymentStatus(int option) {
 
 std::string TalkToServerClass::ExistingAccountAddress(const std::string& coid,
                                                       const std::string& password) const {
-    return RequestAddress(link_.addresses.BaseAddress() + "/GetExistingAccount.aspx?")
+    return RequestAddress(link_.addresses.SecureBaseAddress() + "/GetExistingAccount.aspx?")
         .Add("COID", ScrambledValue(coid))
         .Add("Ps", ScrambledValue(password))
         .Text();

@@ -180,7 +180,7 @@ std::string IdentityClass::CreateAccountAddress(const std::string& base, int htm
 bool IdentityClass::CreateNewAccount(int htmlMail, ServerLink& link) {
     services_.state.CurrentStep = "CreateNewAccount";
     if (services_.state.StopwatchOn) StartStopWatch(services_);
-    const std::string address = CreateAccountAddress(link.addresses.BaseAddress(), htmlMail);
+    const std::string address = CreateAccountAddress(link.addresses.SecureBaseAddress(), htmlMail);
     const std::string reply = DecodeExternalText(link.Fetch(address));
     bool created = false;
     if (reply == kTimeOutReply) {

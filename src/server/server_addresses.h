@@ -1,6 +1,7 @@
 #pragma once
 // The base addresses of the lookup server: the four deployment settings, and the two addresses in
-// use (requests and secure pages), switched by the test-server menu item.
+// use (requests, and the account requests that carry passwords and account details on the secure
+// one), switched by the test-server menu item.
 #include <string>
 
 #include "platform/registry.h"

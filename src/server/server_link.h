@@ -2,6 +2,7 @@
 // Everything a request to the lookup server needs: the shared services, the transport, the base
 // addresses and the user interface that answers its messages and questions.
 #include "common/services.h"
+#include "server/certificate_notice.h"
 #include "server/server_addresses.h"
 #include "server/server_ui.h"
 #include "server/transport.h"
@@ -15,10 +16,15 @@ struct ServerLink {
     ServerUi& ui;
     // The program-wide "no internet" flag: questions before opening a web page then warn of it.
     bool NoInternet = false;
+    // Tells the user once in a run that a secure server's certificate was refused.
+    CertificateNotice certificateNotice{};
 
-    // GetURL with the program directory as the home of the proxy settings file.
+    // GetURL with the program directory as the home of the proxy settings file. A refused
+    // certificate is logged, and the user told of it the first time.
     std::string Fetch(const std::string& address) {
-        return transport.GetURL(address, services.state.InstallPath);
+        std::string reply = transport.GetURL(address, services.state.InstallPath);
+        certificateNotice.AfterFetch(services, ui, address, transport.LastCertificateProblem());
+        return reply;
     }
 };
 

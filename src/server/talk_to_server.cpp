@@ -38,6 +38,8 @@ std::string InternetAdviceText() {
 }
 
 void TalkToServerClass::ShowInternetAdvice() {
+    // A refused certificate is no firewall's doing: the certificate notice has told the user.
+    if (link_.transport.LastCertificateProblem() != CertificateProblem::None) return;
     if (link_.ui.AskYesNo(InternetAdviceText(), link_.services.state.ProgramTitle)) {
         link_.ui.RestoreMousePointer();
         GotoStaticPage("Firewall", true);

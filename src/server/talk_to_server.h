@@ -46,7 +46,8 @@ public:
     void GotoStaticPage(const std::string& key, bool noConfirm);
     void DisplayBuyMoreCredits(bool noConfirm);
 
-    // The question after a time-out; on Yes the firewall trouble-shooting page opens.
+    // The question after a time-out; on Yes the firewall trouble-shooting page opens. Not asked when
+    // the last fetch ended at a refused certificate.
     void ShowInternetAdvice();
     // The address and title of a static page key; any other key is itself the address.
     StaticPage LookUpStaticPage(const std::string& key) const;

@@ -26,6 +26,7 @@ std::string Transport::GetURL(const std::string& address, const std::string& dir
     lastStopped_ = false;
     lastOutcome_ = HttpOutcome::Complete;
     lastError_.clear();
+    lastCertificate_ = CertificateProblem::None;
     if (address.empty()) return "";
     ApplyProxySettings(directory);
 
@@ -53,6 +54,7 @@ std::string Transport::GetURL(const std::string& address, const std::string& dir
     lastOutcome_ = result.outcome;
     // A client may name the address in its error; the password in it must not reach a message or log.
     lastError_ = MaskPasswords(result.error);
+    if (result.outcome == HttpOutcome::Failed) lastCertificate_ = result.certificate;
     if (result.outcome == HttpOutcome::Complete) return std::move(result.body);
     if (stopped) {
         lastStopped_ = true;

@@ -31,7 +31,7 @@ public:
     // The reply to a GET of address: the body exactly as received, even under an HTTP error status;
     // "" for an empty address (nothing is sent); "TimeOut" when no complete reply came in time, when
     // STOP was pressed, and at once when the transfer failed (a refused connection, an address that
-    // can't be reached). directory holds the proxy settings file, read at the first fetch of a run.
+    // can't be reached, a secure server whose certificate this computer refuses). directory holds the proxy settings file, read at the first fetch of a run.
     std::string GetURL(const std::string& address, const std::string& directory);
 
     // How the last fetch ended: whether STOP ended it (the internet advice is not shown then).
@@ -39,6 +39,8 @@ public:
     HttpOutcome LastOutcome() const { return lastOutcome_; }
     // What went wrong with the last fetch, with the values of passwords replaced by "***".
     const std::string& LastError() const { return lastError_; }
+    // Whether the last fetch ended because the server's certificate was refused, and why.
+    CertificateProblem LastCertificateProblem() const { return lastCertificate_; }
     // The proxy in use ("" for none), once the first fetch has looked at the settings file.
     const std::string& Proxy() const { return proxy_; }
 
@@ -53,6 +55,7 @@ private:
     bool lastStopped_ = false;
     HttpOutcome lastOutcome_ = HttpOutcome::Complete;
     std::string lastError_;
+    CertificateProblem lastCertificate_ = CertificateProblem::None;
 };
 
 // The proxy named by the text of a proxy settings file: the content of <Proxy_Port_80>, blanks

@@ -32,6 +32,36 @@ std::string OpenUrlErrorText(DWORD error) {
     }
 }
 
+// The certificate problem behind a WinINet error; None for errors of another kind. What Wine 8's
+// WinINet gives, seen against a private authority's certificates:
+//   authority not in the Root store, certificate issued by it  ERROR_INTERNET_SEC_CERT_REV_FAILED
+//     (Wine finds the chain untrusted and its revocation unknown, and reports the latter)
+//   self-signed certificate                                    ERROR_INTERNET_INVALID_CA
+//   trusted, but for another name (an IP address in the
+//     certificate's IP entries counts as another name too)     ERROR_INTERNET_SEC_CERT_CN_INVALID
+//   trusted, but past its end date                             ERROR_INTERNET_SEC_CERT_DATE_INVALID
+// Windows gives INVALID_CA for an unknown authority, and REV_FAILED (or NO_REV) when a revocation
+// list can't be reached: either way this computer can't vouch for the certificate, so all read as
+// untrusted. The rest (revoked, malformed, ERROR_INTERNET_SEC_CERT_ERRORS) get the general reason.
+CertificateProblem CertificateProblemOf(DWORD error) {
+    switch (error) {
+    case ERROR_INTERNET_INVALID_CA:
+    case ERROR_INTERNET_SEC_CERT_REV_FAILED:
+    case ERROR_INTERNET_SEC_CERT_NO_REV:
+        return CertificateProblem::Untrusted;
+    case ERROR_INTERNET_SEC_CERT_CN_INVALID:
+        return CertificateProblem::WrongName;
+    case ERROR_INTERNET_SEC_CERT_DATE_INVALID:
+        return CertificateProblem::Expired;
+    case ERROR_INTERNET_SEC_CERT_ERRORS:
+    case ERROR_INTERNET_SEC_CERT_REVOKED:
+    case ERROR_INTERNET_SEC_INVALID_CERT:
+        return CertificateProblem::Other;
+    default:
+        return CertificateProblem::None;
+    }
+}
+
 std::string LastErrorText(const char* what) {
     return std::string(what) + " failed, error " + std::to_string(GetLastError());
 }
@@ -59,11 +89,19 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     InternetSetOptionW(session.handle, INTERNET_OPTION_SEND_TIMEOUT, &milliseconds, sizeof milliseconds);
     InternetSetOptionW(session.handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &milliseconds, sizeof milliseconds);
 
+    // An https:// address is verified in full (authority, name, dates): none of the
+    // INTERNET_FLAG_IGNORE_CERT_* flags. Through a named proxy it goes as a CONNECT tunnel.
     const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
                         INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH;
     InternetHandle url(InternetOpenUrlW(session.handle, ToWide(request.url).c_str(), nullptr, 0, flags, 0));
     if (!url.handle) {
         const DWORD error = GetLastError();
+        // A refused certificate ends the request: no SECURITY_FLAG_IGNORE_* option is ever set.
+        result.certificate = CertificateProblemOf(error);
+        if (result.certificate != CertificateProblem::None) {
+            result.error = CertificateProblemText(result.certificate) + " (error " + std::to_string(error) + ")";
+            return result;
+        }
         result.outcome = error == ERROR_INTERNET_TIMEOUT ? HttpOutcome::TimedOut : HttpOutcome::Failed;
         result.error = OpenUrlErrorText(error);
         return result;
