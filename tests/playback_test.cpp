@@ -481,5 +481,54 @@ TEST(PlaybackRecorder, WritesAClickWhereThePointerWasMovedAndKeepsThePointerOnTh
     EXPECT_THAT(recorder.Actions(), ElementsAre("click 300 200", "click 300 200", "move 0 768", "click 1024 0"));
 }
 
+// After typing, the target's edit box is read back: a dropped key is named with its field, and a
+// box that took every key gives no mismatch. Another kind of control is not read.
+TEST(Playback, TheEditBoxIsReadBackAndWhatDidNotArriveIsNamed) {
+    const struct {
+        const char* name;
+        const char* className;
+        int dropEvery;       // every n-th character typed is lost; 0: none
+        const char* field;   // the mismatch; nullptr: none
+    } cases[] = {
+        {"every key arrives", "Edit", 0, nullptr},
+        {"every tenth key is dropped", "Edit", 10, "TOWN"},
+        {"a rich edit box drops one too", "RichEdit20W", 10, "TOWN"},
+        {"a control of another kind is not read", "Chrome_RenderWidgetHostHWND", 10, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindowTree tree;
+        const WindowId target = tree.AddTopLevel({"Notes", 0, 0, kNoWindow, true, {}});
+        const WindowId box = tree.AddChild(target, {"Dear Sir,\r\n", 0, 0, kNoWindow, true, {}, c.className});
+        tree.SetForeground(target);
+        tree.SetFocusIn(target, box);
+        PlaybackRecorder recorder;
+        PlaybackDesktop desktop = recorder.Desktop();
+        desktop.windows = &tree;
+        int typed = 0;
+        desktop.sendKeys = [&](const std::string& keys) {
+            std::string text = tree.Text(box);
+            if (keys.find('{') != std::string::npos) {
+                text += "\r\n";
+            } else {
+                for (const char ch : keys)
+                    if (c.dropEvery == 0 || ++typed % c.dropEvery != 0) text += ch;
+            }
+            tree.SetText(box, text);
+            return true;
+        };
+        PlaybackWindow window;
+        window.target = target;
+        const PlaybackResult r = PlayDefinition(Def("20", "", "1,LINE1,{enter},,1,TOWN,{enter},,1,POSTCODE,{enter},,"), 1,
+                                                SampleAddress(), window, desktop);
+        EXPECT_EQ(r.stopped, PlaybackStop::None);
+        ASSERT_EQ(r.mismatch.has_value(), c.field != nullptr);
+        if (c.field) {
+            EXPECT_EQ(r.mismatch->field, c.field);
+            EXPECT_EQ(r.mismatch->arrived.find("Dear"), std::string::npos) << r.mismatch->arrived;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestro

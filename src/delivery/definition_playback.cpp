@@ -24,6 +24,7 @@ PlaybackOutcome DefinitionPlayback::Play(int pasteButton, const AddressRecord& a
     outcome.noClipboardOffer = result.noClipboardOffer;
     outcome.clipboardText = result.clipboardText;
     outcome.stoppedMessage = PlaybackStopMessage(result.stopped);
+    if (result.mismatch) outcome.receiptMessage = ReceiptMismatchMessage(*result.mismatch);
     // A company name the definition doesn't type is left on the clipboard for the user to paste
     // where the application wants it.
     if (result.stopped == PlaybackStop::None && !TypesCompany(definitions_.CurrentDefinition)) {

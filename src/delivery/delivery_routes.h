@@ -26,6 +26,7 @@ struct PlaybackOutcome {
     std::string clipboardText;      // the whole address, for the user to paste
     std::string clipboardCompany;   // the company name, for the user to paste
     std::string stoppedMessage{};   // why the playback stopped before the end; empty when it did not
+    std::string receiptMessage{};   // what did not arrive whole in the application; empty when all did
 };
 
 // The playback of the matched definition into the target application.

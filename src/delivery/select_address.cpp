@@ -162,6 +162,10 @@ void PlayBack(SelectionServices& s, LookupWindowState& window, int pasteButton, 
         s.clipboard.SetText(s.activation.ClipboardAtActivation);
     }
     if (!outcome.stoppedMessage.empty()) s.ui.ShowTopMessage(outcome.stoppedMessage, services.state.ProgramTitle);
+    if (!outcome.receiptMessage.empty()) {
+        WriteErrorLog(services, outcome.receiptMessage);
+        s.ui.ShowTopMessage(outcome.receiptMessage, services.state.ProgramTitle);
+    }
     if (s.definitions.CurrentDefID < 19 && !services.state.LocalDataMode) {
         s.playback.SendToServerIfNeedBe(s.definitions.CurrentDefID);
     }

@@ -146,6 +146,34 @@ public:
 
     Clipboard& clipboard() { return d_.clipboard; }
 
+    // The target's edit box that has the keyboard focus; kNoWindow when the focus is in another
+    // kind of control, or there is no target to ask.
+    WindowId TargetEditBox() {
+        if (target_ == kNoWindow || d_.windows == nullptr) return kNoWindow;
+        const WindowId focus = d_.windows->FocusIn(target_);
+        return focus != kNoWindow && IsEditClass(d_.windows->ClassOf(focus)) ? focus : kNoWindow;
+    }
+
+    // The length of the box's text before the playback's first value goes into it; the text itself
+    // is not kept.
+    std::size_t TextLengthOf(WindowId box, const DeliveryReceipt& receipt) {
+        if (receipt.Has(box) || d_.windows == nullptr) return 0;
+        return d_.windows->TextOf(box, kMostEditBoxCharacters).size();
+    }
+
+    // The edit boxes read back once the playback is over; the keys may still be on their way to the
+    // target, so a mismatch is looked at again for a moment before it counts.
+    std::optional<ReceiptMismatch> ReadBack(const DeliveryReceipt& receipt) {
+        if (receipt.Empty() || d_.windows == nullptr || Stopped()) return std::nullopt;
+        constexpr double kStep = 0.05;
+        for (double waited = 0;; waited += kStep) {
+            if (d_.doEvents) d_.doEvents();
+            auto mismatch = receipt.Check(*d_.windows);
+            if (!mismatch || waited >= kReceiptWaitSeconds) return mismatch;
+            d_.clock.Sleep(kStep);
+        }
+    }
+
 private:
     double Elapsed() { return d_.clock.MonotonicSeconds() - start_; }
 
@@ -289,6 +317,7 @@ public:
             d_.Pause(speed_);
         }
         SendOuterKeys(second ? f_.endKeys2 : f_.endKeys1);
+        result_.mismatch = d_.ReadBack(receipt_);
         result_.stopped = d_.Stop();
         result_.stopDetail = d_.Detail();
         result_.keysPressed = d_.KeysPressed();
@@ -352,6 +381,8 @@ private:
                 case kPasteInOneField: pasteText_ += value; break;
                 case kConsolePaste: consoleText_ += value; break;
                 default:
+                    if (const WindowId box = d_.TargetEditBox(); box != kNoWindow)
+                        receipt_.Typed(box, d_.TextLengthOf(box, receipt_), g.fieldName, value);
                     if (IsEachKey(speed_) || IsClipboardPaste(speed_)) {
                         SendEachKey(d_, value, speed_);
                     } else {
@@ -375,6 +406,7 @@ private:
     int speed_;
     bool upper_;
     PlaybackResult result_;
+    DeliveryReceipt receipt_;
     std::string pasteText_;
     std::string consoleText_;
 };

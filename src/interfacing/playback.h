@@ -3,9 +3,11 @@
 // prescribes (which fields, in which order, which keys between them, at which speed and by which
 // means: keystrokes, clipboard pastes, a console paste, or the clipboard for the user).
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "interfacing/delivery_receipt.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/console_input.h"
@@ -51,6 +53,8 @@ struct PlaybackWindow {
 constexpr double kPlaybackTimeLimitSeconds = 60.0;
 constexpr int kPlaybackKeyLimit = 5000;
 constexpr double kTargetReturnWaitSeconds = 0.5;
+// How long the edit boxes typed into may take to show what was typed before a difference counts.
+constexpr double kReceiptWaitSeconds = 1.0;
 
 enum class PlaybackStop {
     None,        // played whole
@@ -75,6 +79,8 @@ struct PlaybackResult {
     int keysPressed = 0;
     // What went wrong, for the error log, where the stop has more to say than its message.
     std::string stopDetail;
+    // A value that did not arrive whole in the edit box it was typed into.
+    std::optional<ReceiptMismatch> mismatch;
 };
 
 // True for a field name the playback types a value for (COMPANY, LINE1 ... in any case); a group

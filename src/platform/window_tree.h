@@ -57,6 +57,11 @@ public:
     virtual std::optional<std::uint32_t> IntegrityLevelOf(WindowId window) = 0;
     // The integrity level this program runs at.
     virtual std::optional<std::uint32_t> OwnIntegrityLevel() = 0;
+    // The window with the keyboard focus in the program of the top-level window (the window itself
+    // or one of its descendants); kNoWindow when there is none or it can't be told.
+    virtual WindowId FocusIn(WindowId topLevel) = 0;
+    // The window's class name ("Edit", "RichEdit20W" ...); empty for a vanished window.
+    virtual std::string ClassOf(WindowId window) = 0;
 };
 
 constexpr std::uint32_t kMediumIntegrity = 0x2000;

@@ -108,6 +108,9 @@ TEST_F(ResidentProgram, TestPostcodeAndEnterTwiceTypeTheAddressIntoNotepad) {
     EXPECT_FALSE(IsWindowVisible(main_));
     // The definition left nothing for the clipboard: what the user had there at the activation is back.
     EXPECT_EQ(ClipboardText(), "the user's own clipboard text");
+    // Notepad's edit box, read back, holds every field whole: no notice.
+    EXPECT_EQ(FindDialogOf(pid_, [](HWND w) { return AllText(w).find(L"did not arrive whole") != std::wstring::npos; }, 1500),
+              nullptr);
 }
 
 // The bytes of a clipboard format; empty when the clipboard doesn't hold it.

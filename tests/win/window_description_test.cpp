@@ -1,5 +1,6 @@
 // Window descriptions of real windows that the test builds in its own process.
 #include "interfacing/window_description.h"
+#include "interfacing/delivery_receipt.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -226,6 +227,19 @@ TEST_F(WindowDescription, AWindowOfOurOwnLevelDoesNotRunWithHigherRights) {
     if (desktop) std::snprintf(desktopText, sizeof desktopText, "0x%X", static_cast<unsigned>(*desktop));
     std::printf("[ figure ] integrity levels: this program 0x%X, the desktop window's program %s\n",
                 static_cast<unsigned>(*ours), desktopText);
+}
+
+// The read-back after a playback finds the edit box that has the focus in the target, by its class.
+TEST_F(WindowDescription, TheFocusedEditBoxOfAWindowIsFoundByItsClass) {
+    HWND target = BuildTarget();
+    ShowWindow(target, SW_SHOW);
+    ASSERT_TRUE(testing::BringToFront(target));
+    SetFocus(field_);
+    Win32WindowTree tree;
+    EXPECT_EQ(tree.FocusIn(Id(target)), Id(field_));
+    EXPECT_TRUE(IsEditClass(tree.ClassOf(Id(field_)))) << tree.ClassOf(Id(field_));
+    EXPECT_FALSE(IsEditClass(tree.ClassOf(Id(target))));
+    EXPECT_EQ(tree.FocusIn(Id(GetDesktopWindow())), kNoWindow);
 }
 
 // Notepad shows a file whose folder name has blanks; a missing file opens nothing.

@@ -20,6 +20,7 @@ public:
         WindowId owner = kNoWindow;
         bool visible = true;
         WindowRect rect;
+        std::string className = {};
     };
 
     // A top-level window below the ones added before it in Z order.
@@ -33,6 +34,8 @@ public:
     void Vanish(WindowId window);
     // The window's program runs at this integrity level (kMediumIntegrity, as ours, unless set).
     void SetIntegrityLevel(WindowId window, std::uint32_t level) { nodes_.at(window).integrity = level; }
+    // The window that has the keyboard focus in the program of a top-level window.
+    void SetFocusIn(WindowId topLevel, WindowId focus) { focus_[topLevel] = focus; }
 
     WindowId ForegroundWindow() override { return foreground_; }
     std::vector<WindowId> TopLevelWindows() override { return topLevel_; }
@@ -48,6 +51,14 @@ public:
         return node->integrity;
     }
     std::optional<std::uint32_t> OwnIntegrityLevel() override { return kMediumIntegrity; }
+    WindowId FocusIn(WindowId topLevel) override {
+        const auto it = focus_.find(topLevel);
+        return it == focus_.end() || !Live(it->second) ? kNoWindow : it->second;
+    }
+    std::string ClassOf(WindowId window) override {
+        const Node* node = Live(window);
+        return node ? node->window.className : std::string();
+    }
 
 private:
     struct Node {
@@ -62,6 +73,7 @@ private:
     std::map<WindowId, Node> nodes_;
     std::vector<WindowId> topLevel_;
     WindowId foreground_ = kNoWindow;
+    std::map<WindowId, WindowId> focus_;
     WindowId next_ = 0x10010;
 };
 

@@ -145,4 +145,20 @@ std::optional<std::uint32_t> Win32WindowTree::OwnIntegrityLevel() {
     return level;
 }
 
+WindowId Win32WindowTree::FocusIn(WindowId topLevel) {
+    HWND top = Handle(topLevel);
+    const DWORD thread = GetWindowThreadProcessId(top, nullptr);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (thread == 0 || !GetGUIThreadInfo(thread, &info) || info.hwndFocus == nullptr) return kNoWindow;
+    if (info.hwndFocus != top && !IsChild(top, info.hwndFocus)) return kNoWindow;
+    return static_cast<WindowId>(reinterpret_cast<std::uintptr_t>(info.hwndFocus));
+}
+
+std::string Win32WindowTree::ClassOf(WindowId window) {
+    wchar_t name[256];
+    const int n = GetClassNameW(Handle(window), name, 256);
+    return n > 0 ? ToUtf8(std::wstring(name, static_cast<size_t>(n))) : std::string();
+}
+
 }  // namespace kestro::win32

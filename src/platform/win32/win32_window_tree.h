@@ -14,6 +14,8 @@ public:
     std::string TextOf(WindowId window, std::size_t maxChars) override;
     std::optional<std::uint32_t> IntegrityLevelOf(WindowId window) override;
     std::optional<std::uint32_t> OwnIntegrityLevel() override;
+    WindowId FocusIn(WindowId topLevel) override;
+    std::string ClassOf(WindowId window) override;
 };
 
 }  // namespace kestro::win32
