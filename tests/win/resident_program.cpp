@@ -14,13 +14,21 @@
 
 namespace kestro::testing {
 
-// The text of another process's control (GetWindowText reads only captions across processes).
-std::string ControlText(HWND control) {
-    wchar_t buffer[1024] = {};
+// The text a control of another process holds now: GetWindowText across processes gives only the text
+// the window was created with; WM_GETTEXT asks the control itself.
+std::wstring TextNow(HWND control) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return L"";
+    std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK, 2000, &copied);
-    return win32::ToUtf8(std::wstring(buffer, copied));
+    if (!SendMessageTimeoutW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             2000, &copied))
+        return L"";
+    text.resize(copied);
+    return text;
 }
+
+std::string ControlText(HWND control) { return win32::ToUtf8(TextNow(control)); }
 
 // The address boxes as the Notepad definition types them: each field with a value, then Enter.
 std::string BoxesAsTyped(HWND main) {
@@ -51,20 +59,6 @@ HWND FindDialogOf(DWORD pid, const std::function<bool(HWND)>& wanted, DWORD mill
 
 HWND FindDialogOf(DWORD pid, const std::wstring& notCaption, DWORD milliseconds) {
     return FindDialogOf(pid, [&](HWND w) { return WindowText(w) != notCaption; }, milliseconds);
-}
-
-// GetWindowText of another process's window gives the text the window was created with, not what an
-// edit box holds now; WM_GETTEXT asks the control itself.
-std::wstring TextNow(HWND control) {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return L"";
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                             2000, &copied))
-        return L"";
-    text.resize(copied);
-    return text;
 }
 
 std::wstring AllText(HWND dialog) {
