@@ -138,15 +138,17 @@ void ResidentProgram::SetUp() {
 
 // Notepad to the front, the keys pressed, and the time until the lookup window shows with the
 // focus in its search box and its caption set (-1 when it did not within ten seconds).
-double ResidentProgram::ActivateOverNotepad(const std::vector<WORD>& keys) {
+double ResidentProgram::ActivateOverNotepad(const std::vector<WORD>& keys) { return ActivateOver(notepad_.Frame(), keys); }
+
+double ResidentProgram::ActivateOver(HWND frame, const std::vector<WORD>& keys) {
     if (IsWindowVisible(main_)) SendMessageW(main_, WM_CLOSE, 0, 0);
-    if (!BringToFront(notepad_.Frame())) return -1;
+    if (!BringToFront(frame)) return -1;
     const auto start = std::chrono::steady_clock::now();
     PressKeys(keys);
     HWND find = GetDlgItem(main_, IDC_TXTFIND);
     // Shown, captioned for the application and with the caret in the search box.
     if (!WaitUntil([&] { return IsWindowVisible(main_) && FocusOf(main_) == find && WindowText(main_) != L"Startup"; },
-                   10.0, [] { Sleep(1); })) {
+                   10.0, [] { PumpMessages(1); })) {
         return -1;
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

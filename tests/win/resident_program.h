@@ -56,6 +56,9 @@ protected:
     // Notepad to the front, the keys pressed, and the time until the lookup window shows with the
     // focus in its search box and its caption set (-1 when it did not within ten seconds).
     double ActivateOverNotepad(const std::vector<WORD>& keys);
+    // The same over another application's frame (a window of the test itself, whose messages the
+    // waits pump meanwhile).
+    double ActivateOver(HWND frame, const std::vector<WORD>& keys);
 
     // Types the search into the lookup window and presses Enter; the milliseconds until the rows are
     // listed with the focus on the list (-1 when they were not within fifteen seconds).
