@@ -62,12 +62,18 @@ endif()
 kestro_library(kestro_core_san ${KESTRO_CORE_SOURCES} ${KESTRO_FAKE_SOURCES} ${KESTRO_STDFS_SOURCES}
   ${KESTRO_HTTPLIB_SOURCES} ${KESTRO_OPENSSL_SOURCES})
 target_compile_options(kestro_core_san PUBLIC ${_san_flags})
+# Sanitized code at -O1 (what the sanitizers are meant for) and the tests' own code at -O0, both with
+# line tables only: at -O2 -g the tests, with GoogleTest, GoogleMock and cpp-httplib in every file,
+# took six times as long to compile, three quarters of the whole test run on two cores. Stack traces
+# keep their file and line.
+target_compile_options(kestro_core_san PRIVATE -O1 -g1)
 target_link_options(kestro_core_san PUBLIC ${_san_flags})
 target_link_libraries(kestro_core_san PUBLIC PkgConfig::HTTPLIB OpenSSL::Crypto Threads::Threads)
 
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 add_executable(unit_tests ${KESTRO_UNIT_TEST_SOURCES})
 kestro_warnings(unit_tests)
+target_compile_options(unit_tests PRIVATE -O0 -g1)
 target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(unit_tests PRIVATE kestro_core_san GTest::gmock GTest::gtest_main SQLite::SQLite3 Threads::Threads)
 target_compile_definitions(unit_tests PRIVATE
