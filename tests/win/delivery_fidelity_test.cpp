@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interfacing/playback.h"
@@ -92,10 +93,14 @@ TEST(DeliveryFidelity, GeneratedHostileAddressesArriveInNotepadCharacterForChara
             notepad.Clear();
             PlaybackDesktop desktop = real.Desktop();
             PlayDefinition(Definition(s.speed), 1, address, {}, desktop);
+            // A long address is still arriving for some seconds after the playback: the wait goes on
+            // while the text grows, and ends three seconds after it last changed.
             std::string arrived = notepad.Text();
-            for (const ULONGLONG end = GetTickCount64() + 10000; arrived != expected && GetTickCount64() < end;) {
+            for (ULONGLONG quiet = GetTickCount64() + 3000; arrived != expected && GetTickCount64() < quiet;) {
                 PumpMessages(10);
-                arrived = notepad.Text();
+                std::string now = notepad.Text();
+                if (now != arrived) quiet = GetTickCount64() + 3000;
+                arrived = std::move(now);
             }
             if (arrived == expected) {
                 ++exact;
