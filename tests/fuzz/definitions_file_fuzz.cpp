@@ -88,12 +88,12 @@ KESTRO_FUZZ_TARGET(definitions_file) {
         }
     }
 
-    // The user slots round trip through UserDefinitions.xml.
+    // The user slots round trip through UserDefinitions.xml (a slot's ID is its place in the file).
     if (store.SaveUserDefined()) {
         kestro::InterfaceDefClass again(rig.session.services);
         again.Init();
         for (int i = 0; i < kestro::kUserSlots; ++i) {
-            FUZZ_CHECK_EQ(again.GetID(i), store.GetID(i));
+            FUZZ_CHECK_EQ(again.GetID(i), std::to_string(i));
             FUZZ_CHECK_EQ(again.GetDecription(i), store.GetDecription(i));
             FUZZ_CHECK_EQ(again.GetWindowDef(i), store.GetWindowDef(i));
             FUZZ_CHECK_EQ(again.GetDef(i), store.GetDef(i));

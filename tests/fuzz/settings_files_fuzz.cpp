@@ -47,7 +47,9 @@ void CheckHotKey(kestro::fuzz::SessionRig& rig, const std::string& text) {
     kestro::FakeHotKeys keys;
     kestro::HotKeyControl control(keys, 1, kestro::HotKeyCombination{});
     kestro::zHotKey first(rig.session.services, control);
-    FUZZ_CHECK(first.load());
+    // An empty marker-like file counts as missing.
+    FUZZ_CHECK(first.load() == !text.empty());
+    if (text.empty()) return;
     if (!first.Save()) return;
     kestro::zHotKey second(rig.session.services, control);
     FUZZ_CHECK(second.load());
