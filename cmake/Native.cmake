@@ -108,3 +108,5 @@ if(benchmark_FOUND AND KESTRO_LOCAL_BENCH_SOURCES)
   kestro_warnings(local_vs_sqlite)
   target_link_libraries(local_vs_sqlite PRIVATE kestro_stdfs kestro_core benchmark::benchmark SQLite::SQLite3)
 endif()
+
+include(${PROJECT_SOURCE_DIR}/cmake/FuzzHarnesses.cmake)

@@ -196,6 +196,20 @@ TEST(TalkToServer, AccountValuesHoldingTagsAreRefused) {
     EXPECT_EQ(reloaded.CO_e_mail_address, "jo@old.example");
 }
 
+// License.xml is read with its lines joined: a value is taken as the file will give it back.
+TEST(TalkToServer, AccountValuesLoseTheirLineBreaks) {
+    AccountRig rig;
+    rig.Reply("<Confirm>Yes</Confirm><CO_TOWN>Mars\rby</CO_TOWN><CO_LINE1>1 High St\r\n</CO_LINE1>"
+              "<CO_LINE2>\nFloor 2</CO_LINE2>");
+    ASSERT_TRUE(rig.talk.GetExitistingAccount("777", "pw"));
+    EXPECT_EQ(rig.identity.CO_TOWN, "Marsby");
+    EXPECT_EQ(rig.identity.CO_LINE1, "1 High St");
+    EXPECT_EQ(rig.identity.CO_LINE2, "Floor 2");
+    IdentityClass reloaded(rig.services);
+    ASSERT_TRUE(reloaded.load());
+    EXPECT_EQ(reloaded.LicenseText(), rig.identity.LicenseText());
+}
+
 TEST(TalkToServer, DefinitionUpdatesNeedAPositiveVersion) {
     const struct {
         const char* reply;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "common/ansi_text.h"
 #include "common/files.h"
@@ -153,7 +154,14 @@ bool IdentityClass::TakeFromReply(const char* tag, const std::string& value, std
         WriteErrorLog(services_, std::string("Account value refused: <") + tag + "> from the server holds \"<\" or \">\"");
         return false;
     }
-    field = value;
+    // License.xml holds one element a line and is read with its lines joined: a line break inside a
+    // value would be gone once the file is read again, so it is gone now too.
+    std::string taken;
+    taken.reserve(value.size());
+    for (const char c : value) {
+        if (c != '\r' && c != '\n') taken += c;
+    }
+    field = std::move(taken);
     return true;
 }
 

@@ -52,7 +52,8 @@ public:
     // Takes a text value of a server reply into a field of the account. A value holding "<" or ">"
     // would carry elements of its own into License.xml (an e-mail address holding
     // "<CO_Password>..." set the password once the file was read again): it is refused, the field
-    // keeps its value, and the error log names the tag. True when taken.
+    // keeps its value, and the error log names the tag. Line breaks are dropped from a value taken,
+    // as reading the file again would drop them. True when taken.
     bool TakeFromReply(const char* tag, const std::string& value, std::string& field);
 
     // Asks the server to open an account from the fields; htmlMail is 0 or 1. True when the server
