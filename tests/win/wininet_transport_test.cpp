@@ -22,7 +22,7 @@ TEST(WinInetTransport, GivesTimeOutWithoutAReply) {
 
 TEST(WinInetTransport, EndsASilentTransferByItsOwnTimeOut) {
     win32::WinInetClient client;
-    testing::ExpectClientTimesOutByItself(client);
+    testing::ExpectClientTimesOutByItself(client, false);
 }
 
 TEST(WinInetTransport, CutsOffOversizedReplies) {
