@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <chrono>
+
 #include "platform/http_worker.h"
 #include "platform/win32/wide.h"
 
@@ -22,12 +24,13 @@ struct InternetHandle {
 };
 
 // The usual failures of sending a request in words a terminal line can show; the code for the rest.
-std::string OpenUrlErrorText(DWORD error) {
+std::string SendRequestErrorText(DWORD error) {
     switch (error) {
     case ERROR_INTERNET_CANNOT_CONNECT: return "could not connect";
     case ERROR_INTERNET_NAME_NOT_RESOLVED: return "the server's name was not found";
     case ERROR_INTERNET_TIMEOUT: return "the server did not answer in time";
     case ERROR_INTERNET_CONNECTION_RESET: return "the connection was reset";
+    case ERROR_INTERNET_CONNECTION_ABORTED: return "the connection was aborted";
     default: return "HttpSendRequest failed, error " + std::to_string(error);
     }
 }
@@ -87,7 +90,9 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     if (milliseconds == 0) milliseconds = 1;
     // The time-outs go on every handle of the request: Wine's WinINet takes the receive and send
     // time-outs only from the connection's and the request's own handles (it ignores them on the
-    // session's), and without them a server that never answers holds the transfer for ever.
+    // session's), and without them a server that never answers holds the transfer for ever. (It has
+    // no time-out for connecting at all: an attempt nobody answers lasts until the system gives up.
+    // The fetch ends at the time-out all the same, leaving the attempt to its worker.)
     const auto setTimeouts = [&](HINTERNET handle) {
         for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
                              INTERNET_OPTION_RECEIVE_TIMEOUT}) {
@@ -95,6 +100,13 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
         }
     };
     setTimeouts(session.handle);
+    // Wine's WinINet reports a receive time-out as an aborted connection: a failure once the time-out
+    // has passed counts as the time-out.
+    const auto started = std::chrono::steady_clock::now();
+    const auto outcomeOf = [&](DWORD error) {
+        const bool late = std::chrono::steady_clock::now() - started >= std::chrono::duration<double>(seconds * 0.95);
+        return error == ERROR_INTERNET_TIMEOUT || late ? HttpOutcome::TimedOut : HttpOutcome::Failed;
+    };
 
     const std::wstring address = ToWide(request.url);
     URL_COMPONENTSW parts{};
@@ -136,8 +148,8 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
             result.error = CertificateProblemText(result.certificate) + " (error " + std::to_string(error) + ")";
             return result;
         }
-        result.outcome = error == ERROR_INTERNET_TIMEOUT ? HttpOutcome::TimedOut : HttpOutcome::Failed;
-        result.error = OpenUrlErrorText(error);
+        result.outcome = outcomeOf(error);
+        result.error = SendRequestErrorText(error);
         return result;
     }
     // WinINet has taken the headers whole by now; a reply whose headers pass the limit is refused
@@ -174,7 +186,7 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
         DWORD read = 0;
         if (!InternetReadFile(url.handle, buffer, sizeof buffer, &read)) {
             const DWORD error = GetLastError();
-            result.outcome = error == ERROR_INTERNET_TIMEOUT ? HttpOutcome::TimedOut : HttpOutcome::Failed;
+            result.outcome = outcomeOf(error);
             result.error = "InternetReadFile failed, error " + std::to_string(error);
             return result;
         }
