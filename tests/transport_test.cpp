@@ -209,6 +209,11 @@ TEST(LoopbackTransport, GivesTimeOutWithoutAReply) {
     testing::ExpectTimeOutWithoutReply(client);
 }
 
+TEST(LoopbackTransport, EndsASilentTransferByItsOwnTimeOut) {
+    HttplibClient client;
+    testing::ExpectClientTimesOutByItself(client);
+}
+
 TEST(LoopbackTransport, CutsOffOversizedReplies) {
     HttplibClient client;
     testing::ExpectOversizedRepliesCutOff(client);

@@ -20,18 +20,6 @@
 namespace kestro::testing {
 namespace {
 
-// "1 Albert Gardens, Welford, AB1 1JL": the street without its number, and the town.
-void StreetAndTown(const std::wstring& row, std::wstring& street, std::wstring& town) {
-    std::vector<std::wstring> parts;
-    std::wstring rest = row;
-    for (size_t at; (at = rest.find(L", ")) != std::wstring::npos; rest.erase(0, at + 2)) parts.push_back(rest.substr(0, at));
-    parts.push_back(rest);
-    if (parts.size() < 3) return;
-    town = parts[parts.size() - 2];
-    street = parts[parts.size() - 3];
-    street.erase(0, street.find_first_not_of(L"0123456789 "));
-}
-
 // The screen rectangle of a tree item of another process: TVM_GETITEMRECT reads the item from, and
 // writes the rectangle into, memory of the tree's own process.
 RECT ItemOnScreen(HWND tree, LPARAM item) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "../../app/control_ids.h"
 #include "fixtures/wait_until.h"
@@ -67,6 +68,17 @@ std::wstring AllText(HWND dialog) {
     return text;
 }
 
+void StreetAndTown(const std::wstring& row, std::wstring& street, std::wstring& town) {
+    std::vector<std::wstring> parts;
+    std::wstring rest = row;
+    for (size_t at; (at = rest.find(L", ")) != std::wstring::npos; rest.erase(0, at + 2)) parts.push_back(rest.substr(0, at));
+    parts.push_back(rest);
+    if (parts.size() < 3) return;
+    town = parts[parts.size() - 2];
+    street = parts[parts.size() - 3];
+    street.erase(0, street.find_first_not_of(L"0123456789 "));
+}
+
 void SetUserServer(const char* base) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Quorvel", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
@@ -87,6 +99,13 @@ void SetUserServer(const char* base) {
 
 void WriteInstallFile(const std::wstring& name, const std::string& text) {
     std::ofstream(std::filesystem::path(InstallFolder() + L"\\" + name), std::ios::binary) << text;
+}
+
+std::string ReadInstallFile(const std::wstring& name) {
+    std::ifstream file(std::filesystem::path(InstallFolder() + L"\\" + name), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 std::string ClipboardText() {

@@ -27,8 +27,14 @@ HWND FindDialogOf(DWORD pid, const std::wstring& notCaption, DWORD milliseconds)
 // The texts of a dialog's controls, a line each.
 std::wstring AllText(HWND dialog);
 
+// The street of a listed row without its house number, and its town: "1 Albert Gardens, Welford,
+// AB1 1JL" gives "Albert Gardens" and "Welford"; both stay empty for a row of fewer parts.
+void StreetAndTown(const std::wstring& row, std::wstring& street, std::wstring& town);
+
 // Writes a file of that name into the program's folder.
 void WriteInstallFile(const std::wstring& name, const std::string& text);
+// The bytes of a file in the program's folder; empty when there is none.
+std::string ReadInstallFile(const std::wstring& name);
 
 // The user's own server setting (HKCU SOFTWARE\Quorvel), which goes before the installation's;
 // removed with nullptr.

@@ -17,7 +17,12 @@ TEST(WinInetTransport, HandsRepliesOverExactly) {
 
 TEST(WinInetTransport, GivesTimeOutWithoutAReply) {
     win32::WinInetClient client;
-    testing::ExpectTimeOutWithoutReply(client, true);
+    testing::ExpectTimeOutWithoutReply(client, true, false);
+}
+
+TEST(WinInetTransport, EndsASilentTransferByItsOwnTimeOut) {
+    win32::WinInetClient client;
+    testing::ExpectClientTimesOutByItself(client, false);
 }
 
 TEST(WinInetTransport, CutsOffOversizedReplies) {

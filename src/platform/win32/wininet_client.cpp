@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <chrono>
+
 #include "platform/http_worker.h"
 #include "platform/win32/wide.h"
 
@@ -21,14 +23,15 @@ struct InternetHandle {
     InternetHandle& operator=(const InternetHandle&) = delete;
 };
 
-// InternetOpenUrl's usual failures in words a terminal line can show; the code for the rest.
-std::string OpenUrlErrorText(DWORD error) {
+// The usual failures of sending a request in words a terminal line can show; the code for the rest.
+std::string SendRequestErrorText(DWORD error) {
     switch (error) {
     case ERROR_INTERNET_CANNOT_CONNECT: return "could not connect";
     case ERROR_INTERNET_NAME_NOT_RESOLVED: return "the server's name was not found";
     case ERROR_INTERNET_TIMEOUT: return "the server did not answer in time";
     case ERROR_INTERNET_CONNECTION_RESET: return "the connection was reset";
-    default: return "InternetOpenUrl failed, error " + std::to_string(error);
+    case ERROR_INTERNET_CONNECTION_ABORTED: return "the connection was aborted";
+    default: return "HttpSendRequest failed, error " + std::to_string(error);
     }
 }
 
@@ -85,16 +88,59 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
     const double seconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : 30.0;
     DWORD milliseconds = static_cast<DWORD>(seconds * 1000.0);
     if (milliseconds == 0) milliseconds = 1;
-    InternetSetOptionW(session.handle, INTERNET_OPTION_CONNECT_TIMEOUT, &milliseconds, sizeof milliseconds);
-    InternetSetOptionW(session.handle, INTERNET_OPTION_SEND_TIMEOUT, &milliseconds, sizeof milliseconds);
-    InternetSetOptionW(session.handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &milliseconds, sizeof milliseconds);
+    // The time-outs go on every handle of the request: Wine's WinINet takes the receive and send
+    // time-outs only from the connection's and the request's own handles (it ignores them on the
+    // session's), and without them a server that never answers holds the transfer for ever. (It has
+    // no time-out for connecting at all: an attempt nobody answers lasts until the system gives up.
+    // The fetch ends at the time-out all the same, leaving the attempt to its worker.)
+    const auto setTimeouts = [&](HINTERNET handle) {
+        for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                             INTERNET_OPTION_RECEIVE_TIMEOUT}) {
+            InternetSetOptionW(handle, option, &milliseconds, sizeof milliseconds);
+        }
+    };
+    setTimeouts(session.handle);
+    // Wine's WinINet reports a receive time-out as an aborted connection: a failure once the time-out
+    // has passed counts as the time-out.
+    const auto started = std::chrono::steady_clock::now();
+    const auto outcomeOf = [&](DWORD error) {
+        const bool late = std::chrono::steady_clock::now() - started >= std::chrono::duration<double>(seconds * 0.95);
+        return error == ERROR_INTERNET_TIMEOUT || late ? HttpOutcome::TimedOut : HttpOutcome::Failed;
+    };
+
+    const std::wstring address = ToWide(request.url);
+    URL_COMPONENTSW parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;
+    if (!InternetCrackUrlW(address.c_str(), 0, 0, &parts) || parts.dwHostNameLength == 0 ||
+        (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)) {
+        result.error = "not an http address";
+        return result;
+    }
+    const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+    std::wstring path = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
+                        std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    if (path.empty() || path[0] != L'/') path.insert(0, L"/");
+    InternetHandle connection(
+        InternetConnectW(session.handle, host.c_str(), parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection.handle) {
+        result.error = LastErrorText("InternetConnect");
+        return result;
+    }
+    setTimeouts(connection.handle);
 
     // An https:// address is verified in full (authority, name, dates): none of the
     // INTERNET_FLAG_IGNORE_CERT_* flags. Through a named proxy it goes as a CONNECT tunnel.
     const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
-                        INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH;
-    InternetHandle url(InternetOpenUrlW(session.handle, ToWide(request.url).c_str(), nullptr, 0, flags, 0));
+                        INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH |
+                        (parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0);
+    InternetHandle url(HttpOpenRequestW(connection.handle, L"GET", path.c_str(), nullptr, nullptr, nullptr, flags, 0));
     if (!url.handle) {
+        result.error = LastErrorText("HttpOpenRequest");
+        return result;
+    }
+    setTimeouts(url.handle);
+    if (!HttpSendRequestW(url.handle, nullptr, 0, nullptr, 0)) {
         const DWORD error = GetLastError();
         // A refused certificate ends the request: no SECURITY_FLAG_IGNORE_* option is ever set.
         result.certificate = CertificateProblemOf(error);
@@ -102,8 +148,8 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
             result.error = CertificateProblemText(result.certificate) + " (error " + std::to_string(error) + ")";
             return result;
         }
-        result.outcome = error == ERROR_INTERNET_TIMEOUT ? HttpOutcome::TimedOut : HttpOutcome::Failed;
-        result.error = OpenUrlErrorText(error);
+        result.outcome = outcomeOf(error);
+        result.error = SendRequestErrorText(error);
         return result;
     }
     // WinINet has taken the headers whole by now; a reply whose headers pass the limit is refused
@@ -140,7 +186,7 @@ HttpResult Fetch(const HttpGet& request, const std::atomic<bool>& abandoned) {
         DWORD read = 0;
         if (!InternetReadFile(url.handle, buffer, sizeof buffer, &read)) {
             const DWORD error = GetLastError();
-            result.outcome = error == ERROR_INTERNET_TIMEOUT ? HttpOutcome::TimedOut : HttpOutcome::Failed;
+            result.outcome = outcomeOf(error);
             result.error = "InternetReadFile failed, error " + std::to_string(error);
             return result;
         }
