@@ -70,6 +70,11 @@ target_compile_options(kestro_core_san PRIVATE -O1 -g1)
 target_link_options(kestro_core_san PUBLIC ${_san_flags})
 target_link_libraries(kestro_core_san PUBLIC PkgConfig::HTTPLIB OpenSSL::Crypto Threads::Threads)
 
+# Saves the program's files again and again until killed, for the kill-during-save test (not shipped).
+add_executable(saver ${PROJECT_SOURCE_DIR}/tests/tools/saver.cpp)
+kestro_warnings(saver)
+target_link_libraries(saver PRIVATE kestro_stdfs kestro_core)
+
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 add_executable(unit_tests ${KESTRO_UNIT_TEST_SOURCES})
 kestro_warnings(unit_tests)
@@ -80,8 +85,9 @@ target_compile_definitions(unit_tests PRIVATE
   KESTRO_TOOL_PATH="$<TARGET_FILE:kestro-tool>"
   KESTRO_LOOKUP_SERVER_PATH="$<TARGET_FILE:lookup-server>"
   KESTRO_MANAGER_PATH="$<TARGET_FILE:Manager>"
+  KESTRO_SAVER_PATH="$<TARGET_FILE:saver>"
   KESTRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-add_dependencies(unit_tests kestro-tool lookup-server Manager)
+add_dependencies(unit_tests kestro-tool lookup-server Manager saver)
 # The server's web login sessions are tested on their own, with a clock the test moves.
 target_sources(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools/lookup-server/web_sessions.cpp)
 target_link_libraries(unit_tests PRIVATE PkgConfig::SODIUM)

@@ -105,13 +105,19 @@ if(MINGW)
   target_link_options(trust_root PRIVATE -municode)
 endif()
 
+# Saves the program's files again and again until ended, for the kill-during-save test (not shipped;
+# beside the tests in bin/).
+add_executable(saver ${PROJECT_SOURCE_DIR}/tests/tools/saver.cpp)
+kestro_warnings(saver)
+target_link_libraries(saver PRIVATE kestro_win32)
+
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # forms.rc: the dialog templates of the program's windows, for the tests that open them in-process.
 add_executable(win_tests ${KESTRO_WIN_TEST_SOURCES} ${KESTRO_STDFS_SOURCES} ${PROJECT_SOURCE_DIR}/tests/win/forms.rc)
 kestro_warnings(win_tests)
 target_include_directories(win_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(win_tests PRIVATE kestro_app GTest::gmock GTest::gtest version)
-add_dependencies(win_tests KestroLookup kestro-tool Manager crm_peer trust_root)
+add_dependencies(win_tests KestroLookup kestro-tool Manager crm_peer trust_root saver)
 target_compile_definitions(win_tests PRIVATE KESTRO_PROGRAM_EXE="${KESTRO_EXE_NAME}.exe")
 # The tests find the program and kestro-tool beside themselves (bin/). Each test is its own CTest
 # entry, listed by running the program under the emulator (Wine) when CTest starts, since only then

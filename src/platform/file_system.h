@@ -7,6 +7,11 @@
 
 namespace kestro {
 
+// WriteAtomically writes the new content beside the target first, in the target's name with this ending
+// added, and then puts it in the target's place. A save cut off (the process killed, the power gone)
+// leaves at most that one file behind, which the next save of the same target writes over and moves.
+inline constexpr const char* kSaveTemporarySuffix = ".tmp~";
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;

@@ -51,7 +51,7 @@ bool StdFileSystem::Append(const std::string& path, const std::string& bytes) {
 bool StdFileSystem::WriteAtomically(const std::string& path, const std::string& bytes) {
     const fs::path target = Native(path);
     fs::path temp = target;
-    temp += ".tmp~";
+    temp += kSaveTemporarySuffix;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/win32/wide.h"
 
@@ -72,13 +71,19 @@ bool Win32FileSystem::Append(const std::string& path, const std::string& bytes) 
 }
 
 bool Win32FileSystem::WriteAtomically(const std::string& path, const std::string& bytes) {
-    static std::atomic<unsigned> counter{0};
     const std::wstring target = win32::ToWide(path);
-    const std::wstring temp =
-        target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L".tmp";
+    // One temporary name per target: what a save cut off leaves behind is written over by the next
+    // save instead of piling up. Opened without sharing, so that another writer of the same file
+    // waits a moment (or fails) rather than writes into it too.
+    const std::wstring temp = target + win32::ToWide(kSaveTemporarySuffix);
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+        Sleep(20);
+    }
     {
-        FileHandle f(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        FileHandle f(h);
         if (!f.ok()) return false;
         const bool written = WriteAllBytes(f.get(), bytes) && FlushFileBuffers(f.get());
         if (!f.Close() || !written) {

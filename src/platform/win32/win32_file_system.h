@@ -8,8 +8,8 @@ class Win32FileSystem : public FileSystem {
 public:
     std::optional<std::string> ReadAll(const std::string& path) override;
     bool Append(const std::string& path, const std::string& bytes) override;
-    // Writes a temporary file in the same folder, flushes it to disk and moves it over the target
-    // in one step (MoveFileExW with MOVEFILE_REPLACE_EXISTING).
+    // Writes the temporary file (target + kSaveTemporarySuffix) in the same folder, flushes it to disk
+    // and moves it over the target in one step (MoveFileExW with MOVEFILE_REPLACE_EXISTING).
     bool WriteAtomically(const std::string& path, const std::string& bytes) override;
     std::int64_t Size(const std::string& path) override;
     bool Exists(const std::string& path) override;

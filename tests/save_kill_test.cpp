@@ -1,0 +1,140 @@
+// The program's own files survive a kill in the middle of their saves: a program that saves
+// License.xml, UserDefinitions.xml, HotKey.xml and the lookup lists again and again through the real
+// file system (tests/tools/saver.cpp) is killed at random moments; after every kill each file is whole,
+// its old content or its new one, and nothing is left in the folder that the next save trips over.
+// Set KESTRO_KILL_SEED to repeat a run of kills.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "fixtures/lookup_server_process.h"
+#include "platform/file_system.h"
+
+namespace kestro {
+namespace {
+
+using testing::TempFolder;
+
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") names.insert(n);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, std::string> Contents(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& n : Names(folder)) files[n] = Read(folder + "/" + n);
+    return files;
+}
+
+pid_t StartSaver(const std::string& folder, const char* mode) {
+    std::string path = KESTRO_SAVER_PATH, dir = folder, how = mode;
+    char* argv[] = {path.data(), dir.data(), how.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    return pid;
+}
+
+// Saves every file once with the content ("old" or "new"); true when the saver says all were saved.
+bool SaveOnce(const std::string& folder, const char* content) {
+    const pid_t pid = StartSaver(folder, content);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SaveKill, EveryFileIsWholeOldOrNewAfterAKillAndTheNextSaveLeavesNothingBehind) {
+    TempFolder folder;
+    const std::string oldDir = folder.File("old"), newDir = folder.File("new"), dir = folder.File("saved");
+    for (const auto& d : {oldDir, newDir, dir}) ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
+    ASSERT_TRUE(SaveOnce(oldDir, "old"));
+    ASSERT_TRUE(SaveOnce(newDir, "new"));
+    const auto oldFiles = Contents(oldDir), newFiles = Contents(newDir);
+    const std::set<std::string> expected = {"License.xml", "UserDefinitions.xml", "HotKey.xml", "lookup.xml",
+                                            "lookupVersion.xml"};
+    ASSERT_EQ(Names(newDir), expected);
+    ASSERT_EQ(Names(oldDir), expected);
+    for (const auto& name : expected) ASSERT_NE(oldFiles.at(name), newFiles.at(name)) << name;
+    // What a save cut off may leave: a file's temporary twin, which its next save writes over.
+    std::set<std::string> tolerated = expected;
+    for (const auto& name : expected) tolerated.insert(name + kSaveTemporarySuffix);
+
+    const char* seedText = std::getenv("KESTRO_KILL_SEED");
+    const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
+                                   : static_cast<unsigned>(std::random_device{}());
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 5000);
+    SCOPED_TRACE("KESTRO_KILL_SEED=" + std::to_string(seed));
+    RecordProperty("seed", std::to_string(seed));
+
+    ASSERT_TRUE(SaveOnce(dir, "old"));
+    constexpr int kKills = 1000;
+    int withLeftover = 0, mixed = 0;  // kills that found a temporary file; old and new files side by side
+    const auto start = std::chrono::steady_clock::now();
+    for (int kill = 1; kill <= kKills; ++kill) {
+        const pid_t pid = StartSaver(dir, "loop");
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended by itself (status " << status << ") at kill " << kill;
+
+        const auto names = Names(dir);
+        int fresh = 0;
+        for (const auto& name : names) {
+            ASSERT_TRUE(tolerated.count(name)) << "kill " << kill << " left " << name;
+            if (!expected.count(name)) ++withLeftover;
+        }
+        for (const auto& name : expected) {
+            ASSERT_TRUE(names.count(name)) << "kill " << kill << " left no " << name;
+            const std::string now = Read(dir + "/" + name);
+            ASSERT_TRUE(now == oldFiles.at(name) || now == newFiles.at(name))
+                << "kill " << kill << " left " << name << " torn: " << now.size() << " bytes, old "
+                << oldFiles.at(name).size() << ", new " << newFiles.at(name).size();
+            if (now == newFiles.at(name)) ++fresh;
+        }
+        if (fresh != 0 && fresh != static_cast<int>(expected.size())) ++mixed;
+
+        // Now and then a save that runs to its end: it succeeds and leaves exactly the files.
+        if (kill % 100 == 0) {
+            const char* content = (kill / 100) % 2 ? "new" : "old";
+            ASSERT_TRUE(SaveOnce(dir, content)) << "the save after kill " << kill << " failed";
+            ASSERT_EQ(Contents(dir), content[0] == 'n' ? newFiles : oldFiles) << "after kill " << kill;
+        }
+    }
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Kills that never landed inside a save would prove nothing.
+    EXPECT_GT(withLeftover, 0);
+    EXPECT_GT(mixed, 0);
+    std::printf("%d kills in %.1f s (seed %u): %d temporary files found, %d folders of old and new files mixed\n",
+                kKills, seconds, seed, withLeftover, mixed);
+}
+
+}  // namespace
+}  // namespace kestro
