@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 #include "fixtures/wait_until.h"
@@ -67,9 +68,19 @@ private:
 
 bool IsReceiptNotice(HWND w) { return AllText(w).find(L"did not arrive whole") != std::wstring::npos; }
 
-// No definition knows the stand-in, so the default one types the test address field after field:
-// its tenth character, the "a" of "Victoria", is lost on the way in, and the notice names that line
-// and shows what the box holds there.
+// The text between two markers, from the first of them on; empty when either is missing.
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t start = text.find(from);
+    if (start == std::string::npos) return "";
+    const std::size_t end = text.find(to, start + from.size());
+    return end == std::string::npos ? "" : text.substr(start + from.size(), end - start - from.size());
+}
+
+// No definition knows the stand-in, so the default one types the test address field after field,
+// and the box loses every tenth character that reaches it. Which field that first hits depends on
+// what reached the box before the address, which is not the same from run to run under Wine, so the
+// test takes the field the notice names and checks that notice against the box: the field is one
+// of the address's, its value is not in the box, and what the notice says arrived there is.
 TEST_F(ResidentProgram, AnApplicationThatDropsKeysGetsANoticeNamingTheFieldThatDidNotArriveWhole) {
     LossyForm form;
     ASSERT_GE(ActivateOver(form.Frame(), {VK_CONTROL, VK_F12}), 0);
@@ -80,12 +91,20 @@ TEST_F(ResidentProgram, AnApplicationThatDropsKeysGetsANoticeNamingTheFieldThatD
     WaitUntil([&] { return (notice = FindDialogOf(pid_, IsReceiptNotice, 50)) != nullptr; }, 20, [] { PumpMessages(20); });
     ASSERT_NE(notice, nullptr) << "no notice; the box holds:\n" << form.Text();
     const std::string text = win32::ToUtf8(AllText(notice));
-    EXPECT_NE(text.find("where the first address line went, your application holds \"1 Victori Rd\""), std::string::npos)
-        << text;
-    EXPECT_GT(LossyForm::Dropped(), 0);
-    // The box really is short of a key: the notice is about what arrived, not a guess.
-    EXPECT_NE(form.Text().find("1 Victori Rd"), std::string::npos) << form.Text();
     SendMessageW(notice, WM_CLOSE, 0, 0);
+    const std::map<std::string, std::string> meant = {{"first address line", "1 Victoria Rd"},
+                                                      {"second address line", "The East side"},
+                                                      {"town", "Marshby"},
+                                                      {"county", "Cambridgeshire"},
+                                                      {"postcode", "ZZ99 4IU"}};
+    const std::string field = Between(text, "where the ", " went");
+    const std::string arrived = Between(text, "your application holds \"", "\"");
+    ASSERT_EQ(meant.count(field), 1u) << text;
+    const std::string box = form.Text();
+    EXPECT_EQ(box.find(meant.at(field)), std::string::npos) << text << "\nthe box holds:\n" << box;
+    EXPECT_FALSE(arrived.empty()) << text;
+    EXPECT_NE(box.find(arrived), std::string::npos) << text << "\nthe box holds:\n" << box;
+    EXPECT_GT(LossyForm::Dropped(), 0);
 }
 
 }  // namespace
