@@ -23,11 +23,14 @@
 #include <thread>
 
 #include "fixtures/lookup_server_process.h"
-#include "platform/file_system.h"
+#include "fixtures/save_kill_check.h"
 
 namespace kestro {
 namespace {
 
+using testing::CheckAfterKill;
+using testing::KillTally;
+using testing::SavedFileNames;
 using testing::TempFolder;
 
 std::set<std::string> Names(const std::string& folder) {
@@ -75,14 +78,10 @@ TEST(SaveKill, EveryFileIsWholeOldOrNewAfterAKillAndTheNextSaveLeavesNothingBehi
     ASSERT_TRUE(SaveOnce(oldDir, "old"));
     ASSERT_TRUE(SaveOnce(newDir, "new"));
     const auto oldFiles = Contents(oldDir), newFiles = Contents(newDir);
-    const std::set<std::string> expected = {"License.xml", "UserDefinitions.xml", "HotKey.xml", "lookup.xml",
-                                            "lookupVersion.xml"};
+    const auto& expected = SavedFileNames();
     ASSERT_EQ(Names(newDir), expected);
     ASSERT_EQ(Names(oldDir), expected);
     for (const auto& name : expected) ASSERT_NE(oldFiles.at(name), newFiles.at(name)) << name;
-    // What a save cut off may leave: a file's temporary twin, which its next save writes over.
-    std::set<std::string> tolerated = expected;
-    for (const auto& name : expected) tolerated.insert(name + kSaveTemporarySuffix);
 
     const char* seedText = std::getenv("KESTRO_KILL_SEED");
     const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
@@ -94,7 +93,7 @@ TEST(SaveKill, EveryFileIsWholeOldOrNewAfterAKillAndTheNextSaveLeavesNothingBehi
 
     ASSERT_TRUE(SaveOnce(dir, "old"));
     constexpr int kKills = 1000;
-    int withLeftover = 0, mixed = 0;  // kills that found a temporary file; old and new files side by side
+    KillTally tally;
     const auto start = std::chrono::steady_clock::now();
     for (int kill = 1; kill <= kKills; ++kill) {
         const pid_t pid = StartSaver(dir, "loop");
@@ -105,21 +104,9 @@ TEST(SaveKill, EveryFileIsWholeOldOrNewAfterAKillAndTheNextSaveLeavesNothingBehi
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended by itself (status " << status << ") at kill " << kill;
 
-        const auto names = Names(dir);
-        int fresh = 0;
-        for (const auto& name : names) {
-            ASSERT_TRUE(tolerated.count(name)) << "kill " << kill << " left " << name;
-            if (!expected.count(name)) ++withLeftover;
-        }
-        for (const auto& name : expected) {
-            ASSERT_TRUE(names.count(name)) << "kill " << kill << " left no " << name;
-            const std::string now = Read(dir + "/" + name);
-            ASSERT_TRUE(now == oldFiles.at(name) || now == newFiles.at(name))
-                << "kill " << kill << " left " << name << " torn: " << now.size() << " bytes, old "
-                << oldFiles.at(name).size() << ", new " << newFiles.at(name).size();
-            if (now == newFiles.at(name)) ++fresh;
-        }
-        if (fresh != 0 && fresh != static_cast<int>(expected.size())) ++mixed;
+        ASSERT_NO_FATAL_FAILURE(CheckAfterKill(
+            kill, Names(dir), [&](const std::string& name) { return Read(dir + "/" + name); }, oldFiles, newFiles,
+            tally));
 
         // Now and then a save that runs to its end: it succeeds and leaves exactly the files.
         if (kill % 100 == 0) {
@@ -130,10 +117,10 @@ TEST(SaveKill, EveryFileIsWholeOldOrNewAfterAKillAndTheNextSaveLeavesNothingBehi
     }
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // Kills that never landed inside a save would prove nothing.
-    EXPECT_GT(withLeftover, 0);
-    EXPECT_GT(mixed, 0);
+    EXPECT_GT(tally.withLeftover, 0);
+    EXPECT_GT(tally.mixed, 0);
     std::printf("%d kills in %.1f s (seed %u): %d temporary files found, %d folders of old and new files mixed\n",
-                kKills, seconds, seed, withLeftover, mixed);
+                kKills, seconds, seed, tally.withLeftover, tally.mixed);
 }
 
 }  // namespace

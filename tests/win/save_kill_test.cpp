@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "platform/file_system.h"
+#include "fixtures/save_kill_check.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_system_info.h"
@@ -22,7 +22,10 @@
 namespace kestro {
 namespace {
 
+using testing::CheckAfterKill;
+using testing::KillTally;
 using testing::QuotedArgument;
+using testing::SavedFileNames;
 using testing::TestBinFolder;
 
 std::set<std::string> Names(const std::string& folder) {
@@ -92,12 +95,9 @@ TEST_F(SaveKillFolder, EveryFileIsWholeOldOrNewAfterTerminateProcessAndTheNextSa
     ASSERT_TRUE(SaveOnce(oldDir, "old"));
     ASSERT_TRUE(SaveOnce(newDir, "new"));
     const auto oldFiles = Contents(oldDir), newFiles = Contents(newDir);
-    const std::set<std::string> expected = {"License.xml", "UserDefinitions.xml", "HotKey.xml", "lookup.xml",
-                                            "lookupVersion.xml"};
+    const auto& expected = SavedFileNames();
     ASSERT_EQ(Names(newDir), expected);
     ASSERT_EQ(Names(oldDir), expected);
-    std::set<std::string> tolerated = expected;
-    for (const auto& name : expected) tolerated.insert(name + kSaveTemporarySuffix);
 
     const char* seedText = std::getenv("KESTRO_KILL_SEED");
     const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
@@ -109,7 +109,7 @@ TEST_F(SaveKillFolder, EveryFileIsWholeOldOrNewAfterTerminateProcessAndTheNextSa
 
     ASSERT_TRUE(SaveOnce(dir, "old"));
     constexpr int kKills = 100;
-    int withLeftover = 0, mixed = 0;
+    KillTally tally;
     const ULONGLONG start = GetTickCount64();
     for (int kill = 1; kill <= kKills; ++kill) {
         DeleteFileW(win32::ToWide(ready).c_str());
@@ -126,29 +126,21 @@ TEST_F(SaveKillFolder, EveryFileIsWholeOldOrNewAfterTerminateProcessAndTheNextSa
         CloseHandle(p);
         ASSERT_EQ(code, 77u) << "the saver ended by itself at kill " << kill;
 
-        const auto names = Names(dir);
-        int fresh = 0;
-        for (const auto& name : names) {
-            ASSERT_TRUE(tolerated.count(name)) << "kill " << kill << " left " << name;
-            if (!expected.count(name)) ++withLeftover;
-        }
-        for (const auto& name : expected) {
-            ASSERT_TRUE(names.count(name)) << "kill " << kill << " left no " << name;
-            const std::string now = Win32FileSystem().ReadAll(dir + "\\" + name).value_or("<unreadable>");
-            ASSERT_TRUE(now == oldFiles.at(name) || now == newFiles.at(name))
-                << "kill " << kill << " left " << name << " torn: " << now.size() << " bytes";
-            if (now == newFiles.at(name)) ++fresh;
-        }
-        if (fresh != 0 && fresh != static_cast<int>(expected.size())) ++mixed;
+        ASSERT_NO_FATAL_FAILURE(CheckAfterKill(
+            kill, Names(dir),
+            [&](const std::string& name) {
+                return Win32FileSystem().ReadAll(dir + "\\" + name).value_or("<unreadable>");
+            },
+            oldFiles, newFiles, tally));
         if (kill % 25 == 0) {
             const char* content = (kill / 25) % 2 ? "new" : "old";
             ASSERT_TRUE(SaveOnce(dir, content)) << "the save after kill " << kill << " failed";
             ASSERT_EQ(Contents(dir), content[0] == 'n' ? newFiles : oldFiles) << "after kill " << kill;
         }
     }
-    EXPECT_GT(mixed, 0) << "no kill landed between two saves of one round";
+    EXPECT_GT(tally.mixed, 0) << "no kill landed between two saves of one round";
     std::printf("%d kills in %.1f s (seed %u): %d temporary files found, %d folders of old and new files mixed\n",
-                kKills, (GetTickCount64() - start) / 1000.0, seed, withLeftover, mixed);
+                kKills, (GetTickCount64() - start) / 1000.0, seed, tally.withLeftover, tally.mixed);
 }
 
 }  // namespace
