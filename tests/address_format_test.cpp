@@ -93,6 +93,9 @@ TEST(ClipboardTemplate, FillsEveryPlaceholder) {
         {"squashed lines all empty", AddressRecord{}, "[NL2Lines]x", "X"},
         {"<BR> in the template and in a value", AddressRecord{"A<BR>B", "", "", "", "", "", "", "", "", {}},
          "[Company]<br>end", "A\r\nB\r\nEND"},
+        {"a value holding placeholders is copied as it stands",
+         AddressRecord{"[Line1]", "[LINE2][UPPERTOWN]", "[NL2LINES]", "", "[COMPANY]", "", "", "", "", {}},
+         "[Company]/[Line1]/[Town]/[NL2Lines]", "[Line1]/[LINE2][UPPERTOWN]/[COMPANY]/[LINE2][UPPERTOWN]\r\n[NL2LINES]\r\n"},
         {"default template keeps the empty line", Sample(), nullptr,
          "Acme Ltd\r\n1 High St\r\n\r\nNorthgate\r\nMarshby\r\nCambs\r\nZZ99 4IU"},
     };

@@ -42,37 +42,57 @@ std::string ClipboardTemplate(const std::optional<std::string>& fileText) {
 }
 
 std::string ComposeClipboardText(const std::string& clipTemplate, const AddressRecord& a) {
-    std::string text = UpperCaseText(clipTemplate);
-    const std::pair<const char*, const std::string*> fields[] = {
-        {"COMPANY", &a.organisation}, {"LINE1", &a.line1}, {"LINE2", &a.line2},
-        {"LINE3", &a.line3},          {"TOWN", &a.town},   {"COUNTY", &a.county},
-        {"POSTCODE", &a.postcode},    {"COUNTRY", &a.country},
-    };
-    for (const auto& [name, value] : fields) ReplaceAll(text, "[" + std::string(name) + "]", *value);
-    for (const auto& [name, value] : fields) {
-        ReplaceAll(text, "[UPPER" + std::string(name) + "]", UpperCaseText(*value));
-    }
     const std::string withCompany = Joined({&a.organisation, &a.line1, &a.line2, &a.line3});
     const std::string lines = Joined({&a.line1, &a.line2, &a.line3});
-    const struct {
-        const char* placeholder;
-        const std::string* fields;
-        int n;
-        bool upper;
-    } squashed[] = {
-        {"[NL2LINESWITHCOMPANY]", &withCompany, 2, false}, {"[NL3LINESWITHCOMPANY]", &withCompany, 3, false},
-        {"[UPPERNL2LINESWITHCOMPANY]", &withCompany, 2, true},
-        {"[UPPERNL3LINESWITHCOMPANY]", &withCompany, 3, true},
-        {"[NL2LINES]", &lines, 2, false},      {"[NL3LINES]", &lines, 3, false},
-        {"[UPPERNL2LINES]", &lines, 2, true},  {"[UPPERNL3LINES]", &lines, 3, true},
+    const std::pair<const char*, std::string> placeholders[] = {
+        {"[COMPANY]", a.organisation},
+        {"[LINE1]", a.line1},
+        {"[LINE2]", a.line2},
+        {"[LINE3]", a.line3},
+        {"[TOWN]", a.town},
+        {"[COUNTY]", a.county},
+        {"[POSTCODE]", a.postcode},
+        {"[COUNTRY]", a.country},
+        {"[UPPERCOMPANY]", UpperCaseText(a.organisation)},
+        {"[UPPERLINE1]", UpperCaseText(a.line1)},
+        {"[UPPERLINE2]", UpperCaseText(a.line2)},
+        {"[UPPERLINE3]", UpperCaseText(a.line3)},
+        {"[UPPERTOWN]", UpperCaseText(a.town)},
+        {"[UPPERCOUNTY]", UpperCaseText(a.county)},
+        {"[UPPERPOSTCODE]", UpperCaseText(a.postcode)},
+        {"[UPPERCOUNTRY]", UpperCaseText(a.country)},
+        {"[NL2LINESWITHCOMPANY]", GetXlines(withCompany, 2)},
+        {"[NL3LINESWITHCOMPANY]", GetXlines(withCompany, 3)},
+        {"[UPPERNL2LINESWITHCOMPANY]", UpperCaseText(GetXlines(withCompany, 2))},
+        {"[UPPERNL3LINESWITHCOMPANY]", UpperCaseText(GetXlines(withCompany, 3))},
+        {"[NL2LINES]", GetXlines(lines, 2)},
+        {"[NL3LINES]", GetXlines(lines, 3)},
+        {"[UPPERNL2LINES]", UpperCaseText(GetXlines(lines, 2))},
+        {"[UPPERNL3LINES]", UpperCaseText(GetXlines(lines, 3))},
     };
-    for (const auto& s : squashed) {
-        if (text.find(s.placeholder) == std::string::npos) continue;
-        const std::string value = GetXlines(*s.fields, s.n);
-        ReplaceAll(text, s.placeholder, s.upper ? UpperCaseText(value) : value);
+    // Placeholders are filled in where the template has them, and only there: a value is copied as it
+    // stands even when it holds a placeholder itself. Filling the text in pass after pass would fill in
+    // a value's "[LINE2]" with line 2, and so on down the passes, so that a record of a few hundred bytes
+    // from the server could grow the text without bound.
+    const std::string text = UpperCaseText(clipTemplate);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string_view rest = std::string_view(text).substr(i);
+        bool filled = false;
+        if (rest.front() == '[') {
+            for (const auto& [name, value] : placeholders) {
+                if (rest.substr(0, std::char_traits<char>::length(name)) != name) continue;
+                out += value;
+                i += std::char_traits<char>::length(name);
+                filled = true;
+                break;
+            }
+        }
+        if (!filled) out += text[i++];
     }
-    ReplaceAll(text, "<BR>", "\r\n");
-    return text;
+    ReplaceAll(out, "<BR>", "\r\n");
+    return out;
 }
 
 CopyWindowState ShowCopyWindow(FileSystem& files, const std::string& installPath, const AddressRecord& address) {

@@ -52,8 +52,16 @@ KESTRO_FUZZ_TARGET(record_reply) {
         }
         kestro::ReturnedDataText(a);
         if (mode == 0) {
-            kestro::ComposeClipboardText(kestro::ClipboardTemplate(clipTemplate), a);
-            kestro::ComposeClipboardText(kestro::DefaultClipboardTemplate(), a);
+            // Placeholders are filled in from the template only, so the text can't outgrow the template
+            // times the values (upper case may take up to three times the bytes).
+            std::size_t fields = 0;
+            for (const std::string* f : {&a.organisation, &a.line1, &a.line2, &a.line3, &a.town, &a.county,
+                                         &a.postcode, &a.country})
+                fields += f->size();
+            for (const std::string& t : {kestro::ClipboardTemplate(clipTemplate), kestro::DefaultClipboardTemplate()}) {
+                const std::string composed = kestro::ComposeClipboardText(t, a);
+                FUZZ_CHECK(composed.size() <= 3 * (t.size() + 1) * (fields + 16));
+            }
         }
     }
     return 0;
