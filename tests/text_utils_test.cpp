@@ -115,6 +115,25 @@ TEST(TakeBefore, SplitsAtTheFirstSeparator) {
     }
 }
 
+TEST(ReplaceAll, ReplacesLeftToRightAndNeverLooksAtWhatItBroughtIn) {
+    const struct {
+        const char* name;
+        std::string text, from, to, expected;
+    } cases[] = {
+        {"every occurrence", "<BR>a<BR><BR>b", "<BR>", "\r\n", "\r\na\r\n\r\nb"},
+        {"none", "abc", "x", "y", "abc"},
+        {"what comes in is not replaced again", "[A]", "[A]", "[A][A]", "[A][A]"},
+        {"overlaps taken from the left", "aaa", "aa", "b", "ba"},
+        {"nothing to look for leaves the text", "abc", "", "x", "abc"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), c.expected) << c.name;
+
+    // A megabyte of occurrences is one pass, not one move of the rest of the text per occurrence.
+    std::string many;
+    for (int i = 0; i < 250000; ++i) many += "<BR>";
+    EXPECT_EQ(ReplaceAll(many, "<BR>", "\r\n").size(), 500000u);
+}
+
 TEST(MachineNames, CutAtTheFirstNulAndTo255Characters) {
     FakeSystemInfo system;
     system.computer = std::string("OFFICE-PC\0garbage", 17);

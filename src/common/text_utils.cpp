@@ -85,4 +85,17 @@ std::string OneLineField(std::string_view text) {
     return out;
 }
 
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t done = 0;
+    for (std::size_t pos; (pos = text.find(from, done)) != std::string_view::npos; done = pos + from.size()) {
+        out.append(text, done, pos - done);
+        out.append(to);
+    }
+    out.append(text, done);
+    return out;
+}
+
 }  // namespace kestro

@@ -47,6 +47,10 @@ std::string TextBetween(std::string_view startTag, std::string_view text, std::s
 // separator found, text keeps only what follows the separator.
 std::string TakeBefore(std::string& text, std::string_view separator, bool removeFlag);
 
+// The text with every occurrence of `from` (not empty) replaced by `to`, left to right; what `to`
+// brings in is not looked at again. Linear in the text, however many occurrences.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
 // Each character below 32 made harmless for a one-line, TAB-separated log field: CR becomes ","
 // and every other control character (LF, TAB...) a blank. Nothing is trimmed.
 std::string OneLineField(std::string_view text);

@@ -6,18 +6,11 @@
 #include "common/files.h"
 #include "common/tags.h"
 #include "common/text_case.h"
+#include "common/text_utils.h"
 #include "delivery/address_lines.h"
 
 namespace kestro {
 namespace {
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    std::size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-}
 
 std::string Joined(std::initializer_list<const std::string*> fields) {
     std::string out;
@@ -91,8 +84,7 @@ std::string ComposeClipboardText(const std::string& clipTemplate, const AddressR
         }
         if (!filled) out += text[i++];
     }
-    ReplaceAll(out, "<BR>", "\r\n");
-    return out;
+    return ReplaceAll(out, "<BR>", "\r\n");
 }
 
 CopyWindowState ShowCopyWindow(FileSystem& files, const std::string& installPath, const AddressRecord& address) {

@@ -9,6 +9,7 @@
 #include "common/stopwatch.h"
 #include "common/tags.h"
 #include "common/text_case.h"
+#include "common/text_utils.h"
 #include "server/request_address.h"
 #include "server/scramble.h"
 
@@ -103,26 +104,18 @@ std::string Decoded(const std::string& scrambled) {
     return plain.ok ? plain.text : scrambled;
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    std::size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-}
-
 }  // namespace
 
 std::string RestoreShiftedDigits(std::string text) {
-    ReplaceAll(text, "!", "1");
-    ReplaceAll(text, "\"", "2");
-    ReplaceAll(text, "\xC2\xA3", "3");  // "£" in UTF-8
-    ReplaceAll(text, "$", "4");
-    ReplaceAll(text, "%", "5");
-    ReplaceAll(text, "^", "6");
-    ReplaceAll(text, "&", "7");
-    ReplaceAll(text, "(", "9");
-    ReplaceAll(text, ")", "0");
+    text = ReplaceAll(text, "!", "1");
+    text = ReplaceAll(text, "\"", "2");
+    text = ReplaceAll(text, "\xC2\xA3", "3");  // "£" in UTF-8
+    text = ReplaceAll(text, "$", "4");
+    text = ReplaceAll(text, "%", "5");
+    text = ReplaceAll(text, "^", "6");
+    text = ReplaceAll(text, "&", "7");
+    text = ReplaceAll(text, "(", "9");
+    text = ReplaceAll(text, ")", "0");
     return text;
 }
 

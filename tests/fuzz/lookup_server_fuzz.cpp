@@ -16,6 +16,7 @@
 
 #include <httplib.h>
 
+#include "common/text_utils.h"
 #include "definitions_data.h"
 #include "fuzz_input.h"
 #include "fuzz_target.h"
@@ -71,20 +72,15 @@ Server& TheServer() {
     return server;
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 }  // namespace
 
 KESTRO_FUZZ_TARGET(lookup_server) {
     Server& server = TheServer();
     auto parts = kestro::fuzz::SplitInput(kestro::fuzz::InputText(data, size), 2);
     for (std::string& part : parts) {
-        ReplaceAll(part, "@COID@", server.coid);
-        ReplaceAll(part, "@PASSWORD@", server.password);
-        ReplaceAll(part, "@SCRAMBLED@", server.scrambled);
+        part = kestro::ReplaceAll(part, "@COID@", server.coid);
+        part = kestro::ReplaceAll(part, "@PASSWORD@", server.password);
+        part = kestro::ReplaceAll(part, "@SCRAMBLED@", server.scrambled);
     }
     const std::string& target = parts[0];
     lk::ServiceRequest request;

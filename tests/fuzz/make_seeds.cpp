@@ -19,6 +19,7 @@
 
 #include "advsearch/kestro_postcode.h"
 #include "advsearch/lookup_lists.h"
+#include "common/text_utils.h"
 #include "definitions_data.h"
 #include "delivery/record_fetch.h"
 #include "fixtures/scripted_ui.h"
@@ -92,12 +93,6 @@ class YesQuestion : public kestro::InformationQuestion {
 public:
     bool AskYesNo(const std::string&, const std::string&) override { return true; }
 };
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 void Save(const fs::path& folder, const std::string& harness, const std::string& name, const std::string& bytes) {
     fs::create_directories(folder / harness);
@@ -232,9 +227,9 @@ int main(int argc, char** argv) {
     const std::string scrambled = kestro::EncodeString(password).text;
     int n = 0;
     for (Exchange e : http.exchanges) {
-        ReplaceAll(e.target, kestro::PercentEncode(scrambled), "@SCRAMBLED@");
-        ReplaceAll(e.target, kestro::PercentEncode(password), "@PASSWORD@");
-        ReplaceAll(e.target, "=" + coid + "&", "=@COID@&");
+        e.target = kestro::ReplaceAll(e.target, kestro::PercentEncode(scrambled), "@SCRAMBLED@");
+        e.target = kestro::ReplaceAll(e.target, kestro::PercentEncode(password), "@PASSWORD@");
+        e.target = kestro::ReplaceAll(e.target, "=" + coid + "&", "=@COID@&");
         Save(out, "lookup_server", "request-" + std::to_string(++n), e.target);
     }
     // Local address-data files, full and thoroughfare, of a few addresses.
