@@ -16,6 +16,7 @@
 
 #include <httplib.h>
 
+#include "account_store.h"
 #include "common/text_utils.h"
 #include "definitions_data.h"
 #include "fuzz_input.h"
@@ -35,6 +36,7 @@ struct Server {
     std::string coid;
     std::string password;
     std::string scrambled;
+    std::string passwordHash;
     std::unique_ptr<lk::LookupService> service;
 
     Server() {
@@ -48,6 +50,7 @@ struct Server {
             lk::Connection connection(db, false);
             coid = lk::MetaValue(connection, lk::kMetaDemoCoid);
             password = lk::MetaValue(connection, lk::kMetaDemoPassword);
+            passwordHash = lk::FindAccount(connection, std::stoll(coid))->passwordHash;
         }
         scrambled = kestro::EncodeString(password).text;
         // Limits that never lock the fuzzer out, and searches kept short.
@@ -58,6 +61,13 @@ struct Server {
         limits.broadSearches = 1 << 30;
         limits.searchKilosteps = 500;
         service = std::make_unique<lk::LookupService>(db, lk::kEmbeddedDefinitions, limits);
+    }
+    // Puts the demo account's password back after an input changed it, so that the inputs that log in
+    // keep working for the rest of the run. The service reads the account afresh after a change.
+    void UndoPasswordChange() {
+        lk::Connection connection((folder / "lookup.db").string(), false);
+        lk::SetPasswordHash(connection, std::stoll(coid), passwordHash);
+        lk::SetMetaValue(connection, lk::kMetaDemoPassword, password);
     }
     ~Server() {
         service->Stop();
@@ -103,6 +113,9 @@ KESTRO_FUZZ_TARGET(lookup_server) {
         for (const auto& [key, value] : form) request.form.emplace_back(key, value);
     }
     const lk::ServiceReply reply = server.service->Handle(request);
+    if (page == "/changepassword.aspx" && reply.body.find("<Confirm>Yes") != std::string::npos) {
+        server.UndoPasswordChange();
+    }
     FUZZ_CHECK(reply.status >= 200 && reply.status < 600);
     FUZZ_CHECK(!reply.contentType.empty());
     for (const auto& [name, value] : reply.headers) {
