@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/ansi_text.h"
 #include "common/window_information.h"
 #include "fuzz_input.h"
 #include "fuzz_rig.h"
@@ -74,7 +75,8 @@ KESTRO_FUZZ_TARGET(definitions_file) {
 
     kestro::InterfaceDefClass& store = rig.session.definitions;
     store.Init();
-    const bool accepted = kestro::DownloadedDefinitionsProblem(parts[0]).empty();
+    // The check sees the file as the store reads it: bytes that are not UTF-8 are Windows-1252.
+    const bool accepted = kestro::DownloadedDefinitionsProblem(kestro::DecodeExternalText(parts[0])).empty();
     if (store.DefinitionsLoaded) {
         FUZZ_CHECK(accepted);
         const kestro::WindowInformation nameless;
