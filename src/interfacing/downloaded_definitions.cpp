@@ -230,8 +230,21 @@ KeyReading ReadAsKeys(std::string_view keyString) {
         }
         switch (r.virtualKey) {
             case kVkShift: hold(held.shift, down); continue;
-            case kVkControl: hold(held.ctrl, down); continue;
-            case kVkAlt: hold(held.alt, down); continue;
+            case kVkControl:
+            case kVkAlt: {
+                const bool ctrl = r.virtualKey == kVkControl;
+                int& count = ctrl ? held.ctrl : held.alt;
+                hold(count, down);
+                // Any key pressed while Ctrl or Alt is held is refused below, so a release that gets
+                // here lets go of a modifier pressed alone ("%(" or "^{}"): Alt alone opens the menu
+                // bar of most windows, where the characters typed next choose menu commands, and Ctrl
+                // or Alt with Shift switches the keyboard layout.
+                if (!down && count == 0) {
+                    reading.problem = std::string("presses ") + (ctrl ? "Ctrl" : "Alt") + " with no key";
+                    return reading;
+                }
+                continue;
+            }
             case kVkLeftWindows:
             case kVkRightWindows: reading.problem = "presses the Windows key"; return reading;
             default: break;
