@@ -75,15 +75,7 @@ TEST(Pbkdf2HashText, ComparesWholeKeys) {
 
 TEST(OpenSslPasswordHasher, DerivesThePublishedVectorsAndVerifiesThemAsText) {
     OpenSslKeyDerivation system;
-    Pbkdf2PasswordHasher hasher(system);
-    for (const auto& v : testing::kPbkdf2Vectors) {
-        const auto key = system.DeriveKey(v.password, v.salt, v.iterations, 64);
-        ASSERT_TRUE(key.has_value()) << v.name;
-        EXPECT_EQ(testing::ToHex(*key), v.keyHex) << v.name;
-        EXPECT_TRUE(hasher.Verify(v.password, v.hashText)) << v.name;
-        EXPECT_FALSE(hasher.Verify(v.password + "x", v.hashText)) << v.name;
-        EXPECT_FALSE(hasher.Verify(v.password.substr(1), v.hashText)) << v.name;
-    }
+    testing::ExpectPublishedVectors(system);
 }
 
 TEST(OpenSslPasswordHasher, HashesWithAFreshSaltAndTheFullWork) {

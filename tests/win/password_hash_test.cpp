@@ -15,14 +15,8 @@ namespace {
 
 TEST(BCryptPasswordHasher, DerivesThePublishedVectorsAndTakesWhatLinuxWrote) {
     BCryptKeyDerivation system;
+    ASSERT_NO_FATAL_FAILURE(testing::ExpectPublishedVectors(system));
     Pbkdf2PasswordHasher hasher(system);
-    for (const auto& v : testing::kPbkdf2Vectors) {
-        const auto key = system.DeriveKey(v.password, v.salt, v.iterations, 64);
-        ASSERT_TRUE(key.has_value()) << v.name;
-        EXPECT_EQ(testing::ToHex(*key), v.keyHex) << v.name;
-        EXPECT_TRUE(hasher.Verify(v.password, v.hashText)) << v.name;
-        EXPECT_FALSE(hasher.Verify(v.password + "x", v.hashText)) << v.name;
-    }
     EXPECT_TRUE(hasher.Verify(testing::kLinuxWrittenPassword, testing::kLinuxWrittenHash));
     EXPECT_FALSE(hasher.Verify("Kestro editor", testing::kLinuxWrittenHash));
 
