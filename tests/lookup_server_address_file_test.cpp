@@ -20,6 +20,7 @@ using testing::DemoAccount;
 using testing::Fetch;
 using testing::GenerateDemoData;
 using testing::Lines;
+using testing::ListedPostcodes;
 using testing::LookupServerProcess;
 using testing::RunKestroTool;
 using testing::RunLookupServer;
@@ -52,7 +53,7 @@ protected:
         ASSERT_NE(RunLookupServer({"--db", folder_->File("file.db"), "--export-csv", csv}), "");
         const ToolRun built = RunKestroTool({"build-data", csv, "--out", DataFolder()});
         ASSERT_EQ(built.status, 0) << built.err;
-        postcodes_ = Lines(RunLookupServer({"--db", folder_->File("file.db"), "--list-postcodes", "6"}));
+        postcodes_ = ListedPostcodes(folder_->File("file.db"), 6);
     }
     static void TearDownTestSuite() { delete folder_; }
     static std::string DataFolder() { return folder_->File(""); }

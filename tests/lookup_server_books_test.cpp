@@ -24,7 +24,7 @@ namespace {
 using testing::DemoAccount;
 using testing::Fetch;
 using testing::GenerateDemoData;
-using testing::Lines;
+using testing::ListedPostcodes;
 using testing::LookupServerProcess;
 using testing::RawConnection;
 using testing::RunLookupServer;
@@ -126,7 +126,7 @@ TEST(LookupServerBooks, FiftySearchesAtOnceListAddressesOnlyForTheTwentyCreditsL
     TempFolder folder;
     const std::string db = folder.File("race.db");
     const DemoAccount demo = GenerateDemoData(db);
-    const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
+    const std::string pc = ListedPostcodes(db, 1).at(0);
     constexpr int kCredits = 20, kSearches = 50;
     SetCredits(db, demo, kCredits);
     LookupServerProcess server(db, kRoomy);
@@ -178,7 +178,7 @@ TEST(LookupServerBooks, AKillInABurstOfSearchesLeavesSoundBooksThatChargeEveryAn
     TempFolder folder;
     const std::string db = folder.File("burst.db");
     const DemoAccount demo = GenerateDemoData(db);
-    const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
+    const std::string pc = ListedPostcodes(db, 1).at(0);
     SetCredits(db, demo, 100000);
     const Books before = ReadBooks(db, demo);
     ASSERT_EQ(before.integrity, "ok ok");

@@ -67,7 +67,7 @@ protected:
     static void SetUpTestSuite() {
         folder_ = new TempFolder;
         testing::GenerateDemoData(folder_->File("lookup.db"));
-        postcode_ = testing::Lines(testing::RunLookupServer({"--db", folder_->File("lookup.db"), "--list-postcodes", "1"})).at(0);
+        postcode_ = testing::ListedPostcodes(folder_->File("lookup.db"), 1).at(0);
         server_ = new LookupServerProcess(folder_->File("lookup.db"), {"--connections-per-address", "32"});
     }
     static void TearDownTestSuite() {

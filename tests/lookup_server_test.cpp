@@ -39,6 +39,7 @@ namespace {
 using testing::DemoAccount;
 using testing::Fetch;
 using testing::Lines;
+using testing::ListedPostcodes;
 using testing::LookupServerProcess;
 using testing::GenerateDemoData;
 using testing::ReadDemoAccount;
@@ -128,7 +129,7 @@ protected:
     static void SetUpTestSuite() {
         folder_ = new TempFolder;
         demo_ = GenerateDemoData(folder_->File("lookup.db"));  // generated here
-        postcodes_ = Lines(RunLookupServer({"--db", folder_->File("lookup.db"), "--list-postcodes", "5"}));
+        postcodes_ = ListedPostcodes(folder_->File("lookup.db"), 5);
         // Every request of these tests comes from one address, eight at once in the concurrency test.
         server_ = new LookupServerProcess(folder_->File("lookup.db"), {"--connections-per-address", "32"});
     }
@@ -179,14 +180,14 @@ TEST_F(LookupServerTest, OneShotCommandsPrintTheDemoAccountAndPostcodesOfTheSame
     EXPECT_EQ(again.coid, demo_.coid);
     EXPECT_NE(again.password, demo_.password);
     EXPECT_EQ(again.password.size(), 12u);
-    EXPECT_EQ(Lines(RunLookupServer({"--db", other.File("again.db"), "--list-postcodes", "5"})), postcodes_);
+    EXPECT_EQ(ListedPostcodes(other.File("again.db"), 5), postcodes_);
 }
 
 // --list-postcodes lists UK postcodes only, --list-zips US ZIP codes only, each spread over the
 // data, each code once; a ZIP code listed is one a search finds addresses for.
 TEST_F(LookupServerTest, PostcodesAndZipCodesAreListedApart) {
     const std::string db = folder_->File("lookup.db");
-    const std::vector<std::string> postcodes = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1000"}));
+    const std::vector<std::string> postcodes = ListedPostcodes(db, 1000);
     EXPECT_EQ(postcodes.size(), 250u);  // every postcode of the small data, and no more
     for (const auto& p : postcodes) EXPECT_TRUE(LooksLikePostcode(p)) << p;
 
@@ -690,7 +691,7 @@ TEST(LookupServerKill, WritesConfirmedBeforeAKillSurviveIt) {
     TempFolder folder;
     const std::string db = folder.File("killed.db");
     const DemoAccount demo = GenerateDemoData(db);
-    const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
+    const std::string pc = ListedPostcodes(db, 1).at(0);
     constexpr int kSearchers = 4, kWriters = 2;
     std::mutex mutex;
     std::int64_t answered = 0;         // charged searches answered
@@ -769,7 +770,7 @@ TEST(LookupServerCredits, TheOperatorsChangeCountsWithinASecondAndLosesNoCharge)
     TempFolder folder;
     const std::string db = folder.File("credits.db");
     const DemoAccount demo = GenerateDemoData(db);
-    const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
+    const std::string pc = ListedPostcodes(db, 1).at(0);
     auto addCredits = [&](std::int64_t n) {
         const ToolRun run = RunLookupServerCommand({"--db", db, "--add-credits", std::to_string(demo.coid), std::to_string(n)});
         EXPECT_EQ(run.status, 0) << run.err;
@@ -836,7 +837,7 @@ TEST(LookupServerFaults, FailedChargeWritesAndCheckpointsAreLoggedAndTriedAgain)
     TempFolder folder;
     const std::string db = folder.File("faults.db"), log = folder.File("server.log");
     const DemoAccount demo = GenerateDemoData(db);
-    const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
+    const std::string pc = ListedPostcodes(db, 1).at(0);
     const std::int64_t before = CreditsInFile(db, demo);
     LookupServerProcess server(db, {}, "0", {{"KESTRO_LOOKUP_FAULTS=charges=2,checkpoint=2"}, log});
     for (int i = 0; i < 2; ++i) {
@@ -899,7 +900,7 @@ TEST(LookupServerStop, ASigtermWritesEveryChargeAndEndsAtOnce) {
     TempFolder folder;
     const std::string db = folder.File("stopped.db");
     const DemoAccount demo = GenerateDemoData(db);
-    const std::string pc = Lines(RunLookupServer({"--db", db, "--list-postcodes", "1"})).at(0);
+    const std::string pc = ListedPostcodes(db, 1).at(0);
     for (const bool keptConnection : {false, true}) {
         SCOPED_TRACE(keptConnection ? "a client keeps its connection open" : "no client connected");
         std::int64_t creditsLeft = 0;

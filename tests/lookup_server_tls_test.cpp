@@ -61,7 +61,7 @@ protected:
         folder_ = new TempFolder;
         certs_ = new TestCertificates;
         demo_ = testing::GenerateDemoData(folder_->File("lookup.db"));
-        postcode_ = testing::Lines(testing::RunLookupServer({"--db", folder_->File("lookup.db"), "--list-postcodes", "1"})).at(0);
+        postcode_ = testing::ListedPostcodes(folder_->File("lookup.db"), 1).at(0);
         server_ = certs_->Issue("server", "DNS:localhost,IP:127.0.0.1");
     }
     static void TearDownTestSuite() {
