@@ -27,6 +27,7 @@
 #include "fixtures/lookup_server_process.h"
 #include "fixtures/lookup_server_requests.h"
 #include "fixtures/server_rig.h"
+#include "fixtures/wait_until.h"
 #include "lookup/querydata.h"
 #include "lookup/reply_rows.h"
 #include "platform/fake/fake_window_timers.h"
@@ -49,6 +50,7 @@ using testing::RunLookupServer;
 using testing::RunLookupServerCommand;
 using testing::TempFolder;
 using testing::ToolRun;
+using testing::WaitUntil;
 
 // The user cancels the change-password dialog.
 class CancelledPasswordChange : public ChangePasswordStep {
@@ -722,8 +724,14 @@ TEST(LookupServerKill, WritesConfirmedBeforeAKillSurviveIt) {
                 }
             });
         }
-        // In the middle of the burst.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        // In the middle of the burst: once both kinds of write have been confirmed a good many times,
+        // however long a busy machine takes to get there.
+        WaitUntil(
+            [&] {
+                std::lock_guard<std::mutex> lock(mutex);
+                return answered >= 100 && accounts.size() >= 10;
+            },
+            60.0);
         server.Kill(SIGKILL);
         stop = true;
         for (auto& w : writers) w.join();

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 
 #include "fixtures/lookup_server_process.h"
 #include "fixtures/save_kill_check.h"
+#include "fixtures/wait_until.h"
 
 namespace kestro {
 namespace {
@@ -32,6 +34,7 @@ using testing::CheckAfterKill;
 using testing::KillTally;
 using testing::SavedFileNames;
 using testing::TempFolder;
+using testing::WaitUntil;
 
 std::set<std::string> Names(const std::string& folder) {
     std::set<std::string> names;
@@ -56,9 +59,9 @@ std::map<std::string, std::string> Contents(const std::string& folder) {
     return files;
 }
 
-pid_t StartSaver(const std::string& folder, const char* mode) {
-    std::string path = KESTRO_SAVER_PATH, dir = folder, how = mode;
-    char* argv[] = {path.data(), dir.data(), how.data(), nullptr};
+pid_t StartSaver(const std::string& folder, const char* mode, const std::string& ready = "") {
+    std::string path = KESTRO_SAVER_PATH, dir = folder, how = mode, readyFile = ready;
+    char* argv[] = {path.data(), dir.data(), how.data(), ready.empty() ? nullptr : readyFile.data(), nullptr};
     pid_t pid = -1;
     if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
     return pid;
@@ -73,7 +76,8 @@ bool SaveOnce(const std::string& folder, const char* content) {
 
 TEST(SaveKill, EveryFileIsWholeOldOrNewAfterAKillAndTheNextSaveLeavesNothingBehind) {
     TempFolder folder;
-    const std::string oldDir = folder.File("old"), newDir = folder.File("new"), dir = folder.File("saved");
+    const std::string oldDir = folder.File("old"), newDir = folder.File("new"), dir = folder.File("saved"),
+                      ready = folder.File("ready");
     for (const auto& d : {oldDir, newDir, dir}) ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
     ASSERT_TRUE(SaveOnce(oldDir, "old"));
     ASSERT_TRUE(SaveOnce(newDir, "new"));
@@ -87,17 +91,29 @@ TEST(SaveKill, EveryFileIsWholeOldOrNewAfterAKillAndTheNextSaveLeavesNothingBehi
     const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
                                    : static_cast<unsigned>(std::random_device{}());
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 5000);
     SCOPED_TRACE("KESTRO_KILL_SEED=" + std::to_string(seed));
     RecordProperty("seed", std::to_string(seed));
 
+    const auto roundStart = std::chrono::steady_clock::now();
     ASSERT_TRUE(SaveOnce(dir, "old"));
+    const auto round = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - roundStart);
+    // A kill comes a random time after the saver says its loop has begun, never counted from its start: a
+    // sanitized saver on a busy machine may take longer than a whole window to get going, and kills that
+    // all land before its first save prove nothing. The window is as long as one save of every file here
+    // (measured just above, process start included), so that kills fall all over a round however slow
+    // the machine is.
+    std::uniform_int_distribution<long long> delayMicroseconds(0, std::max<long long>(5000, round.count()));
     constexpr int kKills = 1000;
     KillTally tally;
     const auto start = std::chrono::steady_clock::now();
     for (int kill = 1; kill <= kKills; ++kill) {
-        const pid_t pid = StartSaver(dir, "loop");
+        ::unlink(ready.c_str());
+        const pid_t pid = StartSaver(dir, "loop", ready);
         ASSERT_GT(pid, 0);
+        struct stat readyStat;
+        ASSERT_TRUE(WaitUntil([&] { return ::stat(ready.c_str(), &readyStat) == 0; }, 30.0,
+                              [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); }))
+            << "the saver never began its loop at kill " << kill;
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
