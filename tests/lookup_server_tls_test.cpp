@@ -135,6 +135,9 @@ TEST_F(LookupServerTlsTest, RefusedCertificatesNameTheirReason) {
         {"for another name", certs_->Issue("other", "DNS:other.example,IP:192.0.2.1"), true,
          "for another name, not 127.0.0.1"},
         {"expired", certs_->Issue("expired", "DNS:localhost,IP:127.0.0.1", -1), true, "expired"},
+        // Only the subject alternative names count: a certificate naming the host as its common name
+        // alone is refused (as Windows and browsers do).
+        {"the address as its common name only", certs_->Issue("127.0.0.1", ""), true, "for another name, not 127.0.0.1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
