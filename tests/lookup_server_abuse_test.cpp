@@ -174,6 +174,39 @@ TEST(LookupServerWrites, DefinitionsNeedThePasswordAndNewAccountsAreLimitedPerAd
     EXPECT_EQ(Tag(GetFrom(server, "127.0.0.4", NewAccount("other@example.com", "pw")), "Confirm"), "Yes");
 }
 
+TEST(LookupServerWrites, DefinitionsSentInAreLimitedPerAccountAndHourAndInAll) {
+    TempFolder folder;
+    const std::string db = folder.File("quota.db");
+    const DemoAccount demo = GenerateDemoData(db);
+    LookupServerProcess server(db, {"--definitions-per-hour", "3", "--definitions-kept", "5"});
+    // The first request of a definition (its window) or, with de, the second (its key strings).
+    auto send = [&](const std::string& coid, const std::string& password, const std::string& name, const char* de) {
+        RequestAddress a("/SendDefinition.aspx");
+        a.Add("CO", coid).Add("DOID", 1).Add("D", S(name)).Add("Ps", S(password));
+        if (de) a.Add("De", S(de));
+        else a.Add("W", S("+" + name)).Add("Ti", S("t")).Add("Wt", S("w"));
+        return Fetch(server.Base() + a.Text());
+    };
+    const std::string coid = std::to_string(demo.coid);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(Tag(send(coid, demo.password, "CRM " + std::to_string(i), nullptr), "Confirm"), "Yes") << i;
+    const std::string fourth = send(coid, demo.password, "CRM 4", nullptr);
+    EXPECT_EQ(Tag(fourth, "Confirm"), "No");
+    EXPECT_NE(Tag(fourth, "ErrorMessage").find("3 definitions in the last hour"), std::string::npos) << fourth;
+    // The second request of a definition sent before completes it, and adds none.
+    EXPECT_EQ(Tag(send(coid, demo.password, "CRM 3", "{tab}"), "Confirm"), "Yes");
+
+    // Another account has its own hour, within what the server keeps in all.
+    const std::string opened = Fetch(server.Base() + NewAccount("q@example.com", "pw"));
+    ASSERT_EQ(Tag(opened, "Confirm"), "Yes") << opened;
+    const std::string other = Tag(opened, "COID");
+    EXPECT_EQ(Tag(send(other, "pw", "Mail 1", nullptr), "Confirm"), "Yes");
+    EXPECT_EQ(Tag(send(other, "pw", "Mail 2", "{enter}"), "Confirm"), "Yes");
+    const std::string full = send(other, "pw", "Mail 3", nullptr);
+    EXPECT_EQ(Tag(full, "Confirm"), "No");
+    EXPECT_NE(Tag(full, "ErrorMessage").find("keeps no more definitions"), std::string::npos) << full;
+}
+
 TEST(LookupServerSearches, WordSearchesNeedAWordOfTheIndexAndEverySearchIsBounded) {
     TempFolder folder;
     const std::string db = folder.File("searches.db");

@@ -29,6 +29,8 @@ LookupService::LookupService(const std::string& databasePath, std::string defini
     auto db = pool_.Acquire();
     lookupListVersion_ = MetaValue(*db, kMetaLookupListVersion);
     CreateMessagesTable(*db);
+    // The definitions an account sent within the hour are counted at each one it sends.
+    db->Exec("CREATE INDEX IF NOT EXISTS submitted_definitions_by_account ON submitted_definitions(coid, received)");
 }
 
 ServiceReply LookupService::ErrorReply(int status, const std::string& message) {

@@ -57,6 +57,10 @@ struct ServiceLimits {
     int broadSearches = 10;     // searches refused as too broad from one client address before it backs off
     // How long an account may fetch the records of the addresses a search listed for it (and charged).
     long long recordSeconds = 24 * 60 * 60;
+    // Interface definitions one account may send in an hour (a user has twenty definitions of their
+    // own), and the most the server keeps of all accounts' together (at most 17 KB each).
+    int definitionsPerHour = 40;
+    long long definitionsKept = 20000;
 };
 
 struct ServiceReply {
@@ -97,6 +101,7 @@ private:
     ServiceReply GetRecord(const Query& q, const ServiceRequest& r);
     ServiceReply GetDefinitions(const Query& q);
     ServiceReply SendDefinition(const Query& q, const ServiceRequest& r);
+    void CheckDefinitionQuota(Connection& db, std::int64_t coid);
     ServiceReply ChangeAddress(const Query& q, const ServiceRequest& r);
     ServiceReply ChangePassword(const Query& q, const ServiceRequest& r);
     ServiceReply GetExistingAccount(const Query& q, const ServiceRequest& r);
