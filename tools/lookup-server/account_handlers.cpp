@@ -129,6 +129,8 @@ ServiceReply LookupService::ChangePassword(const Query& q, const ServiceRequest&
     if (MetaValue(*db, kMetaDemoCoid) == std::to_string(coid)) SetMetaValue(*db, kMetaDemoPassword, "");
     t.Commit();
     ForgetAccount(coid);
+    // Whoever logged in to the web pages with the old password is logged out.
+    sessions_.CloseAccount(coid);
     return Xml().Add("Confirm", "Yes").Add("ErrorMessage", "").Reply();
 }
 

@@ -61,6 +61,9 @@ void PrintUsage(std::ostream& out) {
            "  --account-failures N         failed logins to one account before it backs off (default 5)\n"
            "  --address-failures N         failed logins from one address before it backs off (default 20)\n"
            "  --accounts-per-hour N        new accounts per address and hour (default 10)\n"
+           "  --sessions-per-address N     logins to the account web pages held from one address (default 100)\n"
+           "  --sessions-per-account N     logins to the account web pages one account holds (default 10; a further\n"
+           "                               login ends the account's oldest)\n"
            "  --search-work N              thousands of database steps one search may take (default 20000; 0: no bound)\n"
            "  --broad-searches N           searches refused as too broad from one address before it backs off (default 10)\n"
            "  --definitions-per-hour N     interface definitions one account may send per hour (default 40)\n"
@@ -160,6 +163,12 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::s
         } else if (arg == "--accounts-per-hour") {
             if (!takeNumber(0, 1000000, "a number from 0 to 1000000")) return false;
             out.limits.accountsPerHour = static_cast<int>(n);
+        } else if (arg == "--sessions-per-address") {
+            if (!takeNumber(1, 1000000, "a number from 1 to 1000000")) return false;
+            out.limits.sessionsPerAddress = static_cast<int>(n);
+        } else if (arg == "--sessions-per-account") {
+            if (!takeNumber(1, 1000000, "a number from 1 to 1000000")) return false;
+            out.limits.sessionsPerAccount = static_cast<int>(n);
         } else if (arg == "--search-work") {
             if (!takeNumber(0, LLONG_MAX, "a whole number (0 or more)")) return false;
             out.limits.searchKilosteps = static_cast<long long>(n);

@@ -20,6 +20,12 @@ LookupService::LookupService(const std::string& databasePath, std::string defini
       newAccounts_(limits.accountsPerHour),
       broadSearches_(limits.broadSearches),
       paidRecords_(PaidRecordLimits{std::chrono::seconds(limits.recordSeconds)}),
+      sessions_([&] {
+          WebSessionLimits l;
+          l.perAccount = static_cast<std::size_t>(limits.sessionsPerAccount);
+          l.perAddress = static_cast<std::size_t>(limits.sessionsPerAddress);
+          return l;
+      }()),
       databasePath_(databasePath),
       pool_(databasePath),
       definitionsXml_(std::move(definitionsXml)),
