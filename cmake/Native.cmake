@@ -5,7 +5,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 file(GLOB KESTRO_HTTPLIB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/httplib/*.cpp)
 # Password hashing (PBKDF2-HMAC-SHA256) and its random salts: OpenSSL's libcrypto. libssl: the
-# lookup server's TLS connections (cpp-httplib's own TLS is built with OpenSSL too).
+# lookup server's TLS connections, and the client's check of the name a server's certificate is for
+# (cpp-httplib's own TLS is built with OpenSSL too).
 find_package(OpenSSL REQUIRED COMPONENTS Crypto SSL)
 
 kestro_library(kestro_core ${KESTRO_CORE_SOURCES})
@@ -13,7 +14,7 @@ kestro_library(kestro_fake ${KESTRO_FAKE_SOURCES})
 # The fake keyboard layout is the US layout of stdfs with what tests change.
 target_link_libraries(kestro_fake PUBLIC kestro_stdfs kestro_core)
 kestro_library(kestro_stdfs ${KESTRO_STDFS_SOURCES} ${KESTRO_HTTPLIB_SOURCES} ${KESTRO_OPENSSL_SOURCES})
-target_link_libraries(kestro_stdfs PUBLIC kestro_core PkgConfig::HTTPLIB OpenSSL::Crypto Threads::Threads)
+target_link_libraries(kestro_stdfs PUBLIC kestro_core PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
 
 kestro_library(kestro_tool_commands ${KESTRO_TOOL_COMMAND_SOURCES})
 target_link_libraries(kestro_tool_commands PUBLIC kestro_stdfs kestro_core Threads::Threads)
@@ -68,7 +69,7 @@ target_compile_options(kestro_core_san PUBLIC ${_san_flags})
 # keep their file and line.
 target_compile_options(kestro_core_san PRIVATE -O1 -g1)
 target_link_options(kestro_core_san PUBLIC ${_san_flags})
-target_link_libraries(kestro_core_san PUBLIC PkgConfig::HTTPLIB OpenSSL::Crypto Threads::Threads)
+target_link_libraries(kestro_core_san PUBLIC PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
 
 # Saves the program's files again and again until killed, for the kill-during-save test (not shipped).
 add_executable(saver ${PROJECT_SOURCE_DIR}/tests/tools/saver.cpp)

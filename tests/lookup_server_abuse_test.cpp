@@ -104,6 +104,12 @@ TEST(LookupServerLogins, UnknownAccountsAndWrongPasswordsLookAlikeAndFailuresEar
         EXPECT_EQ(Tag(reply, "Confirm"), "No");
         return Tag(reply, "ErrorMessage");
     };
+    // A back-off is told in words of its own: not the wrong password at which the program offers to
+    // change the one it keeps, but a wait.
+    auto isBackOff = [](const std::string& message) {
+        return message.find("Incorrect Password") == std::string::npos &&
+               message.find("try again later") != std::string::npos;
+    };
 
     // One answer for both, holding what makes the client offer a password change.
     const std::string unknown = refusal(GetFrom(server, "127.0.0.2", ExistingAccount("99999", demo.password)));
@@ -111,23 +117,29 @@ TEST(LookupServerLogins, UnknownAccountsAndWrongPasswordsLookAlikeAndFailuresEar
     EXPECT_EQ(unknown, wrong);
     EXPECT_NE(wrong.find("Incorrect Password"), std::string::npos);
 
-    // The account's third failure closes it for a second, from every address, with the same answer.
+    // The account's third failure closes it for a second, from every address, the right password
+    // included (a guesser must not learn which guess was right), with the back-off's words.
     refusal(GetFrom(server, "127.0.0.2", ExistingAccount(coid, "guess 2")));
     refusal(GetFrom(server, "127.0.0.2", ExistingAccount(coid, "guess 3")));
-    const auto closedAt = Clock::now();
-    EXPECT_EQ(refusal(GetFrom(server, "127.0.0.3", ExistingAccount(coid, demo.password))), wrong);
-    std::this_thread::sleep_until(closedAt + milliseconds(1200));
-    EXPECT_EQ(Tag(GetFrom(server, "127.0.0.3", ExistingAccount(coid, demo.password)), "Confirm"), "Yes");
+    const std::string closed = refusal(GetFrom(server, "127.0.0.3", ExistingAccount(coid, demo.password)));
+    EXPECT_TRUE(isBackOff(closed)) << closed;
+    // An unknown account backs off alike, so the back-off tells no numbers in use.
+    for (int i = 1; i <= 3; ++i) refusal(GetFrom(server, "127.0.0.6", ExistingAccount("99998", "guess " + std::to_string(i))));
+    EXPECT_EQ(refusal(GetFrom(server, "127.0.0.6", ExistingAccount("99998", "guess 4"))), closed);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Tag(GetFrom(server, "127.0.0.3", ExistingAccount(coid, demo.password)), "Confirm") == "Yes"; }, 30));
 
-    // An address that failed five times (on any accounts) is closed; other addresses are not.
+    // An address that failed five times (on accounts that don't exist: one person of an office behind
+    // one router) still logs in to an account with its right password, and searches; a wrong one from
+    // it is told to wait.
     for (int i = 0; i < 5; ++i)
         refusal(GetFrom(server, "127.0.0.4", ExistingAccount(std::to_string(20000 + i), "guess")));
-    EXPECT_EQ(refusal(GetFrom(server, "127.0.0.4", ExistingAccount(coid, demo.password))), wrong);
-    EXPECT_EQ(Tag(GetFrom(server, "127.0.0.5", ExistingAccount(coid, demo.password)), "Confirm"), "Yes");
-    // A search of the closed address is refused at once, without the password check's time.
-    const auto asked = Clock::now();
-    EXPECT_EQ(refusal(GetFrom(server, "127.0.0.4", SearchAddress("", demo, "CB1"))), wrong);
-    EXPECT_LT(Clock::now() - asked, milliseconds(500));
+    EXPECT_EQ(Tag(GetFrom(server, "127.0.0.4", ExistingAccount(coid, demo.password)), "Confirm"), "Yes");
+    const std::string postcode = testing::ListedPostcodes(db, 1).at(0);
+    EXPECT_EQ(Tag(GetFrom(server, "127.0.0.4", SearchAddress("", demo, postcode)), "Confirm"), "Yes");
+    const std::string waitFromAddress = refusal(GetFrom(server, "127.0.0.4", ExistingAccount("20099", "guess")));
+    EXPECT_TRUE(isBackOff(waitFromAddress)) << waitFromAddress;
+    EXPECT_EQ(refusal(GetFrom(server, "127.0.0.5", ExistingAccount("20099", "guess"))), wrong);
 }
 
 TEST(LookupServerWrites, DefinitionsNeedThePasswordAndNewAccountsAreLimitedPerAddress) {
@@ -160,6 +172,39 @@ TEST(LookupServerWrites, DefinitionsNeedThePasswordAndNewAccountsAreLimitedPerAd
     EXPECT_EQ(Tag(third, "Confirm"), "No");
     EXPECT_NE(Tag(third, "ErrorMessage").find("Too many accounts"), std::string::npos);
     EXPECT_EQ(Tag(GetFrom(server, "127.0.0.4", NewAccount("other@example.com", "pw")), "Confirm"), "Yes");
+}
+
+TEST(LookupServerWrites, DefinitionsSentInAreLimitedPerAccountAndHourAndInAll) {
+    TempFolder folder;
+    const std::string db = folder.File("quota.db");
+    const DemoAccount demo = GenerateDemoData(db);
+    LookupServerProcess server(db, {"--definitions-per-hour", "3", "--definitions-kept", "5"});
+    // The first request of a definition (its window) or, with de, the second (its key strings).
+    auto send = [&](const std::string& coid, const std::string& password, const std::string& name, const char* de) {
+        RequestAddress a("/SendDefinition.aspx");
+        a.Add("CO", coid).Add("DOID", 1).Add("D", S(name)).Add("Ps", S(password));
+        if (de) a.Add("De", S(de));
+        else a.Add("W", S("+" + name)).Add("Ti", S("t")).Add("Wt", S("w"));
+        return Fetch(server.Base() + a.Text());
+    };
+    const std::string coid = std::to_string(demo.coid);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(Tag(send(coid, demo.password, "CRM " + std::to_string(i), nullptr), "Confirm"), "Yes") << i;
+    const std::string fourth = send(coid, demo.password, "CRM 4", nullptr);
+    EXPECT_EQ(Tag(fourth, "Confirm"), "No");
+    EXPECT_NE(Tag(fourth, "ErrorMessage").find("3 definitions in the last hour"), std::string::npos) << fourth;
+    // The second request of a definition sent before completes it, and adds none.
+    EXPECT_EQ(Tag(send(coid, demo.password, "CRM 3", "{tab}"), "Confirm"), "Yes");
+
+    // Another account has its own hour, within what the server keeps in all.
+    const std::string opened = Fetch(server.Base() + NewAccount("q@example.com", "pw"));
+    ASSERT_EQ(Tag(opened, "Confirm"), "Yes") << opened;
+    const std::string other = Tag(opened, "COID");
+    EXPECT_EQ(Tag(send(other, "pw", "Mail 1", nullptr), "Confirm"), "Yes");
+    EXPECT_EQ(Tag(send(other, "pw", "Mail 2", "{enter}"), "Confirm"), "Yes");
+    const std::string full = send(other, "pw", "Mail 3", nullptr);
+    EXPECT_EQ(Tag(full, "Confirm"), "No");
+    EXPECT_NE(Tag(full, "ErrorMessage").find("keeps no more definitions"), std::string::npos) << full;
 }
 
 TEST(LookupServerSearches, WordSearchesNeedAWordOfTheIndexAndEverySearchIsBounded) {

@@ -40,11 +40,14 @@ public:
     }
     httplib::Result Get(const std::string& page) { return client_.Get((path_ + page).c_str(), Headers()); }
     // The login and logout forms go URL-encoded, the message forms as multipart form data.
-    httplib::Result Post(const std::string& page, const httplib::Params& form) {
+    // extra: further headers (where the browser says the form was sent from).
+    httplib::Result Post(const std::string& page, const httplib::Params& form, const httplib::Headers& extra = {}) {
         httplib::MultipartFormDataItems items;
         for (const auto& [name, value] : form) items.push_back({name, value, "", ""});
-        auto r = form.count("message") ? client_.Post((path_ + page).c_str(), Headers(), items)
-                                       : client_.Post((path_ + page).c_str(), Headers(), form);
+        httplib::Headers headers = Headers();
+        headers.insert(extra.begin(), extra.end());
+        auto r = form.count("message") ? client_.Post((path_ + page).c_str(), headers, items)
+                                       : client_.Post((path_ + page).c_str(), headers, form);
         if (r && r->has_header("Set-Cookie")) {
             const std::string set = r->get_header_value("Set-Cookie");
             cookie_ = set.substr(0, set.find(';'));
@@ -68,7 +71,7 @@ protected:
         folder_ = new TempFolder;
         testing::GenerateDemoData(folder_->File("lookup.db"));
         postcode_ = testing::ListedPostcodes(folder_->File("lookup.db"), 1).at(0);
-        server_ = new LookupServerProcess(folder_->File("lookup.db"), {"--connections-per-address", "32"});
+        server_ = new LookupServerProcess(folder_->File("lookup.db"), {"--connections-per-address", "32", "--accounts-per-hour", "100"});
     }
     static void TearDownTestSuite() {
         delete server_;
@@ -193,6 +196,61 @@ TEST_F(AccountPagesTest, TheChargingOptionChangedOnTheAccountPageComesWithTheNex
     EXPECT_NE(changed.find("The charging option is changed"), std::string::npos) << changed;
     EXPECT_NE(changed.find("value=\"2\" checked"), std::string::npos) << changed;
     EXPECT_EQ(searchedOption(), "2");
+}
+
+TEST_F(AccountPagesTest, FormsSentFromAnotherSiteAreRefused) {
+    const std::int32_t coid = NewAccount("origin secret");
+    const std::string own = server_->Base().substr(0, server_->Base().find('/', 7));
+    const struct {
+        const char* name;
+        httplib::Headers headers;
+        bool refused;
+    } cases[] = {
+        {"another site's origin", {{"Origin", "http://evil.example"}}, true},
+        {"this host on another port", {{"Origin", "http://127.0.0.1:1"}}, true},
+        {"an opaque origin", {{"Origin", "null"}}, true},
+        {"a cross-site fetch", {{"Sec-Fetch-Site", "cross-site"}}, true},
+        {"a fetch from a sibling site", {{"Sec-Fetch-Site", "same-site"}}, true},
+        {"this server's origin", {{"Origin", own}, {"Sec-Fetch-Site", "same-origin"}}, false},
+        {"neither header (an older browser)", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Browser browser(server_->Base());
+        const auto login = browser.Post(Overview(coid), {{"action", "login"}, {"password", "origin secret"}}, c.headers);
+        ASSERT_TRUE(login);
+        EXPECT_EQ(login->status, c.refused ? 403 : 303);
+        EXPECT_EQ(browser.lastSetCookie.empty(), c.refused);
+    }
+
+    // Logged in, a change sent from another site's page is not made.
+    Browser browser(server_->Base());
+    ASSERT_EQ(browser.Post(Overview(coid), {{"action", "login"}, {"password", "origin secret"}})->status, 303);
+    const auto forged = browser.Post(Overview(coid), {{"action", "charge"}, {"option", "2"}}, {{"Origin", "http://evil.example"}});
+    ASSERT_TRUE(forged);
+    EXPECT_EQ(forged->status, 403);
+    EXPECT_EQ(Tag(Fetch(testing::SearchAddress(server_->Base(), {coid, "origin secret"}, postcode_)), "CO_CustomerChargeOption"),
+              "0");
+}
+
+TEST_F(AccountPagesTest, APasswordChangeLogsOutEverySessionOfTheAccount) {
+    const std::int32_t coid = NewAccount("old secret");
+    const std::int32_t other = NewAccount("other secret");
+    Browser mine(server_->Base()), again(server_->Base()), theirs(server_->Base());
+    ASSERT_EQ(mine.Post(Statement(coid), {{"action", "login"}, {"password", "old secret"}})->status, 303);
+    ASSERT_EQ(again.Post(Statement(coid), {{"action", "login"}, {"password", "old secret"}})->status, 303);
+    ASSERT_EQ(theirs.Post(Statement(other), {{"action", "login"}, {"password", "other secret"}})->status, 303);
+    ASSERT_NE(mine.Body(mine.Get(Statement(coid))).find("Credits left"), std::string::npos);
+
+    RequestAddress change(server_->Base() + "/ChangePassword.aspx?");
+    change.Add("COID", coid).Add("Ps", ScrambledValue("old secret")).Add("Nw", ScrambledValue("new secret")).Add("DO", 1);
+    ASSERT_EQ(Tag(Fetch(change.Text()), "Confirm"), "Yes");
+    for (Browser* b : {&mine, &again}) {
+        const std::string page = b->Body(b->Get(Statement(coid)));
+        EXPECT_EQ(page.find("Credits left"), std::string::npos) << page;
+        EXPECT_NE(page.find("type=\"password\""), std::string::npos) << page;
+    }
+    EXPECT_NE(theirs.Body(theirs.Get(Statement(other))).find("Credits left"), std::string::npos);
 }
 
 TEST_F(AccountPagesTest, MessagesAreBoundedInLengthAndNumber) {

@@ -1,7 +1,7 @@
 // The lookup server over TLS beside plain HTTP, and kestro-tool's checks of a server's certificate:
 // a search over HTTPS trusting the test authority, certificates refused with their reason, plain
-// HTTP sent to the TLS port, certificate files the server can't use, and the account's pages kept
-// to HTTPS with a Secure cookie. The certificates are made for each run by the openssl command.
+// HTTP sent to the TLS port, the cipher suites offered, handshakes sent in parts, certificate files
+// the server can't use, and the account's pages kept to HTTPS with a Secure cookie. The certificates are made for each run by the openssl command.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -9,9 +9,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixtures/lookup_server_process.h"
@@ -69,11 +72,12 @@ protected:
         delete folder_;
     }
 
-    // A server with plain HTTP and, on a port of its own, HTTPS with the certificate.
-    static std::unique_ptr<LookupServerProcess> Start(const CertificateFiles& files) {
-        return std::make_unique<LookupServerProcess>(
-            folder_->File("lookup.db"),
-            std::vector<std::string>{"--tls-port", "0", "--tls-cert", files.cert, "--tls-key", files.key});
+    // A server with plain HTTP and, on a port of its own, HTTPS with the certificate (and the further
+    // options given).
+    static std::unique_ptr<LookupServerProcess> Start(const CertificateFiles& files, std::vector<std::string> options = {}) {
+        std::vector<std::string> args{"--tls-port", "0", "--tls-cert", files.cert, "--tls-key", files.key};
+        args.insert(args.end(), options.begin(), options.end());
+        return std::make_unique<LookupServerProcess>(folder_->File("lookup.db"), args);
     }
 
     // kestro-tool find of the test postcode with the demo account, and the options given.
@@ -135,6 +139,9 @@ TEST_F(LookupServerTlsTest, RefusedCertificatesNameTheirReason) {
         {"for another name", certs_->Issue("other", "DNS:other.example,IP:192.0.2.1"), true,
          "for another name, not 127.0.0.1"},
         {"expired", certs_->Issue("expired", "DNS:localhost,IP:127.0.0.1", -1), true, "expired"},
+        // Only the subject alternative names count: a certificate naming the host as its common name
+        // alone is refused (as Windows and browsers do).
+        {"the address as its common name only", certs_->Issue("127.0.0.1", ""), true, "for another name, not 127.0.0.1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +166,86 @@ TEST_F(LookupServerTlsTest, PlainHttpToTheTlsPortIsRefusedAndTheServerGoesOn) {
 
     const ToolRun run = Find(server->SecureBase(), {"--ca-file", certs_->Authority()});
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(LookupServerTlsTest, OnlyModernCipherSuitesAreOffered) {
+    const auto server = Start(server_);
+    const std::string connect = "127.0.0.1:" + std::to_string(PortOf(server->SecureBase()));
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        bool taken;
+    } cases[] = {
+        {"RSA key exchange, CBC with SHA-1", {"-tls1_2", "-cipher", "AES128-SHA"}, false},
+        {"ECDHE, CBC with SHA-1", {"-tls1_2", "-cipher", "ECDHE-ECDSA-AES128-SHA"}, false},
+        {"ECDHE, CBC with SHA-256", {"-tls1_2", "-cipher", "ECDHE-ECDSA-AES128-SHA256"}, false},
+        {"ECDHE with AES-GCM", {"-tls1_2", "-cipher", "ECDHE-ECDSA-AES128-GCM-SHA256"}, true},
+        {"ECDHE with ChaCha20-Poly1305", {"-tls1_2", "-cipher", "ECDHE-ECDSA-CHACHA20-POLY1305"}, true},
+        {"TLS 1.3", {"-tls1_3"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"s_client", "-connect", connect, "-CAfile", certs_->Authority()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ToolRun run = testing::RunNativeProgram("openssl", args);
+        EXPECT_EQ(run.status == 0, c.taken) << run.out << run.err;
+        EXPECT_EQ(run.out.find("Cipher is (NONE)") == std::string::npos && run.out.find("Cipher is ") != std::string::npos,
+                  c.taken)
+            << run.out;
+    }
+}
+
+// A connection that has sent part of a TLS handshake and goes quiet, or trickles it, holds its worker
+// no longer than a plain request would: it is cut after the longest pause (5 s, well within the
+// request time given here), and at once when other connections wait for a worker.
+TEST_F(LookupServerTlsTest, AHandshakeSentInPartsHoldsNoWorkerWhileOthersWait) {
+    const auto server = Start(server_, {"--threads", "2", "--request-seconds", "120"});
+    const int port = PortOf(server->SecureBase());
+    auto connectTo = [&] {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        return fd;
+    };
+    // The server's close of the connection, within 60 seconds.
+    auto closedByServer = [](int fd) {
+        char byte;
+        pollfd p{fd, POLLIN, 0};
+        return poll(&p, 1, 60000) > 0 && recv(fd, &byte, 1, 0) <= 0;
+    };
+
+    {
+        SCOPED_TRACE("the first byte of a handshake, then nothing");
+        const int fd = connectTo();
+        ASSERT_EQ(send(fd, "\x16", 1, MSG_NOSIGNAL), 1);
+        EXPECT_TRUE(closedByServer(fd));
+        close(fd);
+    }
+    {
+        SCOPED_TRACE("every worker held by a handshake trickled a byte at a time");
+        // The record's header (a handshake of 512 bytes), then a byte every half second: never a
+        // pause long enough to be cut for.
+        const std::string header("\x16\x03\x01\x02\x00", 5);
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> tricklers;
+        for (int i = 0; i < 2; ++i)
+            tricklers.emplace_back([&, fd = connectTo()] {
+                bool sending = send(fd, header.data(), header.size(), MSG_NOSIGNAL) == 5;
+                for (int n = 0; sending && n < 500 && !stop; ++n) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    sending = send(fd, "\x00", 1, MSG_NOSIGNAL) == 1;
+                }
+                close(fd);
+            });
+        const ToolRun run = Find(server->SecureBase(), {"--ca-file", certs_->Authority()});
+        stop = true;
+        for (std::thread& t : tricklers) t.join();
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(postcode_), std::string::npos) << run.out;
+    }
 }
 
 TEST_F(LookupServerTlsTest, CertificateFilesItCannotUseAreNamedBeforeAnythingElse) {

@@ -18,12 +18,17 @@ namespace {
 // Credits a new account starts with.
 constexpr std::int64_t kTrialCredits = 20;
 
-// One answer for an unknown account, a wrong password and a login while backing off, so that neither
-// the account numbers in use nor the back-off can be told from the reply. It holds "Incorrect
-// Password", at which the client offers to change the password it keeps.
-const char kLoginRefused[] =
-    "Incorrect Password or account number (after several failed attempts, wait a few minutes before trying "
-    "again). Please try again.";
+// One answer for an unknown account and a wrong password, so that the account numbers in use can't
+// be told from the reply. It holds "Incorrect Password", at which the client offers to change the
+// password it keeps.
+const char kLoginRefused[] = "Incorrect Password or account number. Please try again.";
+// A back-off has words of its own: the program shows them as they are, and does not take them for a
+// wrong stored password. An unknown account backs off as a known one does, so this tells nothing
+// about the numbers in use either.
+const char kAccountBackingOff[] =
+    "Too many failed logins to this account. Please wait a few minutes and try again later.";
+const char kAddressBackingOff[] =
+    "Too many failed logins from your address. Please wait a few minutes and try again later.";
 
 // Account values come from users; they must be readable back by tag and scramble-able.
 std::string AccountValue(const std::string& value, const char* what) {
@@ -41,8 +46,12 @@ std::shared_ptr<const Account> LookupService::CheckedAccount(Connection& db, std
                                                             const std::string& password, const ServiceRequest& r) {
     const auto now = FailureBackoff::Clock::now();
     const std::string accountKey = std::to_string(coid), client = ClientKey(r.clientAddress);
-    if (!accountFailures_.MayTry(accountKey, now) || !addressFailures_.MayTry(client, now))
-        throw Refusal(200, kLoginRefused);
+    // The account's back-off is looked at before the password: while it lasts no guess is checked,
+    // the right one included (a guesser would otherwise learn when a guess is right). The address's
+    // back-off is looked at only after a wrong password: one address may be an office behind one
+    // router, where one person's failures must not lock the others out of their own accounts. A
+    // guesser at that address still meets each account's back-off.
+    if (!accountFailures_.MayTry(accountKey, now)) throw Refusal(200, kAccountBackingOff);
     const PasswordDigest digest = DigestPassword(password);
     // The account as kept (read on a miss), or the kept account when this password was verified for it.
     auto keptAccount = [&](bool& verified) {
@@ -64,15 +73,17 @@ std::shared_ptr<const Account> LookupService::CheckedAccount(Connection& db, std
     std::lock_guard<std::mutex> checking(checkMutexes_[static_cast<std::uint64_t>(coid) % checkMutexes_.size()]);
     account = keptAccount(verified);
     if (verified) return account;
-    // A check made meanwhile may have closed the account or the address.
-    if (!accountFailures_.MayTry(accountKey, now) || !addressFailures_.MayTry(client, now))
-        throw Refusal(200, kLoginRefused);
+    // A check made meanwhile may have closed the account.
+    if (!accountFailures_.MayTry(accountKey, now)) throw Refusal(200, kAccountBackingOff);
     // The slow check runs outside the accounts' lock; an unknown account costs the same time.
     const bool right = account ? VerifyPassword(account->passwordHash, password) : (VerifyNothing(password), false);
     if (!right) {
+        // A wrong password from an address backing off is told as the back-off, so that the user
+        // learns to wait rather than to change the password the program keeps.
+        const bool addressOpen = addressFailures_.MayTry(client, now);
         accountFailures_.Failed(accountKey, now);
         addressFailures_.Failed(client, now);
-        throw Refusal(200, kLoginRefused);
+        throw Refusal(200, addressOpen ? kLoginRefused : kAddressBackingOff);
     }
     accountFailures_.Succeeded(accountKey);
     std::lock_guard<std::mutex> lock(accountsMutex_);
@@ -118,6 +129,8 @@ ServiceReply LookupService::ChangePassword(const Query& q, const ServiceRequest&
     if (MetaValue(*db, kMetaDemoCoid) == std::to_string(coid)) SetMetaValue(*db, kMetaDemoPassword, "");
     t.Commit();
     ForgetAccount(coid);
+    // Whoever logged in to the web pages with the old password is logged out.
+    sessions_.CloseAccount(coid);
     return Xml().Add("Confirm", "Yes").Add("ErrorMessage", "").Reply();
 }
 

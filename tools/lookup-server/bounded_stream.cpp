@@ -47,7 +47,9 @@ std::string PeerAddress(int sock, int* port) {
     return AddressText(a, port);
 }
 
-SSL* AcceptTls(int sock, SSL_CTX* ctx, std::chrono::steady_clock::time_point deadline) {
+SSL* AcceptTls(int sock, SSL_CTX* ctx, std::chrono::steady_clock::time_point deadline,
+               std::chrono::milliseconds quietTime, const std::function<bool()>& cut) {
+    using Clock = std::chrono::steady_clock;
     const int flags = fcntl(sock, F_GETFL, 0);
     if (flags < 0 || fcntl(sock, F_SETFL, flags | O_NONBLOCK) != 0) return nullptr;
     SSL* ssl = SSL_new(ctx);
@@ -57,13 +59,29 @@ SSL* AcceptTls(int sock, SSL_CTX* ctx, std::chrono::steady_clock::time_point dea
         SSL_free(ssl);
         return nullptr;
     }
+    // The handshake is bounded as a request is: by the deadline, by the longest pause in what the
+    // client sends, and cut when other connections wait for a worker (checked between short waits).
+    auto lastProgress = Clock::now();
     for (;;) {
         const int done = SSL_accept(ssl);
         if (done == 1) return ssl;
         const int error = SSL_get_error(ssl, done);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if ((error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) || left.count() <= 0 ||
-            !WaitFor(sock, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, static_cast<int>(left.count()))) {
+        bool ready = false;
+        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+            for (;;) {
+                const auto now = Clock::now();
+                const auto left = std::min(deadline, lastProgress + quietTime) - now;
+                if (left <= Clock::duration::zero() || (cut && cut())) break;
+                const auto step = std::min<Clock::duration>(left, std::chrono::milliseconds(20));
+                if (WaitFor(sock, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT,
+                            static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(step).count()))) {
+                    ready = true;
+                    lastProgress = Clock::now();
+                    break;
+                }
+            }
+        }
+        if (!ready) {
             // The reason (a plain HTTP request, an unknown authority on the client's side, a version
             // too old) stays out of the queue the next connection's session reads.
             ERR_clear_error();

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace kestro::lookup {
@@ -68,10 +69,12 @@ private:
     bool overran_ = false, timedOut_ = false;
 };
 
-// The TLS handshake of a connection just accepted, to be done by deadline: the session, or null when
-// the client did not complete it (plain HTTP sent to a TLS port among them). Makes the socket
+// The TLS handshake of a connection just accepted, to be done by deadline with no pause over
+// quietTime in what the client sends, and given up as soon as cut() says so: the session, or null
+// when the client did not complete it (plain HTTP sent to a TLS port among them). Makes the socket
 // non-blocking.
-SSL* AcceptTls(int sock, SSL_CTX* ctx, std::chrono::steady_clock::time_point deadline);
+SSL* AcceptTls(int sock, SSL_CTX* ctx, std::chrono::steady_clock::time_point deadline,
+               std::chrono::milliseconds quietTime, const std::function<bool()>& cut = {});
 
 // The client's address of a connected socket ("" when unknown) and its port.
 std::string PeerAddress(int sock, int* port = nullptr);

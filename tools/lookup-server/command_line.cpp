@@ -61,13 +61,18 @@ void PrintUsage(std::ostream& out) {
            "  --account-failures N         failed logins to one account before it backs off (default 5)\n"
            "  --address-failures N         failed logins from one address before it backs off (default 20)\n"
            "  --accounts-per-hour N        new accounts per address and hour (default 10)\n"
+           "  --sessions-per-address N     logins to the account web pages held from one address (default 100)\n"
+           "  --sessions-per-account N     logins to the account web pages one account holds (default 10; a further\n"
+           "                               login ends the account's oldest)\n"
            "  --search-work N              thousands of database steps one search may take (default 20000; 0: no bound)\n"
            "  --broad-searches N           searches refused as too broad from one address before it backs off (default 10)\n"
+           "  --definitions-per-hour N     interface definitions one account may send per hour (default 40)\n"
            "  --connections-per-address N  open connections per address (default 8)\n"
            "  --request-seconds N          time a client has to send one request (default 10)\n"
            "  --keep-alive-seconds N       time an idle connection is kept open (default 5)\n"
            "Limits of the whole server:\n"
            "  --waiting-connections N      accepted connections waiting for a worker (default 4 per thread)\n"
+           "  --definitions-kept N         interface definitions sent in that the server keeps (default 20000)\n"
            "  --record-seconds N           time an account may fetch the records a search listed for it (default 86400)\n";
 }
 
@@ -158,12 +163,24 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& out, std::s
         } else if (arg == "--accounts-per-hour") {
             if (!takeNumber(0, 1000000, "a number from 0 to 1000000")) return false;
             out.limits.accountsPerHour = static_cast<int>(n);
+        } else if (arg == "--sessions-per-address") {
+            if (!takeNumber(1, 1000000, "a number from 1 to 1000000")) return false;
+            out.limits.sessionsPerAddress = static_cast<int>(n);
+        } else if (arg == "--sessions-per-account") {
+            if (!takeNumber(1, 1000000, "a number from 1 to 1000000")) return false;
+            out.limits.sessionsPerAccount = static_cast<int>(n);
         } else if (arg == "--search-work") {
             if (!takeNumber(0, LLONG_MAX, "a whole number (0 or more)")) return false;
             out.limits.searchKilosteps = static_cast<long long>(n);
         } else if (arg == "--broad-searches") {
             if (!takeNumber(1, 1000000, "a number from 1 to 1000000")) return false;
             out.limits.broadSearches = static_cast<int>(n);
+        } else if (arg == "--definitions-per-hour") {
+            if (!takeNumber(0, 1000000, "a number from 0 to 1000000")) return false;
+            out.limits.definitionsPerHour = static_cast<int>(n);
+        } else if (arg == "--definitions-kept") {
+            if (!takeNumber(0, LLONG_MAX, "a whole number (0 or more)")) return false;
+            out.limits.definitionsKept = static_cast<long long>(n);
         } else if (arg == "--connections-per-address") {
             if (!takeNumber(1, 10000, "a number from 1 to 10000")) return false;
             out.listen.connectionsPerAddress = static_cast<int>(n);

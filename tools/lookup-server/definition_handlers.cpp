@@ -8,6 +8,30 @@
 
 namespace kestro::lookup {
 
+namespace {
+
+std::int64_t CountOf(Connection& db, const char* sql, std::int64_t coid = 0) {
+    auto& s = db.Prepare(sql);
+    if (coid != 0) s.Bind(1, coid);
+    const std::int64_t n = s.Step() ? s.Int(0) : 0;
+    s.Reset();
+    return n;
+}
+
+}  // namespace
+
+// Called under the write lock before a definition is added: an account may send so many an hour,
+// and the server keeps so many in all, so that sending can't fill its disk.
+void LookupService::CheckDefinitionQuota(Connection& db, std::int64_t coid) {
+    if (CountOf(db, "SELECT count(*) FROM submitted_definitions WHERE coid = ?1 AND received > datetime('now', '-1 hour')",
+                coid) >= limits_.definitionsPerHour)
+        throw Refusal(200, "This account has sent " + std::to_string(limits_.definitionsPerHour) +
+                               " definitions in the last hour. Please try again later.");
+    if (CountOf(db, "SELECT count(*) FROM submitted_definitions") >= limits_.definitionsKept)
+        throw Refusal(200, "The server keeps no more definitions sent in for now. Please try again later, or send "
+                           "the definition to support.");
+}
+
 ServiceReply LookupService::GetDefinitions(const Query&) {
     if (definitionsXml_.empty()) throw Refusal(503, "No definitions are available.");
     // The reply is stored as the client's definitions file as it is, so it is the file itself plus the
@@ -33,16 +57,19 @@ ServiceReply LookupService::SendDefinition(const Query& q, const ServiceRequest&
             "UPDATE submitted_definitions SET definition = ?3 WHERE id = (SELECT max(id) FROM submitted_definitions "
             "WHERE coid = ?1 AND description = ?2)");
         u.Bind(1, coid).Bind(2, description).Bind(3, definition).Run();
-        if (db->Changes() == 0)
+        if (db->Changes() == 0) {
+            CheckDefinitionQuota(*db, coid);
             db->Prepare("INSERT INTO submitted_definitions(coid, description, definition) VALUES(?1, ?2, ?3)")
                 .Bind(1, coid)
                 .Bind(2, description)
                 .Bind(3, definition)
                 .Run();
+        }
     } else {
         const std::string windowDef = q.Plain("W"), title = q.Plain("Ti"), windowText = q.Plain("Wt");
         if (windowDef.size() > 4000 || title.size() > 4000 || windowText.size() > 4000)
             throw Refusal(200, "The definition is too long.");
+        CheckDefinitionQuota(*db, coid);
         auto& s = db->Prepare(
             "INSERT INTO submitted_definitions(coid, domain, description, window_def, title, window_text) "
             "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");

@@ -136,7 +136,14 @@ void GuardedServer::Serve(int sock) {
             DrainBriefly(sock);
             return;
         }
-        session.reset(AcceptTls(sock, tls_, deadline));
+        // Under the same pause limit as a request's bytes, and the same cut as a connection that has
+        // sent no request yet: a client that sends a byte or two of a handshake and stops must not
+        // hold a worker for the whole first request's time while others wait for one.
+        session.reset(AcceptTls(sock, tls_, deadline, limits_.stream.quietTime, [&] {
+            WorkerPool* pool = pool_;
+            return svr_sock_ == INVALID_SOCKET ||
+                   (pool && pool->Starved() && Clock::now() - accepted >= std::chrono::seconds(1));
+        }));
         if (!session) return;
     }
     BoundedStream stream(sock, limits_.stream, session.get());

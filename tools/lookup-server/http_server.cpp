@@ -117,6 +117,8 @@ bool Serve(LookupService& service, const ListenOptions& options, const TlsContex
             request.clientAddress = req.remote_addr;
             request.method = req.method;
             request.cookie = req.get_header_value("Cookie");
+            request.origin = req.get_header_value("Origin");
+            request.fetchSite = req.get_header_value("Sec-Fetch-Site");
             request.basePath = base;
             if (req.method == "POST" && req.is_multipart_form_data()) {
                 // The message forms: their text goes as it is (the library takes at most 8 KB of a form

@@ -20,6 +20,12 @@ LookupService::LookupService(const std::string& databasePath, std::string defini
       newAccounts_(limits.accountsPerHour),
       broadSearches_(limits.broadSearches),
       paidRecords_(PaidRecordLimits{std::chrono::seconds(limits.recordSeconds)}),
+      sessions_([&] {
+          WebSessionLimits l;
+          l.perAccount = static_cast<std::size_t>(limits.sessionsPerAccount);
+          l.perAddress = static_cast<std::size_t>(limits.sessionsPerAddress);
+          return l;
+      }()),
       databasePath_(databasePath),
       pool_(databasePath),
       definitionsXml_(std::move(definitionsXml)),
@@ -29,6 +35,8 @@ LookupService::LookupService(const std::string& databasePath, std::string defini
     auto db = pool_.Acquire();
     lookupListVersion_ = MetaValue(*db, kMetaLookupListVersion);
     CreateMessagesTable(*db);
+    // The definitions an account sent within the hour are counted at each one it sends.
+    db->Exec("CREATE INDEX IF NOT EXISTS submitted_definitions_by_account ON submitted_definitions(coid, received)");
 }
 
 ServiceReply LookupService::ErrorReply(int status, const std::string& message) {

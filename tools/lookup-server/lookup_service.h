@@ -41,6 +41,10 @@ struct ServiceRequest {
     std::vector<std::pair<std::string, std::string>> form;
     std::string cookie;
     std::string basePath;
+    // What a browser says about where a form was sent from: the Origin and Sec-Fetch-Site headers
+    // ("" when absent).
+    std::string origin;
+    std::string fetchSite;
 };
 
 // The account's web pages, each behind its password (web_pages.cpp).
@@ -51,12 +55,19 @@ struct ServiceLimits {
     int accountFailures = 5;    // failed logins to one account before it is closed for a while
     int addressFailures = 20;   // failed logins from one client address before it is closed for a while
     int accountsPerHour = 10;   // new accounts per client address and hour
+    // Logins of the account web pages held at once by one account and from one client address.
+    int sessionsPerAccount = 10;
+    int sessionsPerAddress = 100;
     // The work one search may do, in thousands of database steps (about a second of one core on
     // a search that checks addresses one by one); a search that needs more is refused as too broad.
     long long searchKilosteps = 20000;
     int broadSearches = 10;     // searches refused as too broad from one client address before it backs off
     // How long an account may fetch the records of the addresses a search listed for it (and charged).
     long long recordSeconds = 24 * 60 * 60;
+    // Interface definitions one account may send in an hour (a user has twenty definitions of their
+    // own), and the most the server keeps of all accounts' together (at most 17 KB each).
+    int definitionsPerHour = 40;
+    long long definitionsKept = 20000;
 };
 
 struct ServiceReply {
@@ -97,6 +108,7 @@ private:
     ServiceReply GetRecord(const Query& q, const ServiceRequest& r);
     ServiceReply GetDefinitions(const Query& q);
     ServiceReply SendDefinition(const Query& q, const ServiceRequest& r);
+    void CheckDefinitionQuota(Connection& db, std::int64_t coid);
     ServiceReply ChangeAddress(const Query& q, const ServiceRequest& r);
     ServiceReply ChangePassword(const Query& q, const ServiceRequest& r);
     ServiceReply GetExistingAccount(const Query& q, const ServiceRequest& r);

@@ -58,9 +58,15 @@ TlsContext::TlsContext(const std::string& certFile, const std::string& keyFile) 
     owner_ = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
     if (!owner_->is_valid()) throw TlsSetupError("cannot set up TLS with " + certFile + " and " + keyFile);
     SSL_CTX* ctx = owner_->ssl_context();
-    // The library's defaults otherwise (no compression, its ciphers); nothing older than TLS 1.2.
+    // The library's defaults otherwise (no compression); nothing older than TLS 1.2.
     if (SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION) != 1)
         throw TlsSetupError("cannot set up TLS: OpenSSL refuses TLS 1.2 as the oldest version");
+    // Modern suites only: with TLS 1.2, an ephemeral elliptic-curve key exchange (forward secrecy) and
+    // authenticated encryption (AES-GCM or ChaCha20-Poly1305), no CBC suites with their SHA-1 or
+    // SHA-2 MACs and no RSA key exchange; TLS 1.3's own suites are all of that kind.
+    if (SSL_CTX_set_cipher_list(ctx, "ECDHE+AESGCM:ECDHE+CHACHA20:!PSK:!aNULL") != 1 ||
+        SSL_CTX_set_ciphersuites(ctx, "TLS_AES_256_GCM_SHA384:TLS_CHACHA20_POLY1305_SHA256:TLS_AES_128_GCM_SHA256") != 1)
+        throw TlsSetupError("cannot set up TLS: OpenSSL refuses the cipher suites");
     SSL_CTX_set_default_passwd_cb(ctx, NoPassphrase);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The server's TLS settings: its certificate chain and private key, in the context that the HTTP
-// library's TLS server makes with its defaults, and TLS 1.2 at least. A file that can't be used is
-// named with the reason before the server starts.
+// library's TLS server makes with its defaults, TLS 1.2 at least, and modern cipher suites only. A
+// file that can't be used is named with the reason before the server starts.
 #include <openssl/ssl.h>
 
 #include <memory>

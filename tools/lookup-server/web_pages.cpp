@@ -5,6 +5,7 @@
 
 #include "account_history.h"
 #include "charge_book.h"
+#include "client_address.h"
 #include "html_page.h"
 #include "lookup_service.h"
 #include "query.h"
@@ -118,6 +119,24 @@ std::string Row(const std::string& a, const std::string& b, const std::string& c
     return "<tr><td>" + HtmlEscape(a) + "</td><td>" + HtmlEscape(b) + "</td><td>" + HtmlEscape(c) + "</td></tr>\n";
 }
 
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Whether a browser sent the form from a page of another site: its Sec-Fetch-Site says so, or its
+// Origin is not this server's ("scheme://host:port" of the address the request came to; "null" from
+// a sandboxed or local page). A request that carries neither (an older browser, a script) is taken:
+// the session cookie is SameSite=Strict, so such a browser does not send it along from another site.
+bool SentFromAnotherSite(const ServiceRequest& r) {
+    const std::string site = LowerAscii(r.fetchSite);
+    if (!site.empty() && site != "same-origin" && site != "none") return true;
+    if (r.origin.empty()) return false;
+    const std::string own = r.serverAddress.substr(0, r.serverAddress.find('/', r.serverAddress.find("://") + 3));
+    return LowerAscii(r.origin) != LowerAscii(own);
+}
+
 std::string Signed(std::int64_t n) { return n > 0 ? "+" + std::to_string(n) : std::to_string(n); }
 
 }  // namespace
@@ -140,6 +159,15 @@ ServiceReply LookupService::AccountWebPage(AccountPageKind kind, const Query& q,
             reply.headers.emplace_back("Location", address);
             return reply;
         }
+        if (r.method == "POST" && SentFromAnotherSite(r)) {
+            // Every form of these pages changes something (a login, a logout, the charging option, a
+            // message): one sent from another site's page is refused before it is looked at.
+            ServiceReply reply = HtmlPage(info.title, Alert("This form was sent from another web site, and is refused. "
+                                                            "Please use the form on this page.") +
+                                                          LoginForm(kind, coid, domain, ""));
+            reply.status = 403;
+            return reply;
+        }
         const std::string cookieTail = "; Path=" + (r.basePath.empty() ? std::string("/") : r.basePath) +
                                        "; HttpOnly; SameSite=Strict" + (r.secure ? "; Secure" : "");
 
@@ -150,11 +178,20 @@ ServiceReply LookupService::AccountWebPage(AccountPageKind kind, const Query& q,
             } catch (const Refusal& e) {
                 return HtmlPage(info.title, LoginForm(kind, coid, domain, e.Message()));
             }
+            WebSessions::Refused why = WebSessions::Refused::None;
+            const auto session = sessions_.Open(coid, ClientKey(r.clientAddress), now, &why);
+            if (!session)
+                return HtmlPage(info.title,
+                                LoginForm(kind, coid, domain,
+                                          why == WebSessions::Refused::Address
+                                              ? "Too many logins to these pages are open from your address. Please log "
+                                                "out of one, or try again later."
+                                              : "Too many logins to these pages are open. Please try again later."));
             ServiceReply reply = HtmlPage(info.title, "<p><a href=\"" + HtmlEscape(PageAddress(kind, coid, domain)) +
                                                           "\">Continue</a></p>\n");
             reply.status = 303;
             reply.headers.emplace_back("Location", PageAddress(kind, coid, domain));
-            reply.headers.emplace_back("Set-Cookie", std::string(kSessionCookie) + "=" + sessions_.Open(coid, now) +
+            reply.headers.emplace_back("Set-Cookie", std::string(kSessionCookie) + "=" + *session +
                                                          "; Max-Age=" + std::to_string(sessions_.Lifetime().count()) +
                                                          cookieTail);
             return reply;

@@ -1,6 +1,7 @@
 #include "platform/httplib/httplib_client.h"
 
 #include <httplib.h>
+#include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
 #include <chrono>
@@ -29,7 +30,10 @@ std::string ErrorText(httplib::Error error) {
 // chain was trusted and only the name did not match).
 std::string CertificateProblem(long result, const std::string& host) {
     switch (result) {
-    case X509_V_OK: return "the server's certificate is for another name, not " + host;
+    case X509_V_OK:
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
+        return "the server's certificate is for another name, not " + host;
     case X509_V_ERR_CERT_HAS_EXPIRED: return "the server's certificate has expired";
     case X509_V_ERR_CERT_NOT_YET_VALID: return "the server's certificate is not valid yet";
     case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
@@ -50,6 +54,18 @@ std::string OriginHost(const std::string& origin) {
     std::string host = origin.substr(origin.find("://") + 3);
     if (!host.empty() && host.front() == '[') return host.substr(1, host.find(']') - 1);
     return host.substr(0, host.find(':'));
+}
+
+// The host (a name, or an IP address) must be among the subject alternative names of the server's
+// certificate, as Windows and browsers require: the library alone would also take a certificate that
+// names it only as its common name. OpenSSL checks it as it verifies the chain, for every
+// connection made with the context.
+void RequireNameInAltNames(SSL_CTX* ctx, const std::string& host) {
+    if (!ctx) return;
+    X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ctx);
+    if (X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str()) == 1) return;
+    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NEVER_CHECK_SUBJECT);
+    X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size());
 }
 
 // Room for the TLS handshake (the server's certificates above all) before the reply's headers.
@@ -81,6 +97,7 @@ HttpResult Fetch(const HttpGet& request, const std::string& caFile, const std::a
     if (secure) {
         client.enable_server_certificate_verification(true);
         if (!caFile.empty()) client.set_ca_cert_path(caFile.c_str());
+        RequireNameInAltNames(client.ssl_context(), OriginHost(origin));
     }
     std::string proxyHost;
     int proxyPort = 0;
@@ -124,7 +141,8 @@ HttpResult Fetch(const HttpGet& request, const std::string& caFile, const std::a
     }
     const auto error = response.error();
     result.error = ErrorText(error);
-    if (error == httplib::Error::SSLServerVerification)
+    if (error == httplib::Error::SSLServerVerification ||
+        (error == httplib::Error::SSLConnection && client.get_openssl_verify_result() != X509_V_OK))
         result.error = CertificateProblem(client.get_openssl_verify_result(), OriginHost(origin));
     else if (error == httplib::Error::SSLLoadingCerts)
         result.error = caFile.empty() ? "cannot read the system's certificate authorities"
