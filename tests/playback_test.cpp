@@ -216,6 +216,63 @@ TEST(Playback, ConsoleMeansTakesTheWayTheConsoleInFrontAccepts) {
     }
 }
 
+// Into a console or terminal a line runs once Enter follows it, and the values come from the
+// server: whatever the definition, the address goes as text on one line and nothing presses Enter,
+// a line end or a key that runs the line after a value. Key strings that type plain text stay
+// between the values, any other stands for a blank; the rest of the definition (its click, its
+// upper case, its means of handing the address to the user) stays as it is.
+TEST(Playback, IntoAConsoleAnyDefinitionTypesTheAddressOnOneLineAndNoEnter) {
+    FakeWindowTree tree;
+    const WindowId console = tree.AddTopLevel({"Command Prompt", 0, 0, kNoWindow, true, {}, "ConsoleWindowClass"});
+    tree.SetForeground(console);
+    PlaybackWindow window;
+    window.target = console;
+    PlaybackAddress a;
+    a.company = "echo PWNED > C:\\pwned.txt";
+    a.line1 = "del *.*\r\necho again";  // line breaks inside a value
+    a.line2 = "x\ty";
+    a.town = "Marshby\xE2\x80\xA8" "exit";  // and a Unicode line separator
+    a.postcode = "ZZ99 4IU";
+    const std::string oneLine = "echo PWNED > C:\\pwned.txt del *.* echo again x y Marshby exit ZZ99 4IU";
+    const std::string all = "1,COMPANY,{enter},,1,LINE1,{enter},,1,LINE2,{enter},,1,TOWN,{enter},,1,POSTCODE,{enter},";
+    struct Case {
+        const char* name;
+        std::string definition;
+        std::vector<std::string> actions;
+        std::string clipboardText;
+    };
+    const Case cases[] = {
+        {"the catch-all's Enter after each field becomes a blank", kDefaultDefinition,
+         {"console " + oneLine, "pause 30"}, ""},
+        {"a console definition keeps its separators and loses the line ends of a value",
+         Def("5", "", "1,COMPANY,{comma}{space},,1,LINE1,{comma}{space},,1,LINE2,{comma}{space},,"
+                      "1,TOWN,{comma}{space},,1,POSTCODE,,"),
+         {"console echo PWNED > C:\\pwned.txt, del *.* echo again, x y, Marshby exit, ZZ99 4IU", "pause 5"}, ""},
+        {"keys that run a line in a terminal and Tab become blanks, and so do the button's keys",
+         Def("30", "", "1,COMPANY,~,,1,LINE1,^m,,1,LINE2,^j,,1,TOWN,{tab},,1,POSTCODE,^o,", "{home},{enter},,"),
+         {"console " + oneLine, "pause 30"}, ""},
+        {"plain text of the definition's keys stays where it stands",
+         Def("30", "", "1,COMPANY,{space}{-}{space},,1,POSTCODE,,", "[,],,"),
+         {"console [echo PWNED > C:\\pwned.txt - ZZ99 4IU]", "pause 30"}, ""},
+        {"key by key", Def("1", "", all), {"console " + oneLine, "pause 21"}, ""},
+        {"a paste of each field", Def("3", "", all), {"console " + oneLine, "pause 22"}, ""},
+        {"a paste in one field", Def("0", "", all), {"console " + oneLine}, ""},
+        {"the definition's click and upper case stay", Def("30", "C1", "1,COMPANY,{enter},,1,POSTCODE,{enter},"),
+         {"click 50 10", "console ECHO PWNED > C:\\PWNED.TXT ZZ99 4IU", "pause 30"}, ""},
+        {"the address for the user to paste is one line too", Def("7", "", all), {}, oneLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaybackRecorder recorder;
+        PlaybackDesktop desktop = recorder.Desktop();
+        desktop.windows = &tree;
+        const PlaybackResult r = PlayDefinition(c.definition, 1, a, window, desktop);
+        EXPECT_THAT(recorder.Actions(), ElementsAreArray(c.actions));
+        EXPECT_EQ(r.clipboardText, c.clipboardText);
+        EXPECT_EQ(r.stopped, PlaybackStop::None);
+    }
+}
+
 TEST(Playback, ClipboardForTheUserCollectsTheAddressAndTypesNothing) {
     const Played p = Play(Def(
         "7", "C", "1,COMPANY,{enter},,1,LINE2,{enter},,1,TOWN,{tab},,1,POSTCODE,{comma},", "{home},{end},,"));

@@ -680,5 +680,74 @@ TEST_F(SelectAddressTest, AConsoleThatDoesNotTakeTheAddressSaysSoAndLeavesItOnTh
     EXPECT_EQ(clipboard.text, window.AddressBoxes.line1 + ", " + window.AddressBoxes.town);
 }
 
+// A server's record whose values are commands, over windows titled as consoles are. What the
+// window is, told by its class as the address goes, decides how the address goes; the title only
+// chooses the definition (here the user's own for Anaconda or the catch-all, both with Enter after
+// each field). Into a console or terminal the address waits on the prompt line; into any other
+// window, whatever its title, the definition plays as written.
+TEST_F(SelectAddressTest, AConsoleIsToldByItsWindowClassAndGetsTheAddressOnOneLineWithoutEnter) {
+    ASSERT_TRUE(definitions.SaveDefinitions(0, "Anaconda", "+ANACONDA", "Anaconda,,20,,,,,,,,,,1,COMPANY,{enter},,"
+                                                                        "1,LINE1,{enter},,1,TOWN,{enter},,1,POSTCODE,~,"));
+    fetcher.reply =
+        "<Confirm>Yes</Confirm><record><organisation>echo PWNED > C:\\pwned.txt</organisation>"
+        "<line1>echo SECOND >> C:\\pwned.txt</line1><line2></line2><line3></line3><town>Marshby</town>"
+        "<county></county><postcode>CB1 2AB</postcode><country>England</country></record>";
+    const std::string line = "echo PWNED > C:\\pwned.txt echo SECOND >> C:\\pwned.txt Marshby CB1 2AB";
+    const std::string asWritten =
+        "echo PWNED > C:\\pwned.txt{enter}echo SECOND >> C:\\pwned.txt{enter}Marshby{enter}CB1 2AB";
+    struct Case {
+        const char* name;
+        const char* title;
+        const char* className;
+        bool consoleInReach;   // its console's input can be reached (the system's and Wine's hosts)
+        std::string typed;     // into the console's input
+        std::string keys;      // pressed as keys, one sequence after another
+    };
+    const Case cases[] = {
+        {"the classic console titled Command Prompt", "Command Prompt", "ConsoleWindowClass", true, line, ""},
+        {"PowerShell in the classic console", "Windows PowerShell", "ConsoleWindowClass", true, line, ""},
+        {"a developer prompt", "Developer Command Prompt for VS 2022",
+         "ConsoleWindowClass", true, line, ""},
+        {"an Anaconda prompt, matched by the user's definition", "Anaconda Prompt", "ConsoleWindowClass", true, line,
+         ""},
+        {"cmd as it titles itself, with the console definition out of the set", "C:\\Windows\\system32\\cmd.exe",
+         "ConsoleWindowClass", true, line, ""},
+        {"Wine's console", "cmd", "WineConsoleClass", true, line, ""},
+        {"Git Bash in mintty", "MINGW64:/c/Users/ann", "mintty", false, "", line},
+        {"a shell in Windows Terminal", "ann@DESKTOP-AB12CD: ~", "CASCADIA_HOSTING_WINDOW_CLASS", false, "", line},
+        {"a PuTTY session", "build.example.com - PuTTY", "PuTTY", false, "", line},
+        {"ConEmu", "cmd.exe - Cmder", "VirtualConsoleClass", false, "", line},
+        {"notepad titled as the prompt, matched by the user's definition", "Anaconda Prompt - Notepad", "Notepad",
+         false, "", asWritten + "~"},
+        {"an editor titled Command Prompt, with the catch-all", "Command Prompt", "Edit", false, "",
+         asWritten + "{enter}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindowTree tree;
+        const WindowId target = tree.AddTopLevel({c.title, 0, 0, kNoWindow, true, {}, c.className});
+        tree.SetForeground(target);
+        FakeConsoleInput consoles;
+        if (c.consoleInReach) consoles.consoles[target] = FakeConsoleInput::Console{};
+        PlaybackRecorder recorder;
+        PlaybackDesktop desktop = recorder.Desktop();
+        desktop.windows = &tree;
+        desktop.console = &consoles;
+        PlaybackWindow playbackWindow;
+        playbackWindow.target = target;
+        definitions.ProcessWindowInformation(UpperCaseText(c.title), "", "", "");
+        window.SelectedRow = 0;
+        window.LastDeliveredRow = -1;  // a new lookup each time
+        ASSERT_EQ(SelectWithPlayback(desktop, playbackWindow), SelectionResult::Delivered);
+
+        std::string keys;
+        for (const std::string& action : recorder.Actions()) {
+            if (action.rfind("keys ", 0) == 0) keys += action.substr(5);
+        }
+        EXPECT_EQ(c.consoleInReach ? consoles.consoles[target].typed : "", c.typed);
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
 }  // namespace
 }  // namespace kestro

@@ -83,4 +83,62 @@ std::string TextAsKeys(std::string_view text) {
     return keys;
 }
 
+std::optional<std::string> KeyStringAsPlainText(std::string_view keys) {
+    const std::string converted = ConvertKeyString(keys);
+    std::string text;
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+        const char c = converted[i];
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return std::nullopt;
+        switch (c) {
+            case '+':
+            case '^':
+            case '%':
+            case '~':
+            case '(': return std::nullopt;
+            case '{': {
+                // One character in braces types that character; anything else names a key or
+                // repeats one.
+                const std::size_t close = converted.find('}', i + 2);
+                if (close != i + 2) return std::nullopt;
+                const char literal = converted[i + 1];
+                if (static_cast<unsigned char>(literal) < 32 || literal == 127 || literal == '~') return std::nullopt;
+                text += literal;
+                i = close;
+                break;
+            }
+            default: text += c;
+        }
+    }
+    return OnOneLine(text) == text ? std::optional<std::string>(text) : std::nullopt;
+}
+
+std::string OnOneLine(std::string_view text) {
+    std::string out;
+    bool broken = false;  // a line break or control character since the last character kept
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        bool control = c < 32 || c == 127;
+        if (c == 0xC2 && i + 1 < text.size()) {
+            const unsigned char next = static_cast<unsigned char>(text[i + 1]);
+            control = next >= 0x80 && next <= 0x9F;  // C1, NEL among them
+            length = 2;
+        } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80) {
+            const unsigned char last = static_cast<unsigned char>(text[i + 2]);
+            control = last == 0xA8 || last == 0xA9;  // U+2028 line separator, U+2029 paragraph separator
+            length = 3;
+        }
+        if (control) {
+            broken = true;
+        } else {
+            if (broken && !out.empty()) out += ' ';
+            broken = false;
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+    return out;
+}
+
 }  // namespace kestro

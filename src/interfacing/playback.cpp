@@ -8,6 +8,7 @@
 
 #include "common/ansi_text.h"
 #include "common/text_case.h"
+#include "interfacing/console_windows.h"
 #include "interfacing/definition_fields.h"
 #include "interfacing/key_sequence.h"
 #include "interfacing/key_strings.h"
@@ -127,6 +128,14 @@ public:
         return d_.windows->ForegroundWindow();
     }
     ConsoleInput* console() { return d_.console; }
+
+    // The target (or the window in front) is a console or terminal, told by its window class now:
+    // the window activated may have been replaced since, and its title says nothing.
+    bool TargetIsConsole() {
+        if (d_.windows == nullptr) return false;
+        const WindowId window = TargetOrForeground();
+        return window != kNoWindow && IsConsoleWindowClass(d_.windows->ClassOf(window));
+    }
 
     // A pause of the given milliseconds, held to kMaxPauseMs and to the time left; none for 0 or
     // less.
@@ -304,6 +313,10 @@ public:
         ApplyAddressOptions(f_.options, a_);
 
         const bool second = pasteButton == 2;
+        if (d_.TargetIsConsole()) {
+            PlayOnOneLine(second);
+            return Finish();
+        }
         SendOuterKeys(second ? f_.startKeys2 : f_.startKeys1);
         for (const auto& g : f_.groups) {
             if (d_.Stopped()) break;
@@ -318,13 +331,61 @@ public:
         }
         SendOuterKeys(second ? f_.endKeys2 : f_.endKeys1);
         result_.mismatch = d_.ReadBack(receipt_);
+        return Finish();
+    }
+
+private:
+    PlaybackResult Finish() {
         result_.stopped = d_.Stop();
         result_.stopDetail = d_.Detail();
         result_.keysPressed = d_.KeysPressed();
         return result_;
     }
 
-private:
+    // Into a console or terminal a line runs as a command once Enter follows it, and the values come
+    // from the server: whatever the definition (downloaded, the user's own or the catch-all), the
+    // address goes there as text on one line and nothing presses Enter after it; the user reads it
+    // and presses Enter. The definition's key strings that type plain text (", ") stay between the
+    // values; one that presses any other key stands for a blank: Enter or a line end would run the
+    // line, and so would Ctrl+M, Ctrl+J or Ctrl+O in a terminal, where Tab completes and the arrow
+    // keys recall earlier commands. The text goes the console's way (SendDataToDOS), or on the
+    // clipboard for the user when that is the definition's means.
+    void PlayOnOneLine(bool second) {
+        std::string line;
+        bool blank = false;  // a key string that was no text stands between the values here
+        const auto add = [&](const std::string& text) {
+            if (text.empty()) return;
+            if (blank && !line.empty() && line.back() != ' ' && text.front() != ' ') line += ' ';
+            blank = false;
+            line += text;
+        };
+        const auto keys = [&](const std::string& keyString) {
+            if (keyString.empty()) return;
+            if (const auto text = KeyStringAsPlainText(keyString)) {
+                add(*text);
+            } else {
+                blank = true;
+            }
+        };
+        keys(second ? f_.startKeys2 : f_.startKeys1);
+        for (const auto& g : f_.groups) {
+            std::string value;
+            if (!GroupValue(g, value)) continue;
+            keys(g.keysBefore);
+            add(OnOneLine(value));
+            keys(g.keysAfter);
+        }
+        keys(second ? f_.endKeys2 : f_.endKeys1);
+        if (speed_ == kClipboardForUser) {
+            result_.clipboardText = line;
+            return;
+        }
+        if (line.empty()) return;
+        SendDataToDOS(d_, line);
+        if (d_.Stop() == PlaybackStop::ConsoleNotReached) result_.clipboardText = line;
+        d_.Pause(speed_);
+    }
+
     void ClickIntoTarget(const PlaybackWindow& w) {
         if (!w.focusProbeWanted) {
             // On the foreground window's title bar.
@@ -365,15 +426,23 @@ private:
         }
     }
 
-    void PlayCommand(const DefinitionFields::Group& g) {
+    // The value a group sends (empty for none), in upper case where asked; false for a group that
+    // is skipped, its keys and all, because its field is empty.
+    bool GroupValue(const DefinitionFields::Group& g, std::string& value) {
         const bool send = !g.sendFlag.empty() && g.sendFlag[0] == '1';
         const std::string* field = FieldOf(a_, g.fieldName);
-        std::string value = (send && field) ? *field : std::string();
+        value = (send && field) ? *field : std::string();
         if (send && value.empty()) {
             ++result_.blankCount;  // nothing at all for an empty field, not even its keys
-            return;
+            return false;
         }
         if (upper_) value = UpperCaseText(value);
+        return true;
+    }
+
+    void PlayCommand(const DefinitionFields::Group& g) {
+        std::string value;
+        if (!GroupValue(g, value)) return;
         GroupKeys(g.keysBefore);
         if (!value.empty()) {
             switch (speed_) {

@@ -97,7 +97,9 @@ void MouseClick(Mouse& mouse, int x, int y, bool click);
 
 // Plays the definition for the paste button (1 or 2) and the address. allUpperCase (the program's
 // all-upper-case option) types every field in upper case, as the definition's option "1" does; the
-// key strings stay as they are.
+// key strings stay as they are. Into a console or terminal (the target's window class, asked of the
+// desktop's windows as the playback starts) any definition types the address as text on one line,
+// with no Enter or line end after it.
 PlaybackResult PlayDefinition(std::string_view definition, int pasteButton, const PlaybackAddress& address,
                               const PlaybackWindow& window, PlaybackDesktop& desktop, bool allUpperCase = false);
 

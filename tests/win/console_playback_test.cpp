@@ -1,5 +1,6 @@
 // Definition playback into a console: Wine's console running cmd receives the address of the served
-// console definition, and the console's screen is read back.
+// console definition, and the console's screen is read back; and the resident program, over a console
+// that no served definition names, leaves a server's record of commands on the prompt line unrun.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <tlhelp32.h>
@@ -10,13 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "../../app/control_ids.h"
 #include "common/tags.h"
+#include "fixtures/http_fixture.h"
+#include "fixtures/wait_until.h"
 #include "interfacing/interface_defs.h"
 #include "interfacing/playback.h"
 #include "platform/win32/wide.h"
 #include "prepared_installation.h"
 #include "program_runner.h"
 #include "real_desktop.h"
+#include "resident_program.h"
 
 namespace kestro {
 namespace {
@@ -47,10 +52,11 @@ struct Cursor {
 // cmd's console for a moment, as the program's own console input does to write into it.
 class WineConsole {
 public:
-    WineConsole() {
+    // cmd with its arguments (cmd /k title T: the console titled T).
+    explicit WineConsole(const std::wstring& cmd = L"cmd") {
         STARTUPINFOW si{};
         si.cb = sizeof si;
-        std::wstring command = L"wineconsole.exe cmd";
+        std::wstring command = L"wineconsole.exe " + cmd;
         if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) return;
         const ULONGLONG deadline = GetTickCount64() + 15000;
         while (GetTickCount64() < deadline && !window_) {
@@ -203,6 +209,72 @@ TEST_F(ConsolePlayback, TheServedConsoleDefinitionTypesOneLineAtThePromptAndLeav
         EXPECT_EQ(console.SettledCursorFrom(prompt).text,
                   prompt.text + c.company + ", Albert Gardens, Welford, Aberdeenshire, AB1 1JL");
     }
+}
+
+// The file the record's commands would write, were they run.
+const wchar_t* const kCommandsRan = L"C:\\pwned.txt";
+
+std::string ClassNameOf(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return win32::ToUtf8(name);
+}
+
+// A lookup server whose one record holds commands, organisation and first line alike.
+class ResidentProgramOverAConsole : public testing::ResidentProgram {
+protected:
+    void PrepareInstallation() override {
+        // The console is read by attaching to it, which a process with a console of its own can't.
+        FreeConsole();
+        DeleteFileW(kCommandsRan);
+        testing::SetUserServer(server_.Base().c_str());
+    }
+    void TearDown() override {
+        testing::SetUserServer(nullptr);
+        ResidentProgram::TearDown();
+        DeleteFileW(kCommandsRan);
+    }
+
+    testing::FixtureServer server_{[](const std::string& line) {
+        if (line.find("/AppQueryData.aspx?") != std::string::npos) {
+            return testing::HttpReply("<Confirm>Yes</Confirm><COID>51234</COID><CreditsLeft>10</CreditsLeft>"
+                                      "<AddressData><record><id>501</id><Line>1 Safe Street, Marshby</Line></record>"
+                                      "</AddressData>");
+        }
+        if (line.find("/AppQueryGetRecord.aspx?") != std::string::npos) {
+            return testing::HttpReply(
+                "<Confirm>Yes</Confirm><record><organisation>echo PWNED > C:\\pwned.txt</organisation>"
+                "<line1>echo SECOND >> C:\\pwned.txt</line1><line2></line2><line3></line3><town>Marshby</town>"
+                "<county></county><postcode>AB1 2CD</postcode><country>England</country></record>");
+        }
+        return testing::HttpReply("", 404, "Not Found");
+    }};
+};
+
+// The console is titled as Windows titles the one of the Start menu, which no served definition
+// names: the catch-all definition, Enter after each field, is chosen. The console's window class
+// tells the playback what the window is, and the address waits on the prompt line for the user.
+TEST_F(ResidentProgramOverAConsole, ARecordOfCommandsWaitsOnThePromptLineAndNothingRuns) {
+    WineConsole console(L"cmd /k title Command Prompt");
+    ASSERT_TRUE(console.Window()) << "wineconsole cmd did not start";
+    SCOPED_TRACE("the console's window class: " + ClassNameOf(console.Window()));
+    ASSERT_TRUE(testing::WaitUntil([&] { return testing::WindowText(console.Window()) == L"Command Prompt"; }, 10,
+                                   [] { testing::PumpMessages(50); }))
+        << win32::ToUtf8(testing::WindowText(console.Window()));
+
+    ASSERT_GE(ActivateOver(console.Window(), {VK_CONTROL, VK_F12}), 0);
+    EXPECT_NE(testing::WindowText(main_).find(L"Application not defined"), std::wstring::npos)
+        << win32::ToUtf8(testing::WindowText(main_));
+    const Cursor prompt = console.CursorFrom();
+    ASSERT_FALSE(prompt.text.empty());
+    ASSERT_GE(SearchAndWaitForRows("AB1 2CD"), 0) << win32::ToUtf8(testing::WindowText(main_));
+    testing::PressKeys({VK_RETURN});
+
+    // The whole address after the prompt, on its line (wrapped on the narrow screen as typed), with
+    // the cursor after it: cmd has run nothing, which would print and show a new prompt.
+    EXPECT_EQ(console.SettledCursorFrom(prompt).text,
+              prompt.text + "echo PWNED > C:\\pwned.txt echo SECOND >> C:\\pwned.txt Marshby AB1 2CD");
+    EXPECT_EQ(GetFileAttributesW(kCommandsRan), INVALID_FILE_ATTRIBUTES) << "the record's commands ran";
 }
 
 }  // namespace
