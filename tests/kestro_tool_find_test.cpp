@@ -78,6 +78,34 @@ TEST(KestroToolFind, RefusedSearchSaysSoWithTheReason) {
     EXPECT_EQ(server.RequestLines()[0].rfind("GET /AppQueryData.aspx?co=77&", 0), 0u);
 }
 
+// "--password -" takes the password from standard input, so that it never shows in the process list
+// (which every user of the machine may read) nor in the shell's history; the usage says so.
+TEST(KestroToolFind, DashTakesThePasswordFromStandardInput) {
+    FixtureServer server([](const std::string&) { return HttpReply(kReply); });
+    const testing::ToolRun piped = testing::RunNativeProgram(
+        "/bin/sh", {"-c", "printf 'piped7\\r\\n' | \"$0\" find --server \"$1\" --coid 4321 --password - RG1",
+                    KESTRO_TOOL_PATH, server.Base()});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    ASSERT_EQ(server.RequestLines().size(), 1u);
+    EXPECT_EQ(server.RequestLines()[0].rfind(
+                  "GET /AppQueryData.aspx?co=4321&ps=" + EncodeString("piped7").text + "&us=", 0),
+              0u)
+        << server.RequestLines()[0];
+    EXPECT_EQ((piped.out + piped.err).find("piped7"), std::string::npos);
+
+    // Nothing on standard input (the runner gives /dev/null): an argument error, and no request.
+    const testing::ToolRun empty =
+        testing::RunKestroTool({"find", "--server", server.Base(), "--coid", "4321", "--password", "-", "RG1"});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.err.find("kestro-tool find: --password -: standard input holds no password\n"), std::string::npos)
+        << empty.err;
+    EXPECT_EQ(server.RequestLines().size(), 1u);
+
+    const testing::ToolRun help = testing::RunKestroTool({"help"});
+    EXPECT_NE(help.out.find("--coid N --password P|-"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--password - reads the password from standard input"), std::string::npos) << help.out;
+}
+
 TEST(KestroToolFind, UsesTheInstallationsProxy) {
     FixtureServer proxy([](const std::string&) { return HttpReply(kReply); });
     const auto dir = Installation("find_proxy", "127.0.0.1:" + std::to_string(proxy.Port()));

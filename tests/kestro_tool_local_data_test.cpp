@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,38 @@ TEST(LocalDataBuild, BadLineStopsTheBuildAndWritesNothing) {
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"bad.csv"});
+}
+
+// A link planted where the data files' temporary files were once written (the target's name and
+// ".tmp") is never written through: the file it points to stays as it was, the data files are built
+// whole beside it, and a second build leaves nothing more behind than the first.
+TEST(LocalDataBuild, LinksPlantedBesideTheDataFilesAreNeverWrittenThrough) {
+    const auto dir = FreshDir("local_data_links");
+    const auto out = dir / "out";
+    std::filesystem::create_directories(out);
+    const auto victim = dir / "victim.txt";
+    WriteFile(victim, "not the tool's to write");
+    std::filesystem::create_symlink(victim, out / "PAF_FULL.dat.tmp");
+    // A link to a file that does not exist yet: following it would create that file.
+    std::filesystem::create_symlink(dir / "created-through-the-link", out / "PAF_THOURGHFARE.dat.tmp");
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("build " + std::to_string(round));
+        const ToolRun build = RunKestroTool({"build-data", kSample, "--out", out.string()});
+        ASSERT_EQ(build.status, 0) << build.err;
+        std::ifstream in(victim, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the tool's to write");
+        EXPECT_FALSE(std::filesystem::exists(dir / "created-through-the-link"));
+        EXPECT_FALSE(std::filesystem::is_symlink(out / "PAF_FULL.dat"));
+        const ToolRun verify = RunKestroTool({"verify-data", out.string()});
+        EXPECT_EQ(verify.out, "good: (15 addresses)\n") << verify.err;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"PAF_FULL.dat", "PAF_FULL.dat.tmp", "PAF_THOURGHFARE.dat",
+                                                  "PAF_THOURGHFARE.dat.tmp"}));
+    }
 }
 
 TEST(LocalDataBuild, ArgumentErrors) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <tuple>
 #include <vector>
@@ -221,7 +223,37 @@ TEST(LocalDataCsv, TheServersExportReadsBackAsItsAddresses) {
     const ReadResult result = ReadAll(std::string(std::istreambuf_iterator<char>(in), {}));
     EXPECT_EQ(result.problem, "");
     EXPECT_EQ(result.rows, expected);
-    EXPECT_FALSE(std::filesystem::exists(csv + ".part"));
+}
+
+// A link planted where the export's temporary file was once written (the file's name and ".part")
+// is never written through: the file it points to stays as it was, the export is whole, and a
+// second export leaves nothing more behind than the first.
+TEST(LocalDataCsv, AnExportNeverWritesThroughALinkBesideIt) {
+    TempFolder folder;
+    const std::string db = folder.File("small.db"), victim = folder.File("victim.txt");
+    ASSERT_EQ(RunLookupServerCommand({"--db", db, "--generate-only"}).status, 0);
+    const std::filesystem::path out = folder.File("out");
+    std::filesystem::create_directory(out);
+    const std::string csv = (out / "addresses.csv").string();
+    std::ofstream(victim, std::ios::binary) << "not the server's to write";
+    std::filesystem::create_symlink(victim, csv + ".part");
+    const std::vector<LocalAddressRow> expected = DatabaseAddresses(db);
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("export " + std::to_string(round));
+        const ToolRun exported = RunLookupServerCommand({"--db", db, "--export-csv", csv});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        std::ifstream victimIn(victim, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victimIn), {}), "not the server's to write");
+        EXPECT_FALSE(std::filesystem::is_symlink(csv));
+        std::ifstream in(csv, std::ios::binary);
+        EXPECT_EQ(ReadAll(std::string(std::istreambuf_iterator<char>(in), {})).rows, expected);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"addresses.csv", "addresses.csv.part"}));
+    }
 }
 
 TEST(LocalDataCsv, AnExportThatCannotBeWrittenLeavesNoFile) {
@@ -231,7 +263,8 @@ TEST(LocalDataCsv, AnExportThatCannotBeWrittenLeavesNoFile) {
     const ToolRun run = RunLookupServerCommand({"--db", db, "--export-csv", csv});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "lookup-server: cannot write " + csv + ".part\n");
+    EXPECT_EQ(run.err, "lookup-server: cannot write a temporary file beside " + csv + ": No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(csv));
 }
 
 }  // namespace

@@ -353,7 +353,10 @@ TEST_F(LocalDataFile, SearchTextsOfAnyLengthOrGarbageFindNothing) {
 TEST_F(LocalDataFile, WritingReplacesTheFileWhole) {
     const PafWriteResult w = WritePafFile(full, PafKind::Full, {Addr("CD2 2EF", 1, "New Road")});
     ASSERT_TRUE(w.ok) << w.error;
-    EXPECT_FALSE(fs::exists(full + ".tmp"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"PAF_FULL.dat", "PAF_THOURGHFARE.dat"}));  // no temporary file
     PafReader reader(std::make_unique<PosixMappedFile>());
     ASSERT_TRUE(reader.Open(full, PafKind::Full)) << reader.Error();
     EXPECT_TRUE(reader.Search("AB1 1JL").empty());

@@ -129,8 +129,8 @@ TEST(StartUp, AnInstalledAccountEndsResidentWithTheWindowSetUp) {
     EXPECT_EQ(rig.window.findBoxTip,
               "Enter post code or words in address, and optionally enter house NO/Name e.g. 'SW1A 1AA,8' for NO 8");
     EXPECT_EQ(rig.Setting("PATH"), kDir);
-    EXPECT_EQ(rig.Setting("Mail"), "\\\\.\\mailslot\\rurezuze\\slot1");
-    EXPECT_EQ(rig.slots.open, "\\\\.\\mailslot\\rurezuze\\slot1");
+    EXPECT_EQ(rig.Setting("Mail"), "\\\\.\\mailslot\\rurezuze\\slot-session1-1");
+    EXPECT_EQ(rig.slots.open, "\\\\.\\mailslot\\rurezuze\\slot-session1-1");
     EXPECT_TRUE(rig.ui.steps.empty());  // no waiting window, no splash, no access test
     EXPECT_EQ(rig.session.definitions.DefinitionsVersion, 1.5);
 }
@@ -159,17 +159,28 @@ TEST(StartUp, TheCommandLineDecidesSplashAndTheStoredPath) {
 
 TEST(StartUp, MailSlotTakesTheFirstFreeNumberWithinABound) {
     StartUpRig rig;
-    rig.slots.taken = {MailSlotName(1)};
+    rig.slots.taken = {MailSlotName(1, 1)};
     ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
-    EXPECT_EQ(rig.Setting("Mail"), "\\\\.\\mailslot\\rurezuze\\slot2");
+    EXPECT_EQ(rig.Setting("Mail"), "\\\\.\\mailslot\\rurezuze\\slot-session1-2");
 
     StartUpRig full;
-    for (int n = 1; n <= kMailSlotAttempts; ++n) full.slots.taken.insert(MailSlotName(n));
+    for (int n = 1; n <= kMailSlotAttempts; ++n) full.slots.taken.insert(MailSlotName(1, n));
     ASSERT_EQ(full.Run(), StartUpOutcome::Resident);
     EXPECT_EQ(full.Setting("Mail"), "(none)");
     const auto shown = full.Shown();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Kestro PostCode Lookup Service cound not create Server mail box!"),
               shown.end());
+}
+
+// Mail-slot names are the machine's: the program of each user signed in at once names its slot after
+// its own logon session, and the slots of another session are no concern of its numbering.
+TEST(StartUp, MailSlotIsNamedAfterTheLogonSession) {
+    StartUpRig rig;
+    rig.system.session = 3;
+    rig.slots.taken = {MailSlotName(1, 1), MailSlotName(2, 1)};
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    EXPECT_EQ(rig.slots.open, "\\\\.\\mailslot\\rurezuze\\slot-session3-1");
+    EXPECT_EQ(rig.Setting("Mail"), "\\\\.\\mailslot\\rurezuze\\slot-session3-1");
 }
 
 TEST(StartUp, FirstRunTipIsShownOncePerInstallation) {

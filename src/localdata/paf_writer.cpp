@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string_view>
+
+#include "common/replacement_file.h"
 
 namespace kestro::localdata {
 
@@ -36,25 +36,28 @@ private:
     std::uint64_t bytes_ = 0;
 };
 
-// Writes to the stream and feeds the checksum with the same bytes.
+// Writes to the file and feeds the checksum with the same bytes. A failed write is remembered (and
+// nothing more is written): the file is given up at the end.
 class SectionWriter {
 public:
-    explicit SectionWriter(std::ofstream& out) : out_(out) {}
+    explicit SectionWriter(ReplacementFile& out) : out_(out) {}
     void Write(std::string_view bytes) {
         buffer_.append(bytes.data(), bytes.size());
         if (buffer_.size() >= (1u << 20)) Flush();
     }
     void Flush() {
         checksum_.Add(buffer_);
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        ok_ = ok_ && out_.Write(buffer_);
         written_ += buffer_.size();
         buffer_.clear();
     }
     std::uint64_t Position() const { return kHeaderSize + written_ + buffer_.size(); }
     std::uint64_t Checksum() const { return checksum_.Value(); }
+    bool Ok() const { return ok_; }
 
 private:
-    std::ofstream& out_;
+    ReplacementFile& out_;
+    bool ok_ = true;
     std::string buffer_;
     localdata::Checksum checksum_;
     std::uint64_t written_ = 0;
@@ -143,15 +146,16 @@ PafWriteResult WritePafFile(const std::string& path, PafKind kind, PafAddressTab
         return result;
     }
 
-    const std::string temp = path + ".tmp";
-    const auto fsTemp = std::filesystem::u8path(temp);
-    std::ofstream out(fsTemp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        result.error = "cannot write " + temp;
+    ReplacementFile out;
+    if (!out.Open(path)) {
+        result.error = out.Error();
         return result;
     }
     char header[kHeaderSize] = {};
-    out.write(header, sizeof header);  // filled in at the end, when the checksum is known
+    if (!out.Write({header, sizeof header})) {  // filled in at the end, when the checksum is known
+        result.error = out.Error();
+        return result;
+    }
     SectionWriter w(out);
     std::uint64_t sections[kSectionCount][2] = {};
 
@@ -214,21 +218,9 @@ PafWriteResult WritePafFile(const std::string& path, PafKind kind, PafAddressTab
         PutU64(header + kAtSections + 16 * s, sections[s][0]);
         PutU64(header + kAtSections + 16 * s + 8, sections[s][1]);
     }
-    out.seekp(0);
-    out.write(header, sizeof header);
-    out.close();
-    std::error_code ec;
-    if (!out) {
-        std::filesystem::remove(fsTemp, ec);
-        result.error = "cannot write " + temp + " (is the disk full?)";
-        return result;
-    }
-    // A rename within one folder replaces the old file as one step (POSIX rename; in the Windows build
-    // the standard library's rename is MoveFileExW, which replaces an existing file).
-    std::filesystem::rename(fsTemp, std::filesystem::u8path(path), ec);
-    if (ec) {
-        std::filesystem::remove(fsTemp, ec);
-        result.error = "cannot replace " + path + ": " + ec.message();
+    // A write that failed along the way removed the temporary file already; Error() says which.
+    if (!w.Ok() || !out.WriteAt(0, {header, sizeof header}) || !out.Commit()) {
+        result.error = out.Error();
         return result;
     }
     result.strings = strings.Count();

@@ -19,8 +19,9 @@ struct PafWriteResult {
     std::size_t strings = 0;     // distinct strings stored
 };
 
-// Writes the file of the given kind to a temporary name beside path, then renames it over path: a
-// reader finds the old file or the whole new one, never a half-written one. Postcodes may be in any
+// Writes the file of the given kind to a temporary file beside path (common/replacement_file.h: a
+// fresh name, never a file or link already there), then renames it over path: a reader finds the old
+// file or the whole new one, never a half-written one. Postcodes may be in any
 // spelling ("ab11jl"); the addresses of one postcode keep their order. A thoroughfare file keeps one
 // thoroughfare per postcode: that of its first address.
 // The table is put in postcode order first (PafAddressTable::SortByPostcode). The file holds only the

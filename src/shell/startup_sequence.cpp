@@ -37,7 +37,9 @@ std::string SplashVersionText(const std::string& executableName) {
     return "  V" + digits.substr(0, 1) + "." + digits.substr(1, 2) + "." + digits.substr(3, 2);
 }
 
-std::string MailSlotName(int n) { return "\\\\.\\mailslot\\rurezuze\\slot" + std::to_string(n); }
+std::string MailSlotName(unsigned session, int n) {
+    return "\\\\.\\mailslot\\rurezuze\\slot-session" + std::to_string(session) + "-" + std::to_string(n);
+}
 
 std::string LocalDataRefusal(const std::string& problem) {
     return "To use this program in local mode then the address data files must be in place and undamaged.   " +
@@ -237,13 +239,14 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
     // 17. The command mail slot: the first free number, within a bound.
     Step(s, "main (Initialising) : 50 Creating mail slot");
     std::string slotName;
+    const unsigned sessionId = services.system.SessionId();
     for (int n = 1; n <= kMailSlotAttempts && slotName.empty(); ++n) {
-        if (c.mailSlot.Create(MailSlotName(n))) slotName = MailSlotName(n);
+        if (c.mailSlot.Create(MailSlotName(sessionId, n))) slotName = MailSlotName(sessionId, n);
     }
     if (slotName.empty()) {
         messages.ShowMessage(state.ProgramTitle + " cound not create Server mail box!", MessageIcon::Critical,
                              state.ProgramTitle);
-        WriteErrorLog(services, "No free mail slot name", MailSlotName(kMailSlotAttempts));
+        WriteErrorLog(services, "No free mail slot name", MailSlotName(sessionId, kMailSlotAttempts));
     } else {
         Step(s, "main (Initialising) : 52 Saving mail slot name for the client program of bespoke links");
         SaveSetting(registry, kMailSlotSettingSection, kMailSlotSettingKey, slotName);

@@ -71,8 +71,10 @@ struct StartUpContext {
 // executable's name split as one, two and two digits ("KestroLookup30100" gives "  V3.01.00").
 std::string SplashVersionText(const std::string& executableName);
 
-// The name of command mail slot n ("\\.\mailslot\rurezuze\slot" and n).
-std::string MailSlotName(int n);
+// The name of command mail slot n of a logon session: "\\.\mailslot\rurezuze\slot", "-session", the
+// session's number, "-" and n. Mail-slot names are the machine's, shared by every session: the session
+// in the name keeps the slots of users signed in at once apart.
+std::string MailSlotName(unsigned session, int n);
 inline constexpr int kMailSlotAttempts = 100;
 
 // The message that ends a local-data start-up whose data files can't be searched; problem names the

@@ -204,15 +204,20 @@ TEST_F(CommandedProgram, OversizedAndBinaryMessagesAreLoggedAndChangeNothing) {
     EXPECT_TRUE(IsWindowVisible(main_));
 }
 
-// A copy of the program in another Windows session holds slot 1 (mail-slot names are the machine's,
-// while only one copy runs in a session): the program takes slot 2 and publishes that one.
+// Another program of this session holds the session's slot 1 (a copy still ending, or any program
+// that took the name first; mail-slot names are the machine's): the program takes slot 2 and
+// publishes that one, named after the session as slot 1 is.
 class ProgramBesideAnotherCopy : public CommandedProgram {
 protected:
     void PrepareInstallation() override {
         CommandedProgram::PrepareInstallation();
         ASSERT_TRUE(otherCopy_.Create(MailSlotName(1)));
     }
-    static std::string MailSlotName(int n) { return "\\\\.\\mailslot\\rurezuze\\slot" + std::to_string(n); }
+    static std::string MailSlotName(int n) {
+        DWORD session = 0;
+        EXPECT_TRUE(ProcessIdToSessionId(GetCurrentProcessId(), &session));
+        return "\\\\.\\mailslot\\rurezuze\\slot-session" + std::to_string(session) + "-" + std::to_string(n);
+    }
     Win32MailSlot otherCopy_;
 };
 
@@ -228,8 +233,36 @@ TEST_F(ProgramBesideAnotherCopy, TakesTheNextSlotAndPublishesIt) {
     EXPECT_EQ(waiting, 0u) << "the command went to the other copy's slot";
 }
 
-// Writers from other machines are refused: the slot's access list denies network logons first.
-TEST(CommandMailSlot, DeniesNetworkLogons) {
+// The logon session's SID of this process's token, as Windows writes it ("S-1-5-5-X-Y").
+std::string TokenLogonSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return "";
+    DWORD size = 0;
+    GetTokenInformation(token, TokenGroups, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    std::string text;
+    if (size != 0 && GetTokenInformation(token, TokenGroups, buffer.data(), size, &size)) {
+        const auto* groups = reinterpret_cast<const TOKEN_GROUPS*>(buffer.data());
+        for (DWORD i = 0; i < groups->GroupCount && text.empty(); ++i) {
+            LPWSTR sid = nullptr;
+            if ((groups->Groups[i].Attributes & SE_GROUP_LOGON_ID) == SE_GROUP_LOGON_ID &&
+                ConvertSidToStringSidW(groups->Groups[i].Sid, &sid)) {
+                text = win32::ToUtf8(sid);
+                LocalFree(sid);
+            }
+        }
+    }
+    CloseHandle(token);
+    return text;
+}
+
+// Only the programs of the user's own logon session may write commands: the slot's access list, as
+// Windows reads it back, holds one entry, allowing this logon session, and none for everyone, the
+// network or another session. (Wine keeps the list but does not enforce it: the refusal of other
+// writers is seen on Windows only.)
+TEST(CommandMailSlot, AllowsOnlyThisLogonSession) {
+    const std::string logonSid = TokenLogonSid();
+    ASSERT_EQ(logonSid.rfind("S-1-5-5-", 0), 0u) << logonSid;
     Win32MailSlot slot;
     ASSERT_TRUE(slot.Create("\\\\.\\mailslot\\kestro-tests\\security" + std::to_string(GetCurrentProcessId())));
     PACL dacl = nullptr;
@@ -242,10 +275,21 @@ TEST(CommandMailSlot, DeniesNetworkLogons) {
                                                                      DACL_SECURITY_INFORMATION, &text, nullptr));
     const std::string sddl = win32::ToUtf8(text);
     LocalFree(text);
-    LocalFree(descriptor);
     std::printf("[ figure ] the command slot's access list as Windows returns it: %s\n", sddl.c_str());
-    EXPECT_EQ(sddl.rfind("D:(D;;", 0), 0u) << sddl;
-    EXPECT_NE(sddl.find(";;;NU)"), std::string::npos) << sddl;
+    ASSERT_NE(dacl, nullptr) << "no access list: everyone may write; " << sddl;
+    std::vector<std::string> entries;
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        ASSERT_TRUE(GetAce(dacl, i, &ace));
+        const auto* header = static_cast<const ACE_HEADER*>(ace);
+        ASSERT_EQ(header->AceType, ACCESS_ALLOWED_ACE_TYPE) << sddl;
+        LPWSTR sid = nullptr;
+        ASSERT_TRUE(ConvertSidToStringSidW(&static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart, &sid));
+        entries.push_back(win32::ToUtf8(sid));
+        LocalFree(sid);
+    }
+    LocalFree(descriptor);
+    EXPECT_EQ(entries, std::vector<std::string>{logonSid}) << sddl;
 }
 
 // The channel itself under load: 1,000 messages written as fast as a writer can, read by the poll's

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <iostream>
 #include <ostream>
 
 #include "platform/stdfs/std_file_system.h"
@@ -32,8 +33,9 @@ const std::vector<Command>& Commands() {
          "what a search for TEXT asks a UK account's server for: a postcode typed with a plain slip put right,"
          " anything else as typed"},
         {"find", Find,
-         "[--server BASE] [--install-path DIR] [--coid N --password P] [--save-reply FILE] [--ca-file FILE] TEXT",
-         "one search against a lookup server, with the account of DIR\\License.xml or the one given;"
+         "[--server BASE] [--install-path DIR] [--coid N --password P|-] [--save-reply FILE] [--ca-file FILE] TEXT",
+         "one search against a lookup server, with the account of DIR\\License.xml or the one given"
+         " (--password - reads the password from standard input, keeping it out of the process list);"
          " ZZ99 lists the test rows without asking the server. An https server's certificate is verified"
 #ifdef _WIN32
          " against the system's authorities",
@@ -145,6 +147,13 @@ std::string UnexpectedArgumentProblem(const std::string& arg) {
         return "unknown option '" + arg + "'";
     }
     return "unexpected '" + arg + "'";
+}
+
+std::string PasswordFromStandardInput() {
+    std::string password;
+    std::getline(std::cin, password);
+    if (!password.empty() && password.back() == '\r') password.pop_back();  // a line a Windows editor wrote
+    return password;
 }
 
 }  // namespace kestro::tool

@@ -65,4 +65,9 @@ std::string FileToWriteProblem(const std::string& option, const std::string& pat
 // The problem of an argument a command doesn't take: "unknown option '--x'" or "unexpected 'x'".
 std::string UnexpectedArgumentProblem(const std::string& arg);
 
+// A password given as "-": the first line of standard input (without its line end, LF or CR LF), so
+// that the password stays out of the command line, which every user of the machine can list, and out
+// of the shell's history. Empty when standard input holds nothing.
+std::string PasswordFromStandardInput();
+
 }  // namespace kestro::tool

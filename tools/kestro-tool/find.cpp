@@ -137,6 +137,11 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
         } else if (a == "--password") {
             password = args[++i];
             havePassword = true;
+            if (password == "-") {
+                password = PasswordFromStandardInput();
+                if (password.empty())
+                    return ArgumentError(err, "find", "--password -: standard input holds no password");
+            }
         } else if (a == "--save-reply") {
             saveReply = args[++i];
         } else if (a == "--ca-file") {

@@ -1,6 +1,5 @@
 // kestro-tool set-editor-password: the password the definitions editor asks for, as the salted hash
 // the program reads. The password itself is never printed.
-#include <iostream>
 #include <ostream>
 
 #include "commands.h"
@@ -28,12 +27,7 @@ int SetEditorPassword(const Args& args, std::ostream& out, std::ostream& err) {
     // The arguments are not repeated in any message: one of them is the password.
     if (args.size() != 1) return ArgumentError(err, kName, OneArgumentProblem(args, "PASSWORD"));
     std::string password = args[0];
-    if (password == "-") {
-        // From standard input: the password stays out of the command line and the shell's history.
-        password.clear();
-        std::getline(std::cin, password);
-        if (!password.empty() && password.back() == '\r') password.pop_back();
-    }
+    if (password == "-") password = PasswordFromStandardInput();
     if (password.empty()) return ArgumentError(err, kName, "the password is empty");
 
 #ifdef _WIN32

@@ -1,9 +1,8 @@
 #include "csv_export.h"
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 
+#include "common/replacement_file.h"
 #include "localdata/csv_writer.h"
 
 namespace kestro::lookup {
@@ -20,20 +19,6 @@ const char kAddressesInPostcodeOrder[] =
 // What is written at once: large enough that the system's write calls cost nothing.
 constexpr std::size_t kChunkBytes = 1 << 20;
 
-class PartFile {
-public:
-    explicit PartFile(std::string path) : path_(std::move(path)) {}
-    ~PartFile() {
-        if (!kept_) std::remove(path_.c_str());
-    }
-    const std::string& Path() const { return path_; }
-    void Keep() { kept_ = true; }
-
-private:
-    std::string path_;
-    bool kept_ = false;
-};
-
 }  // namespace
 
 long long ExportCsv(Connection& db, const std::string& path, std::ostream* progress) {
@@ -43,9 +28,8 @@ long long ExportCsv(Connection& db, const std::string& path, std::ostream* progr
         if (count.Step()) total = count.Int(0);
         count.Reset();
     }
-    PartFile part(path + ".part");
-    std::ofstream out(part.Path(), std::ios::binary | std::ios::trunc);
-    if (!out) throw DbError("cannot write " + part.Path());
+    ReplacementFile out;
+    if (!out.Open(path)) throw DbError(out.Error());
 
     std::string chunk;
     chunk.reserve(kChunkBytes + 4096);
@@ -71,9 +55,8 @@ long long ExportCsv(Connection& db, const std::string& path, std::ostream* progr
         AppendLocalAddressCsvLine(row, chunk);
         ++written;
         if (chunk.size() >= kChunkBytes) {
-            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            if (!out.Write(chunk)) break;
             chunk.clear();
-            if (!out) break;
             if (progress != nullptr && std::chrono::steady_clock::now() - lastShown >= std::chrono::milliseconds(500)) {
                 lastShown = std::chrono::steady_clock::now();
                 show();
@@ -81,15 +64,12 @@ long long ExportCsv(Connection& db, const std::string& path, std::ostream* progr
         }
     }
     s.Reset();
-    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    out.close();
-    if (!out) throw DbError("cannot write " + part.Path() + " (is the disk full?)");
+    // A write that failed removed the temporary file: Error() names it and why.
+    if (!out.Write(chunk) || !out.Commit()) throw DbError(out.Error());
     if (progress != nullptr) {
         show();
         *progress << "\n";
     }
-    if (std::rename(part.Path().c_str(), path.c_str()) != 0) throw DbError("cannot rename " + part.Path() + " to " + path);
-    part.Keep();
     return written;
 }
 

@@ -9,15 +9,52 @@
 
 namespace kestro {
 
+namespace {
+
+// The SID of the logon session this process runs in ("S-1-5-5-X-Y"): the group of the process's token
+// marked SE_GROUP_LOGON_ID. Empty when the token names none.
+std::wstring LogonSessionSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    std::wstring text;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenGroups, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    if (size != 0 && GetTokenInformation(token, TokenGroups, buffer.data(), size, &size)) {
+        const auto* groups = reinterpret_cast<const TOKEN_GROUPS*>(buffer.data());
+        for (DWORD i = 0; i < groups->GroupCount; ++i) {
+            if ((groups->Groups[i].Attributes & SE_GROUP_LOGON_ID) != SE_GROUP_LOGON_ID) continue;
+            LPWSTR sid = nullptr;
+            if (ConvertSidToStringSidW(groups->Groups[i].Sid, &sid)) {
+                text = sid;
+                LocalFree(sid);
+            }
+            break;
+        }
+    }
+    CloseHandle(token);
+    return text;
+}
+
+}  // namespace
+
 bool Win32MailSlot::Create(const std::string& name) {
-    // Mail slots accept writers from other machines of the domain by default. Commands are for the
-    // programs of this machine only: network logons (NU) are denied, everybody else may write.
+    // A mail slot made without a security descriptor takes messages from anyone, the network and the
+    // other users signed in to this machine included, and each command calls the window up and may
+    // spend a credit. The slot's access list allows this logon session alone: the programs the user
+    // started in this sign-in. Not the user's SID, which would also let in the user's other logons
+    // (a network logon, a service, a second session on a terminal server), and no entry for SYSTEM or
+    // the administrators: the channel is for the user's own companion programs. The list is protected
+    // so that nothing inherited widens it. Without a logon session to name there is no slot: never one
+    // open to others.
+    const std::wstring logonSid = LogonSessionSid();
+    if (logonSid.empty()) return false;
+    const std::wstring sddl = L"D:P(A;;GA;;;" + logonSid + L")";
     SECURITY_ATTRIBUTES sa{};
     sa.nLength = sizeof sa;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(D;;GA;;;NU)(A;;GA;;;WD)", SDDL_REVISION_1,
-                                                              &descriptor, nullptr)) {
-        return false;  // never a slot open to the network
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
+        return false;
     }
     sa.lpSecurityDescriptor = descriptor;
     // No limit on a message's size; a read time-out of 0, so that reads return at once.

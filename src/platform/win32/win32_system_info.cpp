@@ -29,4 +29,10 @@ std::string Win32SystemInfo::TempFolder() {
     return win32::ToUtf8(path);
 }
 
+unsigned Win32SystemInfo::SessionId() {
+    DWORD session = 0;
+    if (!ProcessIdToSessionId(GetCurrentProcessId(), &session)) return 0;
+    return session;
+}
+
 }  // namespace kestro

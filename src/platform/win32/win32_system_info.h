@@ -9,6 +9,7 @@ public:
     std::string ComputerName() override;
     std::string UserName() override;
     std::string TempFolder() override;
+    unsigned SessionId() override;
 };
 
 }  // namespace kestro
