@@ -8,10 +8,12 @@ public:
     std::string ComputerName() override { return computer; }
     std::string UserName() override { return user; }
     std::string TempFolder() override { return temp; }
+    std::string LocalAppDataFolder() override { return localAppData; }
 
     std::string computer = "OFFICE-PC";
     std::string user = "jsmith";
     std::string temp = "C:\\Users\\jsmith\\AppData\\Local\\Temp";
+    std::string localAppData = "C:\\Users\\jsmith\\AppData\\Local";
 };
 
 }  // namespace kestro

@@ -1,6 +1,8 @@
 #include "platform/win32/win32_system_info.h"
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include "platform/win32/wide.h"
 
@@ -27,6 +29,14 @@ std::string Win32SystemInfo::TempFolder() {
     std::wstring path(buf, n);
     while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
     return win32::ToUtf8(path);
+}
+
+std::string Win32SystemInfo::LocalAppDataFolder() {
+    PWSTR path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path))) folder = win32::ToUtf8(path);
+    CoTaskMemFree(path);  // the shell allocates the text even when the call fails
+    return folder;
 }
 
 }  // namespace kestro

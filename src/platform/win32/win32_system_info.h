@@ -9,6 +9,8 @@ public:
     std::string ComputerName() override;
     std::string UserName() override;
     std::string TempFolder() override;
+    // SHGetKnownFolderPath(FOLDERID_LocalAppData).
+    std::string LocalAppDataFolder() override;
 };
 
 }  // namespace kestro
