@@ -95,7 +95,9 @@ ElementFile LicenseFile(const IdentityClass& id) {
 
 std::string IdentityClass::LicenseSavePath() const { return UserFilePath(services_.state, kLicenseFile); }
 
-std::string IdentityClass::LicensePath() const { return DefaultedFilePath(services_.files, services_.state, kLicenseFile); }
+std::string IdentityClass::LicensePath() const {
+    return DefaultedFilePath(services_.files, services_.state, kLicenseFile);
+}
 
 bool IdentityClass::load() {
     services_.state.CurrentStep = "Identity load";

@@ -110,7 +110,9 @@ bool Win32FileSystem::CreateFolder(const std::string& path) {
     std::replace(wide.begin(), wide.end(), L'/', L'\\');
     // Each folder from the top down; those already there refuse (ERROR_ALREADY_EXISTS) and are passed.
     for (std::size_t at = wide.find(L'\\'); at != std::wstring::npos; at = wide.find(L'\\', at + 1)) {
-        if (at > 0 && wide[at - 1] != L':' && wide[at - 1] != L'\\') CreateDirectoryW(wide.substr(0, at).c_str(), nullptr);
+        if (at > 0 && wide[at - 1] != L':' && wide[at - 1] != L'\\') {
+            CreateDirectoryW(wide.substr(0, at).c_str(), nullptr);
+        }
     }
     CreateDirectoryW(wide.c_str(), nullptr);
     const DWORD attributes = GetFileAttributesW(wide.c_str());

@@ -190,7 +190,8 @@ std::vector<std::string> LeftOvers(const std::wstring& keptAccount = L"") {
         if (Exists(ShortcutOf(mode))) found.push_back(win32::ToUtf8(ShortcutOf(mode)));
     }
     for (const auto& name : FolderEntries(UserDataFolder())) {
-        if (!(SameText(name, L"License.xml") && !keptAccount.empty())) found.push_back(win32::ToUtf8(UserDataFolder() + L"\\" + name));
+        if (SameText(name, L"License.xml") && !keptAccount.empty()) continue;
+        found.push_back(win32::ToUtf8(UserDataFolder() + L"\\" + name));
     }
     if (Exists(UserDataFolder()) && FolderEntries(UserDataFolder()).empty()) {
         found.push_back(win32::ToUtf8(UserDataFolder()) + " (empty)");
