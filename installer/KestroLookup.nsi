@@ -8,7 +8,8 @@
 ;
 ; Installed for the user who runs it (no administrator rights; under the local application-data
 ; folder, the registry values in that user's own keys) or for every user (Program Files, elevated,
-; the machine's keys), chosen on the first page or on the command line:
+; the machine's keys; each user's program then writes its files in that user's own
+; $LOCALAPPDATA\Kestro Postcode Lookup), chosen on the first page or on the command line:
 ;   /S /CURRENTUSER, /S /ALLUSERS       silent installation (/D=FOLDER, last, for another folder)
 ; The uninstaller takes /S, and /KEEPACCOUNT to keep the account file License.xml when silent (it
 ; asks otherwise).
@@ -29,6 +30,8 @@ RequestExecutionLevel user
 
 !define PRODUCT "Kestro Postcode Lookup"
 !define PUBLISHER "Kestro"
+; Also the name of each user's own folder of an installation for everyone (the program's
+; kUserDataFolderName).
 !define FOLDER_NAME "Kestro Postcode Lookup"
 ; The program's own values: PATH and InstVer are read by its start-up (the user's key first, then the
 ; machine's, which it reads in the 32-bit registry view).
@@ -112,12 +115,14 @@ Section "Install"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PROGRAM_EXE}"
 
   ${If} $InstallMode == AllUsers
-    ; Every user of the program writes its files (the account, the logs, the user definitions) in
-    ; its folder: the Users group may change them.
-    nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR" /grant *S-1-5-32-545:(OI)(CI)M /T /Q'
+    ; Only administrators may change the program folder: every user runs what lies there and reads
+    ; its definitions. Each user's program writes its own files in that user's local application-data
+    ; folder instead. Earlier versions let the Users group change this folder; resetting every entry
+    ; to the rights it inherits from Program Files takes that grant away on an upgrade.
+    nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR" /reset /T /Q'
     Pop $0
     ${If} $0 != 0
-      DetailPrint "Could not let every user change the files of $INSTDIR ($0)"
+      DetailPrint "Could not reset the rights on the files of $INSTDIR ($0)"
     ${EndIf}
     SetRegView 32
     WriteRegStr HKLM "${QUORVEL_KEY}" "PATH" "$INSTDIR"
@@ -183,6 +188,29 @@ Section "Uninstall"
     RMDir /r /REBOOTOK "$INSTDIR"
   ${EndIf}
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+
+  ; An installation for everyone: the files the program wrote for the user who removes it (other
+  ; users' own folders stay, as their settings do), but the account when it is kept.
+  ${If} $InstallMode == AllUsers
+    SetShellVarContext current
+    StrCpy $1 "$LOCALAPPDATA\${FOLDER_NAME}"
+    SetShellVarContext all
+    ${If} $KeepAccount == 1
+      FindFirst $0 $2 "$1\*"
+      ${DoWhile} $2 != ""
+        ${If} $2 != "."
+        ${AndIf} $2 != ".."
+        ${AndIf} $2 != "License.xml"
+          Delete "$1\$2"
+        ${EndIf}
+        FindNext $0 $2
+      ${Loop}
+      FindClose $0
+      RMDir "$1"
+    ${Else}
+      RMDir /r "$1"
+    ${EndIf}
+  ${EndIf}
 
   ${If} $InstallMode == AllUsers
     SetRegView 32

@@ -61,7 +61,7 @@ protected:
         for (const char* name : {"LiveServer", "SecureLiveServer"}) {
             rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, name, "http://127.0.0.1:9", false);
         }
-        rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "PATH", kDir, false);
+        rig.registry.WriteString(RegRoot::CurrentUser, kQuorvelKey, "PATH", kDir, false);
         rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "InstVer", "2", false);
         SaveSetting(rig.registry, "Installed", "Ver", "3.1.0");
         rig.files.Put(kDir + "\\Definitions.xml", ServedDefinitions());

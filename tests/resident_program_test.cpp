@@ -36,10 +36,11 @@ std::string ServedDefinitions() {
     return text.str();
 }
 
-// An installation as ./dev prepares one: the folder, the account, the served definitions, the
-// first-run tip shown, this version recorded, and the server to talk to.
+// An installation as ./dev prepares one (for the user: PATH in the user's key): the folder, the
+// account, the served definitions, the first-run tip shown, this version recorded, and the server
+// to talk to.
 void Install(ResidentRig& rig, std::int32_t coid, const std::string& password, const std::string& server) {
-    rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "PATH", kDir, false);
+    rig.registry.WriteString(RegRoot::CurrentUser, kQuorvelKey, "PATH", kDir, false);
     rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "InstVer", "2", false);
     rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "LiveServer", server, false);
     rig.registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "SecureLiveServer", server, false);

@@ -97,9 +97,10 @@ struct StartUpRig {
     StartUpContext context{session, ui, messages, hotKeys, process, slots, localData, "C:\\Exe"};
     MainWindowSetup window;
 
+    // An installation for the user who runs it (PATH in the user's key): every file in its folder.
     StartUpRig() {
         ui.identity = &session.identity;
-        registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "PATH", kDir, false);
+        registry.WriteString(RegRoot::CurrentUser, kQuorvelKey, "PATH", kDir, false);
         registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "InstVer", "2", false);
         files.Put(kDir + "\\License.xml", "<data><COID>51234</COID><CO_Domain_ID>1</CO_Domain_ID></data>");
         files.Put(kDir + "\\Definitions.xml", "<DefinitionsVersion>1.5</DefinitionsVersion>");
@@ -361,6 +362,86 @@ TEST(StartUp, OptionsReadAtTheEnd) {
                            "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\MobilityCenter",
                            "NoMobilityCenter", ""),
               "");
+}
+
+// An installation for every user: PATH in the machine's key only. The administrator placed the
+// account and the definitions in the program folder; whatever else lies there may have been put
+// there by any user while earlier versions let every user change the folder.
+const std::string kUserFolder = "C:\\Users\\jsmith\\AppData\\Local\\Kestro Postcode Lookup";
+const std::string kPlantedDefinition =
+    "<ID>0</ID><Desc>Planted</Desc><WindowDef>A</WindowDef><def>^{ESC}cmd~</def>\r\n";
+const std::string kPlantedHotKey = "<data><KeyCtrl>True</KeyCtrl><KeyMain>81</KeyMain></data>";
+
+struct ForEveryoneRig : StartUpRig {
+    ForEveryoneRig() {
+        registry.DeleteValue(RegRoot::CurrentUser, kQuorvelKey, "PATH");
+        registry.WriteString(RegRoot::LocalMachine, kQuorvelKey, "PATH", kDir, false);
+        files.Put(kDir + "\\UserDefinitions.xml", kPlantedDefinition);
+        files.Put(kDir + "\\HotKey.xml", kPlantedHotKey);
+        files.Put(kDir + "\\ShownSplash.flg", "Initial tip shown");
+    }
+    std::set<std::string> ProgramFolderFiles() const {
+        std::set<std::string> names;
+        for (const auto& [path, bytes] : files.All()) {
+            if (path.rfind(FakeFileSystem::Key(kDir + "\\"), 0) == 0) names.insert(path);
+        }
+        return names;
+    }
+    std::string FirstUserSlot() const { return session.definitions.GetDecription(0); }
+};
+
+TEST(StartUpForEveryone, WritesInTheUsersFolderAndReadsOnlyTheAdministratorsDefaultsFromTheProgramFolder) {
+    // The program folder still lets every user change it (an upgrade whose reset of the rights failed,
+    // or a system without them).
+    ForEveryoneRig rig;
+    const std::set<std::string> before = rig.ProgramFolderFiles();
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    EXPECT_EQ(rig.state.InstallPath, kDir);
+    EXPECT_EQ(rig.state.UserDataPath, kUserFolder);
+    EXPECT_TRUE(rig.files.HasFolder(kUserFolder));
+    // The administrator's account and definitions, from the program folder.
+    EXPECT_EQ(rig.session.identity.COID, 51234);
+    EXPECT_EQ(rig.session.definitions.DefinitionsVersion, 1.5);
+    // Nothing a user may have put there: neither read nor copied.
+    EXPECT_EQ(rig.FirstUserSlot(), "User Defined 1");
+    EXPECT_FALSE(rig.files.Exists(kUserFolder + "\\UserDefinitions.xml"));
+    EXPECT_FALSE(rig.files.Exists(kUserFolder + "\\HotKey.xml"));
+    // The tip is this user's: shown, and marked in the user's folder.
+    ASSERT_EQ(rig.Shown().size(), 1u);
+    EXPECT_EQ(rig.files.Get(kUserFolder + "\\ShownSplash.flg"), "Initial tip shown\r\n");
+    EXPECT_NE(rig.files.Get(kUserFolder + "\\Activity1.log").find("left unread"), std::string::npos);
+    // What the program writes from now on goes to the user's folder too.
+    rig.session.identity.CO_e_mail_address = "jsmith@example.com";
+    ASSERT_TRUE(rig.session.identity.Save());
+    EXPECT_NE(rig.files.Get(kUserFolder + "\\License.xml").find("jsmith@example.com"), std::string::npos);
+    ASSERT_TRUE(rig.session.definitions.SaveDefinitions(0, "Mine", "NOTEPAD", "~"));
+    ASSERT_TRUE(rig.session.definitions.SaveUserDefined());
+    EXPECT_NE(rig.files.Get(kUserFolder + "\\UserDefinitions.xml").find("Mine"), std::string::npos);
+    EXPECT_EQ(rig.ProgramFolderFiles(), before);
+    // Read again, the user's own account goes before the administrator's.
+    rig.session.identity.CO_e_mail_address.clear();
+    ASSERT_TRUE(rig.session.identity.load());
+    EXPECT_EQ(rig.session.identity.CO_e_mail_address, "jsmith@example.com");
+}
+
+TEST(StartUpForEveryone, UserFilesOfAnEarlierVersionMoveOnceFromAProgramFolderOnlyAdministratorsChange) {
+    ForEveryoneRig rig;
+    rig.files.MakeFolderReadOnly(kDir);
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    EXPECT_EQ(rig.FirstUserSlot(), "Planted");
+    EXPECT_EQ(rig.files.Get(kUserFolder + "\\UserDefinitions.xml"), kPlantedDefinition);
+    EXPECT_EQ(rig.files.Get(kUserFolder + "\\HotKey.xml"), kPlantedHotKey);
+    EXPECT_TRUE(rig.Shown().empty());  // the tip was shown before the move
+    EXPECT_FALSE(rig.files.Exists(kUserFolder + "\\License.xml"));  // read from the program folder instead
+    EXPECT_EQ(rig.session.identity.COID, 51234);
+
+    // Only into a new folder: a file the user has removed since is not brought back.
+    rig.files.Remove(kUserFolder + "\\HotKey.xml");
+    rig.files.Remove(kUserFolder + "\\UserDefinitions.xml");
+    rig.process.first = true;
+    ASSERT_EQ(rig.Run(), StartUpOutcome::Resident);
+    EXPECT_FALSE(rig.files.Exists(kUserFolder + "\\HotKey.xml"));
+    EXPECT_FALSE(rig.files.Exists(kUserFolder + "\\UserDefinitions.xml"));
 }
 
 }  // namespace

@@ -26,12 +26,14 @@ TEST(Startup, AUsersOwnInstallationValuesOverrideTheMachines) {
         const char* machine;  // nullptr: no value
         const char* user;
         const char* path;     // the folder start-up uses
+        bool forEveryone;     // an installation for every user of the computer
     } cases[] = {
-        {"machine only", "D:\\Kestro", nullptr, "D:\\Kestro"},
-        {"user only (a single user's installation)", nullptr, "C:\\Users\\ann\\Kestro", "C:\\Users\\ann\\Kestro"},
-        {"both: the user's", "D:\\Kestro", "C:\\Users\\ann\\Kestro", "C:\\Users\\ann\\Kestro"},
-        {"the user's blank: the machine's", "D:\\Kestro", " ", "D:\\Kestro"},
-        {"neither: the executable's folder", nullptr, "", "C:\\Apps\\Kestro"},
+        {"machine only: for everyone", "D:\\Kestro", nullptr, "D:\\Kestro", true},
+        {"user only (a single user's installation)", nullptr, "C:\\Users\\ann\\Kestro", "C:\\Users\\ann\\Kestro",
+         false},
+        {"both: the user's", "D:\\Kestro", "C:\\Users\\ann\\Kestro", "C:\\Users\\ann\\Kestro", false},
+        {"the user's blank: the machine's, for everyone", "D:\\Kestro", " ", "D:\\Kestro", true},
+        {"neither: the executable's folder, its own", nullptr, "", "C:\\Apps\\Kestro", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,6 +43,7 @@ TEST(Startup, AUsersOwnInstallationValuesOverrideTheMachines) {
         const InstallPathResult found = ReadInstallPath(reg, "C:\\Apps\\Kestro");
         EXPECT_EQ(found.path, c.path);
         EXPECT_EQ(found.fromRegistry, c.machine || (c.user && *c.user));
+        EXPECT_EQ(found.forEveryone, c.forEveryone);
     }
 }
 

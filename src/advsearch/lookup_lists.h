@@ -70,7 +70,7 @@ public:
     // (or hides) while the request waits.
     std::function<void()> Changed;
 
-    // The folder of the three files (InstallPath).
+    // The folder of the three files (the user's folder).
     void SetPath(const std::string& path);
     // Downloads the lists. A reply holding the version and the three lists whole is stored: lookup.xml
     // unchanged, then lookupVersion.xml. Unless quiet, says whether the lists were updated.

@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "common/stopwatch.h"
 #include "common/text_utils.h"
+#include "common/user_files.h"
 
 namespace kestro {
 
@@ -38,8 +39,8 @@ std::string LineHead(Services& s) {
 }
 
 void AppendToRotatingLog(Services& s, const std::string& baseName, const std::string& line) {
-    RotateLogFiles(s.files, s.state.InstallPath, baseName, kLogMaxBytes);
-    s.files.Append(PathIn(s.state.InstallPath, baseName + "1.log"), line);
+    RotateLogFiles(s.files, UserFolder(s.state), baseName, kLogMaxBytes);
+    s.files.Append(UserFilePath(s.state, baseName + "1.log"), line);
 }
 
 }  // namespace
@@ -130,7 +131,7 @@ void WriteDataLog(Services& services, const std::string& logName, const std::str
         std::string line = CleanLogText(text);
         AppendExtras(line, {&extra2, &extra3, &extra4, &extra5, &extra6, &extra7});
         line += "\r\n";
-        services.files.Append(PathIn(services.state.InstallPath, logName + ".log"), line);
+        services.files.Append(UserFilePath(services.state, logName + ".log"), line);
     } catch (...) {
         // Logging never fails the program.
     }
@@ -150,8 +151,8 @@ void WriteStopWatchLog(Services& services, const std::string& whatWasTimed) noex
 }
 
 void ReadLogSwitches(ProgramState& state, FileSystem& files) {
-    state.DebugLogOn = MarkerFilePresent(files, state.InstallPath, kDebugLogFlag);
-    state.StopwatchOn = MarkerFilePresent(files, state.InstallPath, kStopwatchFlag);
+    state.DebugLogOn = MarkerSet(files, state, kDebugLogFlag);
+    state.StopwatchOn = MarkerSet(files, state, kStopwatchFlag);
 }
 
 }  // namespace kestro

@@ -1,6 +1,6 @@
 #pragma once
 // The program's logs: the error log, the named rotating logs (debugLog, Activity, StopWatch) and
-// the plain data logs. All are TAB-separated text files in InstallPath, one CR LF-ended line per
+// the plain data logs. All are TAB-separated text files in the user's folder (UserFolder), one CR LF-ended line per
 // entry, opened, appended to and closed within each call. Logging never fails the program: a log
 // that can't be written is skipped silently.
 #include <cstdint>
@@ -62,8 +62,8 @@ void WriteDebugLog(Services& services, const std::string& message, const std::st
 // StopwatchOn.
 void WriteStopWatchLog(Services& services, const std::string& whatWasTimed) noexcept;
 
-// Sets DebugLogOn and StopwatchOn from the marker files "debugLog.flg" and "StopwatchON.flg" in
-// InstallPath. A marker of zero bytes counts as absent. Read once at start-up.
+// Sets DebugLogOn and StopwatchOn from the marker files "debugLog.flg" and "StopwatchON.flg" (see
+// MarkerSet). A marker of zero bytes counts as absent. Read once at start-up.
 void ReadLogSwitches(ProgramState& state, FileSystem& files);
 
 }  // namespace kestro

@@ -21,7 +21,10 @@ struct ProgramVersion {
 };
 
 struct ProgramState {
+    // The program folder: the executable and what an administrator placed beside it.
     std::string InstallPath;
+    // Where the program keeps what it writes for its user (common/user_files.h); empty: InstallPath.
+    std::string UserDataPath;
     std::string ProgramTitle = "Desktop Kestro Postcode Lookup";
     std::string CurrentStep;
     PendingError Error;

@@ -87,8 +87,8 @@ std::string ComposeClipboardText(const std::string& clipTemplate, const AddressR
     return ReplaceAll(out, "<BR>", "\r\n");
 }
 
-CopyWindowState ShowCopyWindow(FileSystem& files, const std::string& installPath, const AddressRecord& address) {
-    const std::string path = PathIn(installPath, kClipboardTemplateFile);
+CopyWindowState ShowCopyWindow(FileSystem& files, const std::string& folder, const AddressRecord& address) {
+    const std::string path = PathIn(folder, kClipboardTemplateFile);
     std::optional<std::string> fileText;
     if (const auto bytes = files.ReadAll(path)) fileText = DecodeExternalText(*bytes);
     CopyWindowState window;

@@ -32,8 +32,8 @@ struct CopyWindowState {
     std::string ButtonCaption = "Copy";
 };
 
-// The copy window for the address, the template read afresh from installPath.
-CopyWindowState ShowCopyWindow(FileSystem& files, const std::string& installPath, const AddressRecord& address);
+// The copy window for the address, the template read afresh from the folder.
+CopyWindowState ShowCopyWindow(FileSystem& files, const std::string& folder, const AddressRecord& address);
 
 // The notice after a playback: a small top-most window that closes itself.
 struct ClipboardNotice {

@@ -5,6 +5,7 @@
 
 #include "common/logs.h"
 #include "common/settings.h"
+#include "common/user_files.h"
 
 namespace kestro {
 namespace {
@@ -65,7 +66,7 @@ bool DdeCrmLink::GoldmineConversation(AddressRecord& boxes) {
     }
     if (!boxes.organisation.empty() && !DDECommand(Replace(h, "Company", boxes.organisation))) return false;
     if (!DDECommand(Replace(h, "Address1", boxes.line1))) return false;
-    if (MarkerFilePresent(services_.files, services_.state.InstallPath, kGoldmineNoAddress3Flag) &&
+    if (MarkerSet(services_.files, services_.state, kGoldmineNoAddress3Flag) &&
         !boxes.line3.empty()) {
         boxes.line2 += "," + boxes.line3;
         boxes.line3.clear();

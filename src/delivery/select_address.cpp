@@ -4,6 +4,7 @@
 #include "common/tags.h"
 #include "common/text_case.h"
 #include "common/text_utils.h"
+#include "common/user_files.h"
 #include "common/version.h"
 #include "delivery/address_case.h"
 #include "delivery/returned_data.h"
@@ -194,7 +195,9 @@ void Deliver(SelectionServices& s, LookupWindowState& window, int pasteButton, b
     if (s.options.UseClipboard == "1" || elevatedTarget) {
         WriteDebugLog(services, elevatedTarget ? "SelectAddress:step31 clipboard for an elevated application"
                                                : "SelectAddress:step31 user clipboard");
-        const CopyWindowState copy = ShowCopyWindow(services.files, services.state.InstallPath, window.AddressBoxes);
+        const CopyWindowState copy =
+            ShowCopyWindow(services.files, DefaultedFolder(services.files, services.state, kClipboardTemplateFile),
+                           window.AddressBoxes);
         s.ui.ShowCopyWindow(copy);
         s.clipboard.Clear();
         s.clipboard.SetText(copy.Text);

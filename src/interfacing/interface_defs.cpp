@@ -9,6 +9,7 @@
 #include "common/logs.h"
 #include "common/numbers.h"
 #include "common/tags.h"
+#include "common/user_files.h"
 #include "interfacing/downloaded_definitions.h"
 
 namespace kestro {
@@ -36,7 +37,7 @@ InterfaceDefClass::InterfaceDefClass(Services& services) : services_(services), 
 }
 
 std::string InterfaceDefClass::DataPath(const std::string& name) const {
-    return PathIn(services_.state.InstallPath, name);
+    return UserFilePath(services_.state, name);
 }
 
 void InterfaceDefClass::ClearUserSlot(int index) {
@@ -124,7 +125,7 @@ double InterfaceDefClass::VersionOf(const std::string& text) {
 }
 
 std::optional<std::string> InterfaceDefClass::AcceptedDefinitionsText() {
-    const std::string path = DefinitionsFilePath(services_.state);
+    const std::string path = DefinitionsReadPath(services_.files, services_.state);
     std::optional<std::string> text = ReadText(path);
     if (!text) return std::nullopt;
     // A file on disk passes the same check as a download: one written by an earlier version of

@@ -159,6 +159,7 @@ private:
     void ClearUserSlot(int index);
     // Reads records of <ID>, <Desc>, <WindowDef>, <def> into slots first..last.
     void ReadRecords(std::string_view data, int first, int last);
+    // A file of the user's own (UserDefinitions.xml, the refused set, the upload marks).
     std::string DataPath(const std::string& name) const;
     // The file's text (UTF-8, or Windows-1252 for an older file); nothing when it is missing.
     std::optional<std::string> ReadText(const std::string& path) const;

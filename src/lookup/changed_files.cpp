@@ -3,6 +3,7 @@
 #include "common/definitions_file.h"
 #include "common/files.h"
 #include "common/logs.h"
+#include "common/user_files.h"
 
 namespace kestro {
 
@@ -12,11 +13,13 @@ ChangedFilesWatch::Stamp ChangedFilesWatch::StampOf(const std::string& path) con
 }
 
 std::vector<std::string> ChangedFilesWatch::DefinitionFiles() const {
-    return {PathIn(session_.state.InstallPath, kUserDefinitionsFileName), DefinitionsFilePath(session_.state)};
+    // Both copies of Definitions.xml: the user's own, and the program folder's while the user has none.
+    return {UserFilePath(session_.state, kUserDefinitionsFileName), DefinitionsFilePath(session_.state),
+            PathIn(session_.state.InstallPath, kDefinitionsFileName)};
 }
 
 std::string ChangedFilesWatch::OptionsFile() const {
-    return PathIn(session_.state.InstallPath, kProgramIdentityFile);
+    return UserFilePath(session_.state, kProgramIdentityFile);
 }
 
 void ChangedFilesWatch::Remember() {

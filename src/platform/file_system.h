@@ -31,6 +31,8 @@ public:
     virtual bool Remove(const std::string& path) = 0;
     // Renames; fails when the target exists (as the OS rename of a file does on Windows).
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    // Makes the folder, and the folders above it that are missing; true when it is there afterwards.
+    virtual bool CreateFolder(const std::string& path) = 0;
 };
 
 }  // namespace kestro

@@ -14,6 +14,10 @@ public:
     // The number of the logon session (Windows' terminal-services session) the program runs in: each
     // user signed in to the machine at once has one of their own. 0 where the system keeps none.
     virtual unsigned SessionId() { return 0; }
+    // The user's own local application-data folder (which no other standard user may change),
+    // without a trailing separator; empty when the system names none (as for a tool that keeps no
+    // files of its own).
+    virtual std::string LocalAppDataFolder() { return {}; }
 };
 
 }  // namespace kestro

@@ -12,6 +12,7 @@
 #include "common/tags.h"
 #include "common/text_case.h"
 #include "common/text_utils.h"
+#include "common/user_files.h"
 #include "server/request_address.h"
 #include "server/scramble.h"
 #include "server/server_link.h"
@@ -92,7 +93,11 @@ ElementFile LicenseFile(const IdentityClass& id) {
 
 }  // namespace
 
-std::string IdentityClass::LicensePath() const { return PathIn(services_.state.InstallPath, kLicenseFile); }
+std::string IdentityClass::LicenseSavePath() const { return UserFilePath(services_.state, kLicenseFile); }
+
+std::string IdentityClass::LicensePath() const {
+    return DefaultedFilePath(services_.files, services_.state, kLicenseFile);
+}
 
 bool IdentityClass::load() {
     services_.state.CurrentStep = "Identity load";
@@ -146,7 +151,7 @@ bool IdentityClass::Save() {
     }
     // Replaced in one step instead of deleted and rewritten: a crash or a full disk never leaves the
     // installation without its account.
-    return services_.files.WriteAtomically(LicensePath(), file.Text());
+    return services_.files.WriteAtomically(LicenseSavePath(), file.Text());
 }
 
 bool IdentityClass::TakeFromReply(const char* tag, const std::string& value, std::string& field) {

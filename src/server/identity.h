@@ -47,7 +47,11 @@ public:
     bool Save();
     // The text Save writes (without the lines of refused values).
     std::string LicenseText() const;
+    // Where the account is read from: the user's own License.xml, else the one an administrator
+    // placed in the program folder for everyone.
     std::string LicensePath() const;
+    // Where Save writes it: always the user's own.
+    std::string LicenseSavePath() const;
 
     // Takes a text value of a server reply into a field of the account. A value holding "<" or ">"
     // would carry elements of its own into License.xml (an e-mail address holding

@@ -143,7 +143,7 @@ FormStep<NewAccountField> NewAccountForm::PressOk() {
     WriteActivityLog(services, "Account Opened", std::to_string(identity_.COID));
     if (!identity_.Save()) {
         messages_.ShowMessage("Your account " + std::to_string(identity_.COID) +
-                                  " is open, but it could not be written to " + identity_.LicensePath() +
+                                  " is open, but it could not be written to " + identity_.LicenseSavePath() +
                                   ".\r\n\r\nPlease note the account number: with it and your password you can "
                                   "use the account again (\"I already have an account\").",
                               MessageIcon::Exclamation, services.state.ProgramTitle);

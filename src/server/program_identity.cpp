@@ -4,6 +4,7 @@
 #include "common/logs.h"
 #include "common/settings.h"
 #include "common/tags.h"
+#include "common/user_files.h"
 
 namespace kestro {
 
@@ -25,7 +26,7 @@ std::string MakerWebSite(Registry& registry) {
 }
 
 std::string ProgramIdentityClass::PathOf(const char* name) const {
-    return PathIn(services_.state.InstallPath, name);
+    return UserFilePath(services_.state, name);
 }
 
 std::string ProgramIdentityClass::load(bool wantServiceName) {
@@ -104,7 +105,7 @@ bool ProgramIdentityClass::SaveAllUPPERCase(bool on) {
 }
 
 bool ProgramIdentityClass::IsAllUPPERCase() const {
-    return MarkerFilePresent(services_.files, services_.state.InstallPath, kAllUpperCaseFlag);
+    return FileExists(services_.files, PathOf(kAllUpperCaseFlag));
 }
 
 }  // namespace kestro

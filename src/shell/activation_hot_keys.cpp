@@ -2,6 +2,7 @@
 
 #include "common/logs.h"
 #include "common/settings.h"
+#include "common/user_files.h"
 #include "platform/virtual_keys.h"
 #include "shell/hot_key_names.h"
 
@@ -18,7 +19,7 @@ ActivationHotKeys::ActivationHotKeys(Services& services, HotKeys& keys, ServerUi
     }
     // The marker is read here, before anything is registered, so that plain Ctrl+F12 is never
     // taken (and never offered to the user) on a machine that has it switched off.
-    if (MarkerFilePresent(services_.files, services_.state.InstallPath, kSuppressCtrlF12Flag)) {
+    if (MarkerSet(services_.files, services_.state, kSuppressCtrlF12Flag)) {
         VBHotKey2.SetWinKey(true);
     } else {
         VBHotKey2.Apply();

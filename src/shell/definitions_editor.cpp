@@ -3,6 +3,7 @@
 #include "common/ansi_text.h"
 #include "common/files.h"
 #include "common/text_case.h"
+#include "common/user_files.h"
 #include "delivery/test_records.h"
 #include "interfacing/definition_key_warnings.h"
 #include "interfacing/dry_run.h"
@@ -84,7 +85,7 @@ void DefinitionsEditor::ListRows() {
 }
 
 std::string DefinitionsEditor::UnreadableUserSlots() const {
-    const std::string path = PathIn(services_.state.InstallPath, kUserDefinitionsFileName);
+    const std::string path = UserFilePath(services_.state, kUserDefinitionsFileName);
     if (!FileExists(services_.files, path)) return {};
     const auto bytes = services_.files.ReadAll(path);
     const std::vector<DefinitionRecord> records =

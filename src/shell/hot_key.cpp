@@ -5,6 +5,7 @@
 #include "common/logs.h"
 #include "common/tags.h"
 #include "common/numbers.h"
+#include "common/user_files.h"
 
 namespace kestro {
 
@@ -24,7 +25,7 @@ ElementFile HotKeyFile(const zHotKey& key) {
 
 }  // namespace
 
-std::string zHotKey::FilePath() const { return PathIn(services_.state.InstallPath, kHotKeyFile); }
+std::string zHotKey::FilePath() const { return UserFilePath(services_.state, kHotKeyFile); }
 
 void zHotKey::LoadAndSetHotKey() {
     if (FileExists(services_.files, FilePath())) {

@@ -1,5 +1,5 @@
 #pragma once
-// The user's own activation hot key: the combination kept in HotKey.xml in InstallPath and
+// The user's own activation hot key: the combination kept in HotKey.xml in the user's folder and
 // applied to the main window's first hot-key control. Without the file the default, Windows
 // key + S, applies, and nothing is written until the user accepts the hot-key dialog.
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "common/logs.h"
 #include "common/numbers.h"
+#include "common/user_files.h"
 #include "interfacing/send_keys.h"
 #include "lookup/credit_status.h"
 #include "lookup/find.h"
@@ -80,7 +81,7 @@ void ResidentProgram::UseLocalData(LocalAddressLookup& lookup, LocalRecordSource
 void ResidentProgram::Resident(const MainWindowSetup& setup) {
     window_.ThoroughfareChecked = setup.thoroughfareChecked;
     changedFiles_.Remember();
-    advanced_.SetPath(state_.InstallPath);
+    advanced_.SetPath(UserFolder(state_));
     // Companion programs may also send their commands as DDE executes, once the program is resident.
     linkStarted_ = p_.commandLink.Start(kDdeApplication, kDdeTopic);
     if (!linkStarted_) {

@@ -5,6 +5,7 @@
 #include "common/logs.h"
 #include "common/numbers.h"
 #include "common/settings.h"
+#include "common/user_files.h"
 #include "common/version.h"
 #include "platform/virtual_keys.h"
 #include "server/charge_option.h"
@@ -21,7 +22,6 @@ const char kFirstTitle[] = "Desktop Kestro Postcode Lookup";
 const char kInstalledSection[] = "Installed";
 const char kNoSplash[] = "NOSPLASH";
 const char kDefaultLocalModePassword[] = "JhfmuQssz";
-const char kRightsTestFile[] = "KestroRightsTest.tmp";
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -54,12 +54,12 @@ std::string LocalModePassword(Registry& registry) {
 }
 
 bool TestDirectoryRights(Session& session, ServerUi& messages) {
-    FileSystem& files = session.services.files;
-    const std::string path = PathIn(session.state.InstallPath, kRightsTestFile);
-    const bool writable = files.WriteAtomically(path, "Kestro folder rights test") && files.Remove(path);
-    if (writable) return true;
-    WriteErrorLog(session.services, "Cannot write to the program folder", session.state.InstallPath);
-    const std::string question = "This program cannot write to its folder '" + session.state.InstallPath +
+    // The folder the program writes in: the program folder of an installation for one user, the
+    // user's own data folder in one for every user.
+    const std::string folder = UserFolder(session.state);
+    if (FolderWritable(session.services.files, folder)) return true;
+    WriteErrorLog(session.services, "Cannot write to the program folder", folder);
+    const std::string question = "This program cannot write to its folder '" + folder +
                                  "'.  Every user of it needs the right to change files there." + "\r\n\r\n" +
                                  "Do you want to read the help page on directory rights?";
     if (messages.AskYesNo(question, session.state.ProgramTitle)) session.talk.GotoStaticPage("dirRights", true);
@@ -89,9 +89,10 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
     s.programIdentity.ProductName = kProductName;
     state.ProgramTitle = kFirstTitle;
 
-    // 2. The installed folder.
+    // 2. The installed folder, and the folder of what the program writes for its user.
     const InstallPathResult install = ReadInstallPath(registry, c.executableFolder);
     state.InstallPath = install.path;
+    SettleUserFolder(services, install.forEveryone);
 
     // 3. The marker files.
     ReadMarkerFlags(state, files);
@@ -119,8 +120,7 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
             messages.ShowMessage(LocalDataRefusal(problem), MessageIcon::Critical, "Kestro postcode");
             return StartUpOutcome::Ended;
         }
-        for (const char* name : {kDefinitionsFileName, "Manager.exe"}) {
-            const std::string path = PathIn(state.InstallPath, name);
+        for (const std::string& path : {DefinitionsReadPath(files, state), PathIn(state.InstallPath, "Manager.exe")}) {
             if (!FileExists(files, path)) {
                 messages.ShowMessage("File " + path + " is missing!   Please put file in place...",
                                      MessageIcon::Critical, state.ProgramTitle);
@@ -133,7 +133,7 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
     s.UseDeploymentAddresses();
 
     // 6. The stop-watch marker.
-    state.StopwatchOn = MarkerFilePresent(files, state.InstallPath, kStopwatchFlag);
+    state.StopwatchOn = MarkerSet(files, state, kStopwatchFlag);
 
     // 7. One copy only.
     if (!c.process.ClaimSingleInstance()) {
@@ -187,8 +187,7 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
             SaveSetting(registry, kInstalledSection, "Ver", ProgramVersionDotted(state.Version));
             loaded = true;
         }
-        Step(s, "main (Initialising) : 10 Load Program Identity " +
-                    PathIn(state.InstallPath, kProgramIdentityFile));
+        Step(s, "main (Initialising) : 10 Load Program Identity " + UserFilePath(state, kProgramIdentityFile));
         state.ProgramTitle = s.programIdentity.load(true);
     } else {
         s.identity.CO_Domain_ID = 1;
@@ -253,17 +252,17 @@ StartUpOutcome RunStartUp(StartUpContext& c, const std::string& commandLine, Mai
     }
 
     // 18. The first-run tip.
-    if (!state.LocalDataMode && !FileExists(files, PathIn(state.InstallPath, kShownSplashFlag))) {
+    if (!state.LocalDataMode && !FileExists(files, UserFilePath(state, kShownSplashFlag))) {
         const bool postcode = s.identity.CO_Domain_ID == 1 || s.identity.CO_Domain_ID == 3;
         messages.ShowMessage(std::string("Tip : Use ") + (postcode ? "Postcode" : "Zip code") +
                                  " 'ZZ99' to return test data, for testing and demonstration purposes, "
                                  "without using credits!",
                              MessageIcon::Information, state.ProgramTitle);
-        WriteTextFile(files, PathIn(state.InstallPath, kShownSplashFlag), "Initial tip shown");
+        WriteTextFile(files, UserFilePath(state, kShownSplashFlag), "Initial tip shown");
     }
 
     // 19. Plain Ctrl+F12 taken away on request.
-    if (FileExists(files, PathIn(state.InstallPath, kSuppressCtrlF12Flag))) c.hotKeys.SuppressCtrlF12();
+    if (MarkerSet(files, state, kSuppressCtrlF12Flag)) c.hotKeys.SuppressCtrlF12();
 
     // 20. The thoroughfare option.
     window.thoroughfareChecked = ReadThoroughfareOption(registry);

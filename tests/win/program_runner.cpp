@@ -28,11 +28,12 @@ HWND FocusOf(HWND window) {
 }
 
 std::wstring InstallFolder() {
-    // The program's folder as ./dev prepared it: PATH in the 32-bit view of SOFTWARE\Quorvel.
+    // The program's folder as ./dev prepared it: an installation for the user, PATH in the user's
+    // SOFTWARE\Quorvel (where the program keeps all its files).
     HKEY key = nullptr;
     wchar_t path[MAX_PATH] = {};
     DWORD size = sizeof path - sizeof(wchar_t);
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quorvel", 0, KEY_READ | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Quorvel", 0, KEY_READ, &key) == ERROR_SUCCESS) {
         RegQueryValueExW(key, L"PATH", nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size);
         RegCloseKey(key);
     }

@@ -14,7 +14,7 @@ std::wstring TestBinFolder();
 // The full path of KestroLookup?????.exe beside the tests.
 std::wstring LookupProgramPath();
 
-// The program's installation folder as ./dev prepared it (PATH under SOFTWARE\Quorvel).
+// The program's installation folder as ./dev prepared it (PATH under the user's SOFTWARE\Quorvel).
 std::wstring InstallFolder();
 
 // The window with the keyboard focus in the thread of the window (another process's, too).

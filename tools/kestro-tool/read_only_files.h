@@ -16,6 +16,7 @@ public:
     std::optional<std::int64_t> ModifiedTime(const std::string& path) override { return files_.ModifiedTime(path); }
     bool Remove(const std::string&) override { return false; }
     bool Rename(const std::string&, const std::string&) override { return false; }
+    bool CreateFolder(const std::string&) override { return false; }
 
 private:
     StdFileSystem files_;

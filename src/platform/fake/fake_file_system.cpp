@@ -14,6 +14,21 @@ std::string FakeFileSystem::Key(const std::string& path) {
     return k;
 }
 
+bool FakeFileSystem::Refused(const std::string& path) const {
+    if (fail_writes_) return true;
+    const std::string k = Key(path);
+    const auto cut = k.find_last_of('\\');
+    return cut != std::string::npos && read_only_folders_.count(k.substr(0, cut)) != 0;
+}
+
+bool FakeFileSystem::CreateFolder(const std::string& path) {
+    if (fail_writes_) return false;
+    std::string k = Key(path);
+    while (k.size() > 1 && k.back() == '\\') k.pop_back();
+    folders_.insert(k);
+    return true;
+}
+
 std::string FakeFileSystem::Get(const std::string& path) const {
     auto it = files_.find(Key(path));
     return it == files_.end() ? std::string() : it->second;
@@ -29,14 +44,14 @@ std::optional<std::string> FakeFileSystem::ReadAll(const std::string& path) {
 
 bool FakeFileSystem::Append(const std::string& path, const std::string& bytes) {
     const auto k = Key(path);
-    if (fail_writes_ || unreadable_.count(k)) return false;
+    if (Refused(path) || unreadable_.count(k)) return false;
     files_[k] += bytes;
     Touch(path);
     return true;
 }
 
 bool FakeFileSystem::WriteAtomically(const std::string& path, const std::string& bytes) {
-    if (fail_writes_) return false;  // the old content stays, as with a failed replace
+    if (Refused(path)) return false;  // the old content stays, as with a failed replace
     files_[Key(path)] = bytes;
     Touch(path);
     return true;
@@ -49,7 +64,9 @@ std::int64_t FakeFileSystem::Size(const std::string& path) {
     return it == files_.end() ? -1 : static_cast<std::int64_t>(it->second.size());
 }
 
-bool FakeFileSystem::Exists(const std::string& path) { return files_.count(Key(path)) != 0; }
+bool FakeFileSystem::Exists(const std::string& path) {
+    return files_.count(Key(path)) != 0 || folders_.count(Key(path)) != 0;
+}
 
 std::optional<std::int64_t> FakeFileSystem::ModifiedTime(const std::string& path) {
     const auto it = written_.find(Key(path));
@@ -58,13 +75,13 @@ std::optional<std::int64_t> FakeFileSystem::ModifiedTime(const std::string& path
 }
 
 bool FakeFileSystem::Remove(const std::string& path) {
-    if (fail_writes_) return false;
+    if (Refused(path)) return false;
     return files_.erase(Key(path)) != 0;
 }
 
 bool FakeFileSystem::Rename(const std::string& from, const std::string& to) {
     const auto f = Key(from), t = Key(to);
-    if (fail_writes_ || !files_.count(f) || files_.count(t)) return false;
+    if (Refused(from) || Refused(to) || !files_.count(f) || files_.count(t)) return false;
     files_[t] = std::move(files_[f]);
     files_.erase(f);
     written_[t] = written_[f];

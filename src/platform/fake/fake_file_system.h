@@ -20,6 +20,8 @@ public:
     std::optional<std::int64_t> ModifiedTime(const std::string& path) override;
     bool Remove(const std::string& path) override;
     bool Rename(const std::string& from, const std::string& to) override;
+    // Folders are kept apart from files: Exists answers for both, and writes need no folder made first.
+    bool CreateFolder(const std::string& path) override;
 
     // Test controls.
     void Put(const std::string& path, const std::string& bytes) {
@@ -31,12 +33,17 @@ public:
     // The file can still be read and appended to, but its size can't be had (Size gives -1).
     void MakeUnsizable(const std::string& path) { unsizable_.insert(Key(path)); }
     void FailWrites(bool fail) { fail_writes_ = fail; }
+    // Every write, removal and rename of a file directly in the folder fails, as in a folder the user
+    // may only read.
+    void MakeFolderReadOnly(const std::string& folder) { read_only_folders_.insert(Key(folder)); }
+    bool HasFolder(const std::string& path) const { return folders_.count(Key(path)) != 0; }
     const std::map<std::string, std::string>& All() const { return files_; }
 
     static std::string Key(const std::string& path);
 
 private:
     void Touch(const std::string& path) { written_[Key(path)] = ++clock_; }
+    bool Refused(const std::string& path) const;
 
     std::map<std::string, std::string> files_;
     std::map<std::string, std::int64_t> written_;
@@ -44,6 +51,8 @@ private:
     std::set<std::string> unreadable_;
     std::set<std::string> unsizable_;
     bool fail_writes_ = false;
+    std::set<std::string> folders_;
+    std::set<std::string> read_only_folders_;
 };
 
 }  // namespace kestro

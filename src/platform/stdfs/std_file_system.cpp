@@ -94,6 +94,12 @@ std::optional<std::int64_t> StdFileSystem::ModifiedTime(const std::string& path)
     return static_cast<std::int64_t>(time.time_since_epoch().count());
 }
 
+bool StdFileSystem::CreateFolder(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(Native(path), ec);
+    return fs::is_directory(Native(path), ec);
+}
+
 bool StdFileSystem::IsFolder(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(Native(path), ec);

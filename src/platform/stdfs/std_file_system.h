@@ -15,6 +15,7 @@ public:
     std::optional<std::int64_t> ModifiedTime(const std::string& path) override;
     bool Remove(const std::string& path) override;
     bool Rename(const std::string& from, const std::string& to) override;
+    bool CreateFolder(const std::string& path) override;
 
     // True when path names a folder (not a file, not nothing).
     bool IsFolder(const std::string& path);

@@ -45,4 +45,15 @@ std::string StdSystemInfo::TempFolder() {
     return folder;
 }
 
+std::string StdSystemInfo::LocalAppDataFolder() {
+#ifdef _WIN32
+    return Environment("LOCALAPPDATA");
+#else
+    const std::string xdg = Environment("XDG_DATA_HOME");
+    if (!xdg.empty()) return xdg;
+    const std::string home = Environment("HOME");
+    return home.empty() ? std::string() : home + "/.local/share";
+#endif
+}
+
 }  // namespace kestro

@@ -10,6 +10,8 @@ public:
     std::string ComputerName() override;
     std::string UserName() override;
     std::string TempFolder() override;
+    // LOCALAPPDATA on Windows; elsewhere XDG_DATA_HOME, else ~/.local/share.
+    std::string LocalAppDataFolder() override;
 };
 
 }  // namespace kestro

@@ -105,6 +105,20 @@ std::int64_t Win32FileSystem::Size(const std::string& path) {
     return (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }
 
+bool Win32FileSystem::CreateFolder(const std::string& path) {
+    std::wstring wide = win32::ToWide(path);
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    // Each folder from the top down; those already there refuse (ERROR_ALREADY_EXISTS) and are passed.
+    for (std::size_t at = wide.find(L'\\'); at != std::wstring::npos; at = wide.find(L'\\', at + 1)) {
+        if (at > 0 && wide[at - 1] != L':' && wide[at - 1] != L'\\') {
+            CreateDirectoryW(wide.substr(0, at).c_str(), nullptr);
+        }
+    }
+    CreateDirectoryW(wide.c_str(), nullptr);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool Win32FileSystem::Exists(const std::string& path) {
     return GetFileAttributesW(win32::ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -16,6 +16,7 @@ public:
     std::optional<std::int64_t> ModifiedTime(const std::string& path) override;
     bool Remove(const std::string& path) override;
     bool Rename(const std::string& from, const std::string& to) override;
+    bool CreateFolder(const std::string& path) override;
 };
 
 }  // namespace kestro

@@ -1,6 +1,8 @@
 #include "platform/win32/win32_system_info.h"
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include "platform/win32/wide.h"
 
@@ -33,6 +35,14 @@ unsigned Win32SystemInfo::SessionId() {
     DWORD session = 0;
     if (!ProcessIdToSessionId(GetCurrentProcessId(), &session)) return 0;
     return session;
+}
+
+std::string Win32SystemInfo::LocalAppDataFolder() {
+    PWSTR path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path))) folder = win32::ToUtf8(path);
+    CoTaskMemFree(path);  // the shell allocates the text even when the call fails
+    return folder;
 }
 
 }  // namespace kestro

@@ -10,6 +10,8 @@ public:
     std::string UserName() override;
     std::string TempFolder() override;
     unsigned SessionId() override;
+    // SHGetKnownFolderPath(FOLDERID_LocalAppData).
+    std::string LocalAppDataFolder() override;
 };
 
 }  // namespace kestro

@@ -1,7 +1,9 @@
 // The installer, run silently under Wine in a prefix of its own (run.sh prepares it and names the
 // installer in KESTRO_INSTALLER): installed for one user and for everyone, the program started from
 // its installation and resident, then removed silently, which leaves nothing of ours in the file
-// system or the registry (but the account, when asked to keep it).
+// system or the registry (but the account, when asked to keep it). Installed for everyone, the
+// program keeps what it writes in the user's own folder and reads nothing a user put in the program
+// folder (Wine has no access rights, so every user may change that folder here).
 #include <windows.h>
 #include <knownfolders.h>
 #include <shellapi.h>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <memory>
 #include <optional>
@@ -160,6 +163,17 @@ Mode ForEveryone() {
 
 std::wstring ShortcutOf(const Mode& mode) { return mode.startMenu + L"\\Kestro Postcode Lookup.lnk"; }
 
+// The user's own folder of an installation for everyone.
+std::wstring UserDataFolder() { return KnownFolder(FOLDERID_LocalAppData) + L"\\" + kFolderName; }
+
+void WriteFileText(const std::wstring& path, const std::string& text) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE) << win32::ToUtf8(path);
+    DWORD written = 0;
+    WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(f);
+}
+
 // What an installation of either kind, or the program run from it, leaves behind (but a kept
 // account: `keptAccount` names the folder where License.xml alone may remain).
 std::vector<std::string> LeftOvers(const std::wstring& keptAccount = L"") {
@@ -175,6 +189,13 @@ std::vector<std::string> LeftOvers(const std::wstring& keptAccount = L"") {
         }
         if (Exists(ShortcutOf(mode))) found.push_back(win32::ToUtf8(ShortcutOf(mode)));
     }
+    for (const auto& name : FolderEntries(UserDataFolder())) {
+        if (SameText(name, L"License.xml") && !keptAccount.empty()) continue;
+        found.push_back(win32::ToUtf8(UserDataFolder() + L"\\" + name));
+    }
+    if (Exists(UserDataFolder()) && FolderEntries(UserDataFolder()).empty()) {
+        found.push_back(win32::ToUtf8(UserDataFolder()) + " (empty)");
+    }
     for (const Key& key : {kUserQuorvel, kMachineQuorvel, kUserUninstall, kMachineUninstall, kUserSettings}) {
         if (KeyExists(key)) found.push_back(key.label);
     }
@@ -187,6 +208,7 @@ void RemoveEverythingOfOurs() {
         RemoveFolder(mode.folder);
         DeleteFileW(ShortcutOf(mode).c_str());
     }
+    RemoveFolder(UserDataFolder());
     for (const Key& key : {kUserQuorvel, kMachineQuorvel, kUserUninstall, kMachineUninstall, kUserSettings}) {
         DeleteKey(key);
     }
@@ -216,9 +238,34 @@ protected:
     }
 
     void InstallStartAndRemove(const Mode& mode, bool keepAccount);
+    // An account in License.xml of the folder, as the program's first start would make it (or an
+    // administrator place it for everyone); its text.
+    std::string WriteAccount(const std::wstring& folder);
+    // The program started from the installation, until its start-up has made the command mail slot
+    // (and so set its hot keys): false when it did not come that far.
+    bool StartProgram(const std::wstring& folder);
 
     std::unique_ptr<RunningProgram> program_;
 };
+
+std::string Installer::WriteAccount(const std::wstring& folder) {
+    const ToolRun scrambled = RunConsoleProgram(folder + L"\\kestro-tool.exe", L"scramble abc");
+    EXPECT_EQ(scrambled.status, 0u) << scrambled.out;
+    const std::string account = "<data>\r\n   <COID>51234</COID>\r\n   <CO_Password>" + scrambled.Text().substr(0, scrambled.Text().find('\n')) +
+                                "</CO_Password>\r\n   <CO_COUNTRY>UK</CO_COUNTRY>\r\n   <CO_Domain_ID>1</CO_Domain_ID>\r\n</data>\r\n";
+    WriteFileText(folder + L"\\License.xml", account);
+    WriteString({HKEY_CURRENT_USER, 0, L"Software\\VB and VBA Program Settings\\KestroLookup\\Installed", ""}, L"Ver",
+                win32::ToWide(KESTRO_VERSION_TEXT));
+    return account;
+}
+
+bool Installer::StartProgram(const std::wstring& folder) {
+    program_ = std::make_unique<RunningProgram>(QuotedArgument(folder + L"\\" KESTRO_PROGRAM_EXE) + L" NOSPLASH");
+    if (!program_->Started()) return false;
+    if (WaitForWindow(KESTRO_MAIN_WINDOW_CLASS, GetProcessId(program_->Process()), 20000) == nullptr) return false;
+    const Key installed{HKEY_CURRENT_USER, 0, L"Software\\VB and VBA Program Settings\\KestroLookup\\Installed", ""};
+    return WaitUntil([&] { return ReadString(installed, L"Mail").has_value(); }, 20.0, [] { Sleep(100); });
+}
 
 void Installer::InstallStartAndRemove(const Mode& mode, bool keepAccount) {
     SCOPED_TRACE(mode.name);
@@ -248,20 +295,8 @@ void Installer::InstallStartAndRemove(const Mode& mode, bool keepAccount) {
 
     // An account, as the program's first start would make it, and the program started from the
     // installation: it finds its folder and client files by the values above and stays resident.
-    const ToolRun scrambled = RunConsoleProgram(mode.folder + L"\\kestro-tool.exe", L"scramble abc");
-    ASSERT_EQ(scrambled.status, 0u) << scrambled.out;
-    const std::string account = "<data>\r\n   <COID>51234</COID>\r\n   <CO_Password>" + scrambled.Text().substr(0, scrambled.Text().find('\n')) +
-                                "</CO_Password>\r\n   <CO_COUNTRY>UK</CO_COUNTRY>\r\n   <CO_Domain_ID>1</CO_Domain_ID>\r\n</data>\r\n";
+    const std::string account = WriteAccount(mode.folder);
     const std::wstring license = mode.folder + L"\\License.xml";
-    {
-        HANDLE f = CreateFileW(license.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(f, account.data(), static_cast<DWORD>(account.size()), &written, nullptr);
-        CloseHandle(f);
-    }
-    WriteString({HKEY_CURRENT_USER, 0, L"Software\\VB and VBA Program Settings\\KestroLookup\\Installed", ""}, L"Ver",
-                win32::ToWide(KESTRO_VERSION_TEXT));
     const std::wstring program = QuotedArgument(mode.folder + L"\\" KESTRO_PROGRAM_EXE) + L" NOSPLASH";
     program_ = std::make_unique<RunningProgram>(program);
     ASSERT_TRUE(program_->Started());
@@ -301,6 +336,35 @@ void Installer::InstallStartAndRemove(const Mode& mode, bool keepAccount) {
 TEST_F(Installer, ForOneUserSilentlyThenRemovesEverything) { InstallStartAndRemove(ForOneUser(), false); }
 
 TEST_F(Installer, ForEveryoneSilentlyThenRemovesAllButTheKeptAccount) { InstallStartAndRemove(ForEveryone(), true); }
+
+TEST_F(Installer, ForEveryoneTheProgramWritesInTheUsersFolderAndReadsNoUsersFilesFromTheProgramFolder) {
+    const Mode mode = ForEveryone();
+    ASSERT_EQ(RunAndWait(QuotedArgument(InstallerPath()) + L" /S " + mode.option), 0);
+    // The administrator's account for everyone; a hot key and a definition some user put beside it.
+    WriteAccount(mode.folder);
+    WriteFileText(mode.folder + L"\\HotKey.xml",
+                  "<data><KeyShift>True</KeyShift><KeyCtrl>True</KeyCtrl><KeyMain>81</KeyMain></data>");
+    WriteFileText(mode.folder + L"\\UserDefinitions.xml",
+                  "<ID>0</ID><Desc>Planted</Desc><WindowDef>A</WindowDef><def>^{ESC}cmd~</def>\r\n");
+    const std::vector<std::wstring> installed = FolderEntries(mode.folder);
+
+    ASSERT_TRUE(StartProgram(mode.folder)) << "the program did not come through its start-up";
+    // Its own files (the logs, to begin with) in the user's folder, none in the program folder.
+    EXPECT_EQ(FolderEntries(mode.folder), installed);
+    const std::vector<std::wstring> own = FolderEntries(UserDataFolder());
+    EXPECT_NE(std::find(own.begin(), own.end(), L"Activity1.log"), own.end());
+    // The planted files are neither copied nor read: Ctrl+Shift+Q is not the program's hot key.
+    EXPECT_EQ(std::find(own.begin(), own.end(), L"HotKey.xml"), own.end());
+    EXPECT_EQ(std::find(own.begin(), own.end(), L"UserDefinitions.xml"), own.end());
+    EXPECT_TRUE(RegisterHotKey(nullptr, 78, MOD_CONTROL | MOD_SHIFT, 'Q')) << "the planted hot key was read";
+    UnregisterHotKey(nullptr, 78);
+
+    // Removed, with the user's folder.
+    program_.reset();
+    ASSERT_EQ(RunAndWait(ReadString(mode.uninstall, L"QuietUninstallString").value_or(L"")), 0);
+    EXPECT_TRUE(WaitUntil([&] { return LeftOvers().empty(); }, 30.0, [] { Sleep(100); }));
+    EXPECT_EQ(LeftOvers(), std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace kestro::testing
