@@ -23,7 +23,8 @@
 //   server, and Enter after them would run them as a command. There the user presses Enter;
 // - key strings that together press more keys than one playback sends (kPlaybackKeyLimit);
 // - a set larger than kMostDefinitionsSetBytes.
-// The user's own definitions are not checked: they are the user's.
+// The user's own definitions are not refused: they are the user's (user_definition_warnings.h
+// says what in them would be refused here).
 #include <cstddef>
 #include <string>
 #include <string_view>
