@@ -128,6 +128,41 @@ TEST_F(CheckDefinitionsTool, WarnsOfWhatAUserDefinitionWouldNotDoAsWritten) {
     }
 }
 
+// What would have a downloaded definition refused because it reaches beyond its application is a
+// warning in a user's file: the definition is still used.
+TEST_F(CheckDefinitionsTool, WarnsOfAUserDefinitionThatMatchesAnyWindowOrLeavesTheApplication) {
+    const std::string head = "<LastUpdated>13/12/2026 10:00:00</LastUpdated>\r\n";
+    const std::string name = "warning: definition 0 (App 0): ";
+    const struct {
+        const char* name;
+        std::string windowDef, def;
+        std::string warnings;
+    } cases[] = {
+        {"a condition on the running applications' labels", ">APP", "A,,20,,,,,,,,,,1,LINE1,{enter},",
+         name + "its window definition \">APP\" holds for a window that names no application (title \"\", running "
+                "applications \":APP 1:\")\n"},
+        {"a blank to show and titles not to show", ">APP,FC_MC= ,FC_NOT_MC=THERE", "A,,20,,,,,,,,,,1,LINE1,{enter},",
+         name + "its window definition \">APP,FC_MC= ,FC_NOT_MC=THERE\" holds, its FC_NOT_MC= conditions apart, for a "
+                "window that names no application (title \"THERE WERE THINGS THAT HAVE BEEN GOING ON AND ON, WHICH IS "
+                "NOT ALL THAT INTERESTING - 0123456789\", running applications \":APP 1:THERE WERE THINGS THAT HAVE "
+                "BEEN GOING ON AND ON, WHICH IS NOT ALL THAT INTERESTING - 0123456789\")\n"},
+        {"keys that close the application", "+MYCRM", "A,,20,,%{F4},,,,,,,,1,LINE1,^a{del},",
+         name + "its key string \"%{F4}\" presses Alt+F4, which would close the application\n"},
+        {"keys that switch to another application, after a field", "+MYCRM", "A,,20,,,,,,,,,,1,LINE1,%{TAB},",
+         name + "its key string \"%{TAB}\" presses Alt+Tab, which would leave the application\n"},
+        {"keys past what a playback sends are never sent", "+MYCRM", "A,,20,{TAB 9999}%{F4},,,,,,,,,1,LINE1,,", ""},
+        {"keys the user may choose that a download may not", "+MYCRM,CW_MC=To", "A,,20,^a{del},,,,,,,,,1,LINE1,{F5},",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = testing::RunKestroTool(
+            {"check-definitions", File("UserDefinitions.xml", head + Record("0", c.windowDef, c.def))});
+        EXPECT_EQ(run.out, std::string(kUser) + "1 definition\n" + c.warnings);
+        EXPECT_EQ(run.status, c.warnings.empty() ? 0 : 1);
+    }
+}
+
 // The warning about a lower-case condition is what the matching does: such a definition is never
 // chosen, its upper-case form is.
 TEST_F(CheckDefinitionsTool, ALowerCaseConditionIsNeverMatched) {

@@ -135,5 +135,65 @@ TEST(DownloadedDefinitions, WindowDefinitionsThatHoldForWindowsNamingNoApplicati
     });
 }
 
+// A window definition narrows the windows it holds for only by what a window must show: conditions
+// on what it must not show are left out of the test, and each one that asks for a text has to name
+// the application with three letters or digits of its own.
+TEST(DownloadedDefinitions, OnlyConditionsThatNameTheApplicationNarrowItsWindows) {
+    const std::string everyField = "A,,20,,,,,,,,,,1,COMPANY,{enter},,1,LINE1,{enter},,1,TOWN,{enter},,1,POSTCODE,{enter},";
+    RunCases({
+        {"the definition chosen for Notepad, Word and a browser alike",
+         ">APP,FC_MC= ,FC_NOT_MC=THERE WERE,FC_NOT_MC=PROMPT,FC_NOT_MC=SYSTEM32,FC_NOT_MC=POWERSHELL,"
+         "FC_NOT_MC=PWSH,FC_NOT_MC=MS-DOS",
+         everyField, "its window condition \"FC_MC= \" holds fewer than 3 letters or digits"},
+        {"two letters in a further condition", "+MYCRM,CW_MC=TO", everyField,
+         "its window condition \"CW_MC=TO\" holds fewer than 3 letters or digits"},
+        {"punctuation does not count in a further condition", "+MYCRM,fc_text=<->", everyField,
+         "its window condition \"fc_text=<->\" holds fewer than 3 letters or digits"},
+        {"titles it must not show are left out", ">APP,FC_MC=ING,FC_NOT_MC=THERE", everyField,
+         "its window definition \">APP,FC_MC=ING,FC_NOT_MC=THERE\" holds, its FC_NOT_MC= conditions apart, for a "
+         "window that names no application (title \"THERE WERE THINGS THAT HAVE BEEN GOING ON AND ON, WHICH IS NOT "
+         "ALL THAT INTERESTING - 0123456789\", running applications \":APP 1:THERE WERE THINGS THAT HAVE BEEN GOING "
+         "ON AND ON, WHICH IS NOT ALL THAT INTERESTING - 0123456789\")"},
+        {"the window description's own marks name no application", ">APP,FC_TEXT=<WIN_", everyField,
+         "its window definition \">APP,FC_TEXT=<WIN_\" holds for a window that names no application (title \"\", "
+         "running applications \":APP 1:\")"},
+        {"nor does the focus probe's", ">APP,FC_TEXT=FOCUS", everyField,
+         "its window definition \">APP,FC_TEXT=FOCUS\" holds for a window that names no application (title \"\", "
+         "running applications \":APP 1:\")"},
+        {"a title it must not show may be short", "+MYCRM,FC_NOT_MC=X", everyField, ""},
+        {"an unknown keyword tests nothing", "+MYCRM,XX=", everyField, ""},
+        {"a further condition that names the application's window", ">APP,CW_MC=Invoice", everyField, ""},
+    });
+}
+
+// A key string is read no further than the presses one playback sends (kPlaybackKeyLimit), counted
+// over all the key strings of the definition, so that a short text asking for millions of presses
+// is refused quickly instead of taking the memory of every key record.
+TEST(DownloadedDefinitions, KeyStringsPressNoMoreKeysThanOnePlaybackSends) {
+    std::string thousand;
+    for (int i = 0; i < 1000; ++i) thousand += "{tab 9999}";
+    auto past = [](const std::string& keys) {
+        return "its key string \"" + keys + "\" takes the key presses of the definition past 5000, more than a "
+               "playback sends";
+    };
+    RunCases({
+        {"one braced key pressed 9999 times", "+MYCRM", Keys("{tab 9999}"), past("{tab 9999}")},
+        {"a thousand of them in ten kilobytes", "+MYCRM", Keys(thousand), past(thousand)},
+        {"presses counted over the key strings", "+MYCRM", Keys("{tab 2500}", "{tab 2501}"), past("{tab 2501}")},
+        {"as many as a playback sends", "+MYCRM", Keys("{tab 2500}", "{tab 2500}"), ""},
+    });
+}
+
+TEST(DownloadedDefinitions, ASetLargerThanAMegabyteIsRefusedWhole) {
+    auto set = [](std::size_t bytes) {
+        const std::string head = "<DefinitionsVersion>2</DefinitionsVersion><DefData><ID>1</ID><Desc>";
+        const std::string tail = "</Desc><WindowDef>+MYCRM</WindowDef><def>A,,20,</def></DefData>";
+        return head + std::string(bytes - head.size() - tail.size(), 'x') + tail;
+    };
+    EXPECT_EQ(DownloadedDefinitionsProblems(set(kMostDefinitionsSetBytes)), std::vector<std::string>{});
+    EXPECT_EQ(DownloadedDefinitionsProblems(set(kMostDefinitionsSetBytes + 1)),
+              std::vector<std::string>{"the set is 1048577 bytes long, more than the 1048576 a set of definitions may take"});
+}
+
 }  // namespace
 }  // namespace kestro

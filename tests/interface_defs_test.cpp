@@ -13,6 +13,7 @@ namespace kestro {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const char* const kUserPath = "C:\\Kestro\\UserDefinitions.xml";
 const char* const kDefsPath = "C:\\Kestro\\Definitions.xml";
@@ -70,6 +71,26 @@ TEST_F(InterfaceDefs, InitLoadsUserSlotsAndDownloadedDefinitionsFromSlotTwenty) 
     EXPECT_EQ(defs.LastUpdated, "01/02/2026");
     EXPECT_TRUE(defs.DefinitionsLoaded);
     EXPECT_EQ(ErrorLog(), "");
+}
+
+// A user definition that a download like it would have refused is still used; the error log says
+// what it could do.
+TEST_F(InterfaceDefs, UserDefinitionsThatReachBeyondTheirApplicationAreUsedAndLogged) {
+    files.Put(kUserPath, "<LastUpdated>x</LastUpdated>\r\n" +
+                             Record("0", "Anywhere", ">APP,FC_MC= ,FC_NOT_MC=THERE", "A,,20,,,,,,,,,,1,LINE1,{enter},") +
+                             Record("1", "Closer", "+MYCRM", "C,,20,,,,,,,,,,1,LINE1,%{F4},") +
+                             Record("2", "Mail", "=MAIL,CW_MC=To", "Mail,,20,^a{del},,,,,,,,,1,LINE1,{tab},"));
+    files.Put(kDefsPath, DefinitionsFile(""));
+    defs.Init();
+    EXPECT_EQ(defs.GetWindowDef(0), ">APP,FC_MC= ,FC_NOT_MC=THERE");
+    EXPECT_EQ(defs.GetDef(1), "C,,20,,,,,,,,,,1,LINE1,%{F4},");
+    const std::string log = ErrorLog();
+    EXPECT_THAT(log, HasSubstr("Warning: user definition 0 (Anywhere), used as it stands: its window definition "
+                               "\">APP,FC_MC= ,FC_NOT_MC=THERE\" holds, its FC_NOT_MC= conditions apart, for a window "
+                               "that names no application"));
+    EXPECT_THAT(log, HasSubstr("Warning: user definition 1 (Closer), used as it stands: its key string \"%{F4}\" "
+                               "presses Alt+F4, which would close the application"));
+    EXPECT_THAT(log, Not(HasSubstr("(Mail)")));
 }
 
 TEST_F(InterfaceDefs, UserFileWithMoreThanTwentyRecordsKeepsTheDownloadedRangeForDownloads) {

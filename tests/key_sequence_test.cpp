@@ -213,6 +213,62 @@ TEST(KeySequence, BracedCountIsCappedSoNoSequenceAsksForUnboundedMemory) {
     EXPECT_EQ(ParseKeySequence("{TAB 0e999}", us).records.size(), 2u);
 }
 
+// A parse given a bound on key presses fails as soon as the count goes past it; Shift, Ctrl and Alt
+// are not counted, as KeyPressCount does not count them.
+TEST(KeySequence, AParseBoundInKeyPressesFailsOnceTheCountGoesPastIt) {
+    FakeKeyboardLayout us;
+    std::string thousand;
+    for (int i = 0; i < 1000; ++i) thousand += "{TAB 9999}";
+    const struct {
+        const char* name;
+        std::string sequence;
+        bool withinBound;  // of 5 presses
+    } cases[] = {
+        {"as many presses as the bound", "{TAB 3}ab", true},
+        {"modifiers are not counted", "+^%(abcde)", true},
+        {"one press past it", "{TAB 3}abc", false},
+        {"a group past it", "(abcdef)", false},
+        {"a braced count past it", "{a 6}", false},
+        {"millions of presses in ten kilobytes", thousand, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KeySequenceResult r = ParseKeySequence(c.sequence, us, 5);
+        EXPECT_EQ(r.ok, c.withinBound);
+        EXPECT_EQ(r.tooManyPresses, !c.withinBound);
+        if (!c.withinBound) {
+            EXPECT_TRUE(r.records.empty());
+            EXPECT_EQ(r.error, "the key sequence presses more than 5 keys");
+        }
+    }
+}
+
+// KeyPressCount adds up braced counts without making their records: the count of millions of
+// presses comes from the text alone, and one beyond an int stops at kAnyNumberOfPresses.
+TEST(KeySequence, KeyPressCountCountsEveryPressOfTheSequence) {
+    auto repeated = [](const std::string& piece, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += piece;
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string sequence;
+        int presses;
+    } cases[] = {
+        {"a key pressed three times", "{TAB 3}", 3},
+        {"modifiers are not counted", "+ab^%c", 3},
+        {"a group and Enter", "+(ab~)~", 4},
+        {"a braced character repeated", "{x 4}", 4},
+        {"a character beyond 16 bits is two records", "\xF0\x9F\x98\x80", 2},
+        {"repeated beyond 16 bits", "{\xF0\x9F\x98\x80 3}", 6},
+        {"a sequence that fails", "{TAB 9999}a+", 0},
+        {"millions of presses", repeated("{TAB 9999}", 1000), 9999000},
+        {"more presses than an int holds", repeated("{TAB 9999}", 300000), kAnyNumberOfPresses},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeyPressCount(c.sequence), c.presses) << c.name;
+}
+
 TEST(KeySequence, LongPathologicalSequencesParseInLinearTimeWithoutDeepRecursion) {
     FakeKeyboardLayout us;
     const std::size_t n = 200000;

@@ -26,6 +26,10 @@ void SplitPair(const std::string& pair, std::string& a, std::string& b) {
 
 }  // namespace
 
+bool GroupKeysAreText(int speed) {
+    return speed == 0 || speed == 5 || speed == 7;
+}
+
 int MapSpeedCode(int code) {
     switch (code) {
         case 1: return 21;

@@ -26,5 +26,8 @@ struct DefinitionFields {
 DefinitionFields ReadDefinitionFields(std::string_view definition);
 // The speed value the playback works with: 1 -> 21, 2 -> 61, 3 -> 22, 4 -> 62, others unchanged.
 int MapSpeedCode(int code);
+// True for the speed values of the text means (0 paste in one field, 5 console paste, 7 clipboard
+// for the user): their groups' key strings go into the text, where they press no keys.
+bool GroupKeysAreText(int speed);
 
 }  // namespace kestro

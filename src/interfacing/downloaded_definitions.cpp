@@ -24,10 +24,8 @@ namespace {
 // The fewest letters or digits the text of a first window condition holds.
 constexpr int kFewestConditionLetters = 3;
 
-// Speed values whose group keys become text (pasted, or left on the clipboard) instead of keys.
-constexpr int kPasteInOneField = 0;
+// The speed value of the console paste means.
 constexpr int kConsolePaste = 5;
-constexpr int kClipboardForUser = 7;
 
 // ---- Windows that name no application, and console windows ----------------------------------------
 
@@ -43,6 +41,22 @@ const char* const kNeutralTitles[] = {
     "THERE WERE THINGS THAT HAVE BEEN GOING ON AND ON, WHICH IS NOT ALL THAT INTERESTING - 0123456789",
 };
 
+// The window texts of a window whose controls all show the title, written as the window
+// description writes them, with its own marks: a captioned child (the child title) holding a
+// control, and the focus probe's "zxz" typed into another.
+void FillWindowTexts(WindowInformation& w, const std::string& title) {
+    const std::string crLf = "\r\n";
+    w.ChildTitle = title;
+    w.FirstWindowText = "   " + std::string("    <WIN_") + title + ">  " + crLf;
+    w.ChildText.clear();
+    for (const std::string& text : {title, std::string("ZXZ")}) {
+        if (text.empty()) continue;
+        w.FirstWindowText += "      " + std::string("    <WIN_") + text + ">  " + crLf;
+        if (text == "ZXZ") w.FirstWindowText += "FOCUS" + crLf;
+        w.ChildText += "      " + std::string("    <WIN_") + text + ">" + crLf + "      </WIN_" + text + ">" + crLf;
+    }
+}
+
 const std::vector<WindowInformation>& NeutralWindows() {
     static const std::vector<WindowInformation> neutral = [] {
         std::vector<WindowInformation> windows;
@@ -54,7 +68,7 @@ const std::vector<WindowInformation>& NeutralWindows() {
                     WindowInformation w;
                     w.ForegroundTitle = title;
                     w.RunningApps = apps;
-                    if (filled) w.ChildTitle = w.ChildText = w.FirstWindowText = title;
+                    if (filled) FillWindowTexts(w, title);
                     windows.push_back(std::move(w));
                 }
             }
@@ -130,9 +144,36 @@ enum class KeyStep {
     Move,  // a key that moves between fields
 };
 
+// A key string's steps as the checks need them, in a few numbers whatever its length: whether it
+// presses Enter, and the rows of characters it types (the first and last run on into the key
+// strings around it).
 struct KeyReading {
-    std::vector<KeyStep> steps;
     std::string problem;  // what the key string may not do; empty when nothing
+    int presses = 0;      // keys pressed (the text means press none)
+    bool enter = false;
+    bool onlyCharacters = true;  // no Enter or move between its characters
+    int leadingRow = 0;          // characters before its first Enter or move (all of them when none)
+    int longestInnerRow = 0;     // the longest row between two Enters or moves
+    int trailingRow = 0;         // characters after its last Enter or move
+
+    void Add(KeyStep step) {
+        if (step == KeyStep::Character) {
+            ++row_;
+            return;
+        }
+        if (onlyCharacters) leadingRow = row_;
+        else longestInnerRow = std::max(longestInnerRow, row_);
+        onlyCharacters = false;
+        enter = enter || step == KeyStep::Enter;
+        row_ = 0;
+    }
+    void Finish() {
+        if (onlyCharacters) leadingRow = row_;
+        else trailingRow = row_;
+    }
+
+private:
+    int row_ = 0;
 };
 
 bool IsControlCharacter(char32_t c) {
@@ -191,10 +232,16 @@ struct HeldModifiers {
 // A key string as the keystroke means send it, converted as the playback converts it. ("{comma}"
 // and "{space}" are converted before sending except for the console means' outer keys, which go
 // as written; either way each is one character of the definition's own, so one reading serves.)
-KeyReading ReadAsKeys(std::string_view keyString) {
+// It is read no further than mostPresses key presses: more is refused.
+KeyReading ReadAsKeys(std::string_view keyString, int mostPresses) {
     KeyReading reading;
     ControlKeysLayout layout;
-    const KeySequenceResult parsed = ParseKeySequence(ConvertKeyString(keyString), layout);
+    const KeySequenceResult parsed = ParseKeySequence(ConvertKeyString(keyString), layout, mostPresses);
+    if (parsed.tooManyPresses) {
+        reading.problem = "takes the key presses of the definition past " + std::to_string(kPlaybackKeyLimit) +
+                          ", more than a playback sends";
+        return reading;
+    }
     if (!parsed.ok) {
         reading.problem = "is no key sequence: " + parsed.error;
         return reading;
@@ -225,7 +272,8 @@ KeyReading ReadAsKeys(std::string_view keyString) {
                 reading.problem = "presses " + held.Prefix() + UpperCaseText(name);
                 return reading;
             }
-            reading.steps.push_back(KeyStep::Character);
+            reading.Add(KeyStep::Character);
+            ++reading.presses;
             continue;
         }
         switch (r.virtualKey) {
@@ -252,16 +300,18 @@ KeyReading ReadAsKeys(std::string_view keyString) {
         if (!down) continue;
         const bool ctrlOrAlt = held.ctrl > 0 || held.alt > 0;
         if (r.virtualKey == kVkReturn && !ctrlOrAlt && held.shift == 0) {
-            reading.steps.push_back(KeyStep::Enter);
+            reading.Add(KeyStep::Enter);
         } else if (r.virtualKey == kVkTab && !ctrlOrAlt) {
-            reading.steps.push_back(KeyStep::Move);  // Shift+Tab moves back
+            reading.Add(KeyStep::Move);  // Shift+Tab moves back
         } else if (IsFieldMoveKey(r.virtualKey) && !ctrlOrAlt && held.shift == 0) {
-            reading.steps.push_back(KeyStep::Move);
+            reading.Add(KeyStep::Move);
         } else {
             reading.problem = "presses " + held.Prefix() + KeyName(r.virtualKey);
             return reading;
         }
+        ++reading.presses;
     }
+    reading.Finish();
     return reading;
 }
 
@@ -274,16 +324,17 @@ KeyReading ReadAsText(std::string_view keyString) {
         const char32_t c = text[i];
         if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            reading.steps.push_back(KeyStep::Enter);
+            reading.Add(KeyStep::Enter);
         } else if (c == '\t') {
-            reading.steps.push_back(KeyStep::Move);
+            reading.Add(KeyStep::Move);
         } else if (IsControlCharacter(c)) {
             reading.problem = "types the control character " + CodeText(c);
             return reading;
         } else {
-            reading.steps.push_back(KeyStep::Character);
+            reading.Add(KeyStep::Character);
         }
     }
+    reading.Finish();
     return reading;
 }
 
@@ -293,16 +344,12 @@ KeyReading ReadAsText(std::string_view keyString) {
 class RowCounter {
 public:
     void Keys(const KeyReading& reading, const std::string& keyString) {
-        for (KeyStep step : reading.steps) {
-            if (step != KeyStep::Character) {
-                row_ = 0;
-                continue;
-            }
-            if (++row_ > longest_) {
-                longest_ = row_;
-                longestAt_ = keyString;
-            }
-        }
+        row_ += reading.leadingRow;
+        Reach(row_, keyString);
+        if (reading.onlyCharacters) return;
+        Reach(reading.longestInnerRow, keyString);
+        row_ = reading.trailingRow;
+        Reach(row_, keyString);
     }
     void Value() { row_ = 0; }
 
@@ -312,6 +359,12 @@ public:
     const std::string& LongestAt() const { return longestAt_; }
 
 private:
+    void Reach(int row, const std::string& keyString) {
+        if (row <= longest_) return;
+        longest_ = row;
+        longestAt_ = keyString;
+    }
+
     int row_ = 0;
     int longest_ = 0;
     std::string longestAt_;
@@ -327,14 +380,24 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 // The key-string problems of a definition: a key it may not press, a row of characters of its own,
 // Enter in a console. Empty when none.
 std::string KeyStringsProblem(const DefinitionFields& f, bool console) {
-    const bool textMeans =
-        f.speed == kPasteInOneField || f.speed == kConsolePaste || f.speed == kClipboardForUser;
+    const bool textMeans = GroupKeysAreText(f.speed);
     struct Read {
         KeyString key;
         KeyReading reading;
     };
+    // The key strings of a definition together press no more keys than one playback sends
+    // (kPlaybackKeyLimit), so reading them all takes no more than that many presses whatever the
+    // size of the definition; the playback would stop before the keys beyond.
+    // After the first key string that may not be used the rest are not read: it is reported.
+    int pressesLeft = kPlaybackKeyLimit;
+    bool refused = false;
     auto read = [&](const std::string& keys, bool asText) {
-        return Read{{&keys, asText}, asText ? ReadAsText(keys) : ReadAsKeys(keys)};
+        Read r{{&keys, asText}, {}};
+        if (refused) return r;
+        r.reading = asText ? ReadAsText(keys) : ReadAsKeys(keys, pressesLeft);
+        pressesLeft -= r.reading.presses;
+        refused = !r.reading.problem.empty();
+        return r;
     };
     std::vector<Read> outer = {read(f.startKeys1, false), read(f.endKeys1, false), read(f.startKeys2, false),
                                read(f.endKeys2, false)};
@@ -361,8 +424,7 @@ std::string KeyStringsProblem(const DefinitionFields& f, bool console) {
     }
     if (console) {
         for (const Read* r : all) {
-            const auto& steps = r->reading.steps;
-            if (std::find(steps.begin(), steps.end(), KeyStep::Enter) != steps.end()) {
+            if (r->reading.enter) {
                 return "its key string " + Quoted(*r->key.text) +
                        " presses Enter in a console window, where it would run what the server sent";
             }
@@ -400,29 +462,77 @@ int LettersAndDigits(std::string_view text) {
     return count;
 }
 
+// The further conditions that ask for a text to be there. "FC_NOT_MC=" asks for one to be absent,
+// and an unknown keyword always holds.
+bool IsPositiveKeyword(const std::string& upperKeyword) {
+    for (const char* k : {"FC_MC=", "FC_ST=", "CW_MC=", "CW_ST=", "FC_TEXT=", "WN_MC="}) {
+        if (upperKeyword == k) return true;
+    }
+    return false;
+}
+
+std::string FewLettersProblem(const char* which, std::string_view condition) {
+    return "its " + std::string(which) + " \"" + std::string(condition) + "\" holds fewer than " +
+           std::to_string(kFewestConditionLetters) + " letters or digits";
+}
+
 }  // namespace
 
-std::string DownloadedDefinitionProblem(std::string_view windowDef, std::string_view def) {
-    if (def.empty()) return {};
-    const std::string_view first = windowDef.substr(0, windowDef.find(','));
+std::string WindowDefinitionProblem(std::string_view windowDef) {
+    const std::vector<std::string_view> conditions = SplitAtCommas(windowDef);
+    const std::string_view first = conditions.front();
     const std::string_view text = first.empty() ? first : first.substr(1);  // after the operator
-    if (LettersAndDigits(text) < kFewestConditionLetters) {
-        return "its first window condition \"" + std::string(first) + "\" holds fewer than " +
-               std::to_string(kFewestConditionLetters) + " letters or digits";
+    if (LettersAndDigits(text) < kFewestConditionLetters) return FewLettersProblem("first window condition", first);
+    // A condition that must be there has to name the application with words of its own, not a
+    // blank or a sign that any title may hold.
+    for (std::size_t i = 1; i < conditions.size(); ++i) {
+        std::string keyword, parm;
+        InterfaceDefClass::GetCommandAndParm(conditions[i], keyword, parm);
+        if (IsPositiveKeyword(UpperCaseText(keyword)) && LettersAndDigits(parm) < kFewestConditionLetters)
+            return FewLettersProblem("window condition", conditions[i]);
+    }
+    return NamelessWindowProblem(windowDef);
+}
+
+std::string NamelessWindowProblem(std::string_view windowDef) {
+    // Only what a window must show narrows the windows it holds for. A condition that a window must
+    // not show is left out of the test: a window that names no application can have one of a
+    // thousand titles, not just those tried here.
+    const std::vector<std::string_view> conditions = SplitAtCommas(windowDef);
+    std::string positive(conditions.front());
+    for (std::size_t i = 1; i < conditions.size(); ++i) {
+        std::string keyword, parm;
+        InterfaceDefClass::GetCommandAndParm(conditions[i], keyword, parm);
+        if (UpperCaseText(keyword) == "FC_NOT_MC=") continue;
+        positive += ',';
+        positive += conditions[i];
     }
     for (const WindowInformation& w : NeutralWindows()) {
-        if (WindowDefinitionHolds(windowDef, w)) {
-            return "its window definition \"" + std::string(windowDef) +
-                   "\" holds for a window that names no application (title \"" + w.ForegroundTitle +
+        if (WindowDefinitionHolds(positive, w)) {
+            return "its window definition \"" + std::string(windowDef) + "\" holds" +
+                   (WindowDefinitionHolds(windowDef, w) ? "" : ", its FC_NOT_MC= conditions apart,") +
+                   " for a window that names no application (title \"" + w.ForegroundTitle +
                    "\", running applications \"" + w.RunningApps + "\")";
         }
     }
+    return {};
+}
+
+std::string DownloadedDefinitionProblem(std::string_view windowDef, std::string_view def) {
+    if (def.empty()) return {};
+    const std::string windowProblem = WindowDefinitionProblem(windowDef);
+    if (!windowProblem.empty()) return windowProblem;
     const DefinitionFields fields = ReadDefinitionFields(def);
     return KeyStringsProblem(fields, fields.speed == kConsolePaste || NamesAConsole(windowDef));
 }
 
 std::vector<std::string> DownloadedDefinitionsProblems(std::string_view text) {
     std::vector<std::string> problems;
+    if (text.size() > kMostDefinitionsSetBytes) {
+        problems.push_back("the set is " + std::to_string(text.size()) + " bytes long, more than the " +
+                           std::to_string(kMostDefinitionsSetBytes) + " a set of definitions may take");
+        return problems;
+    }
     const std::string data = GetBetweenTags("<DefData>", text, "</DefData>");
     for (const DefinitionRecord& r :
          ReadDefinitionRecords(data, static_cast<std::size_t>(kDefinitionSlots - kUserSlots))) {

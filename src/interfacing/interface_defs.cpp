@@ -11,6 +11,7 @@
 #include "common/tags.h"
 #include "common/user_files.h"
 #include "interfacing/downloaded_definitions.h"
+#include "interfacing/user_definition_warnings.h"
 
 namespace kestro {
 
@@ -87,6 +88,14 @@ void InterfaceDefClass::Init(const DefinitionsDownloader& download) {
     if (FileExists(services_.files, userPath)) {
         if (auto bytes = services_.files.ReadAll(userPath)) {
             ReadRecords(DecodeExternalText(*bytes), 0, kUserSlots - 1);
+        }
+        // The user's definitions are used as they stand; what would have one refused as a download
+        // is left in the error log for support.
+        for (int i = 0; i < kUserSlots; ++i) {
+            const Slot& s = slots_[static_cast<std::size_t>(i)];
+            for (const std::string& w : UserDefinitionWarnings(s.windowDef, s.def)) {
+                WriteErrorLog(services_, "Warning: user definition " + s.id + " (" + s.desc + "), used as it stands: " + w);
+            }
         }
     }
 

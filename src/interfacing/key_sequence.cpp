@@ -187,23 +187,43 @@ std::string Utf8(std::u32string_view text) {
 
 std::string Quoted(std::u32string_view text) { return "\"" + Utf8(text) + "\""; }
 
+bool IsModifierKey(std::uint16_t virtualKey) {
+    return virtualKey == kVkShift || virtualKey == kVkControl || virtualKey == kVkAlt;
+}
+
+// What a parse makes of the sequence: its records, or only the count of its key presses.
+enum class Making { Records, CountOnly };
+
 class Parser {
 public:
     // warnings, when given, collects what KeySequenceWarnings reports.
-    Parser(std::u32string text, KeyboardLayout& layout, std::vector<std::string>* warnings = nullptr)
+    Parser(std::u32string text, KeyboardLayout& layout, std::vector<std::string>* warnings = nullptr,
+           int mostPresses = kAnyNumberOfPresses, Making making = Making::Records)
         : text_(std::move(text)),
           layout_(layout),
           warnings_(warnings),
+          mostPresses_(mostPresses),
+          countOnly_(making == Making::CountOnly),
           closeParen_(text_, ')'),
           closeBrace_(text_, '}') {
         keys_.fill(kUnknown);
         scanCodes_.fill(kUnknown);
         capsLock_ = layout_.CapsLockIsON();
-        records_.reserve(512);
+        if (!countOnly_) records_.reserve(512);
     }
+
+    // The key presses counted so far (all of them after Run).
+    long long Presses() const { return presses_; }
 
     KeySequenceResult Run() {
         KeySequenceResult result;
+        // A modifier as the last character is never inside a group or braces (they would close
+        // after it), so it always fails the sequence: without warnings to collect, nothing of the
+        // sequence need be made first.
+        if (warnings_ == nullptr && !text_.empty() && ModifierBit(text_.back()) != 0) {
+            result.error = ModifierLastError();
+            return result;
+        }
         // A run of modifiers holds for the one item after it. The run is kept on a list rather than
         // handled by recursion, so that no length of "+++..." can exhaust the stack.
         std::vector<int> run;
@@ -214,11 +234,15 @@ public:
                 run.push_back(bit);
             }
             if (pos_ == text_.size()) {
-                result.error = std::string("the modifier \"") + static_cast<char>(text_.back()) +
-                               "\" at the end of the key sequence has no key to act on";
+                result.error = ModifierLastError();
                 return result;
             }
             ParseItem();
+            if (tooManyPresses_) {
+                result.tooManyPresses = true;
+                result.error = "the key sequence presses more than " + std::to_string(mostPresses_) + " keys";
+                return result;
+            }
             for (; !run.empty(); run.pop_back()) {
                 Add(ModifierKey(run.back()), 0, kKeyUp);
                 held_ &= ~run.back();
@@ -232,13 +256,18 @@ public:
 private:
     static constexpr std::int32_t kUnknown = -2;
 
+    std::string ModifierLastError() const {
+        return std::string("the modifier \"") + static_cast<char>(text_.back()) +
+               "\" at the end of the key sequence has no key to act on";
+    }
+
     // One item that is not a modifier, at pos_; leaves pos_ after it.
     void ParseItem() {
         const char32_t c = text_[pos_];
         if (c == '(') {
             const std::size_t close = closeParen_.From(pos_ + 1);
             if (close != std::u32string::npos && close > pos_ + 1) {
-                for (std::size_t k = pos_ + 1; k < close; ++k) TypeCharacter(text_[k], true, 1);
+                for (std::size_t k = pos_ + 1; k < close && !tooManyPresses_; ++k) TypeCharacter(text_[k], true, 1);
                 pos_ = close + 1;
                 return;
             }
@@ -278,7 +307,7 @@ private:
         }
         const std::u32string_view name = text.substr(0, blank);
         if (const auto key = FindKeyName(name)) {
-            for (int n = 0; n < count; ++n) Press(key->virtualKey, 0, key->extended);
+            Repeat(count, [&] { Press(key->virtualKey, 0, key->extended); });
         } else {
             if (name.size() != 1) {
                 Warn("{" + Utf8(text) + "} is not a key name; it types " + Quoted(text.substr(0, 1)) +
@@ -299,19 +328,34 @@ private:
     // and "~" is Enter.
     void TypeCharacter(char32_t c, bool plain, int count) {
         if (plain && c == '~') {
-            for (int n = 0; n < count; ++n) Press(kVkReturn, 0, false);
+            Repeat(count, [&] { Press(kVkReturn, 0, false); });
             return;
         }
         const std::int32_t key = KeyFor(c);
         if (key < 0) {
-            for (int n = 0; n < count; ++n) AddUnicode(c);
+            Repeat(count, [&] { AddUnicode(c); });
             return;
         }
         const auto virtualKey = static_cast<std::uint16_t>(key & 0xFF);
         int shiftState = (key >> 8) & 0xFF;
         // With Caps Lock on, a letter's Shift is turned round so that it arrives in the case asked for.
         if (plain && capsLock_ && IsAsciiLetter(c)) shiftState ^= kShiftBit;
-        for (int n = 0; n < count; ++n) Press(virtualKey, shiftState, false);
+        Repeat(count, [&] { Press(virtualKey, shiftState, false); });
+    }
+
+    // One press (or Unicode character) made `count` times. A parse that only counts makes it once
+    // and multiplies; either way it ends once the presses go past the bound.
+    template <class MakeOne>
+    void Repeat(int count, MakeOne makeOne) {
+        for (int n = 0; n < count && !tooManyPresses_; ++n) {
+            const long long before = presses_;
+            makeOne();
+            if (countOnly_) {
+                presses_ += (presses_ - before) * (count - 1 - n);
+                tooManyPresses_ = presses_ > mostPresses_;
+                return;
+            }
+        }
     }
 
     // The layout's key for a character (VkKeyScan form), or -1 when it has to go as a Unicode
@@ -366,12 +410,17 @@ private:
     }
 
     void Add(std::uint16_t virtualKey, std::uint16_t scanCode, std::uint32_t flags) {
-        records_.push_back(KeyRecord{virtualKey, scanCode, flags});
+        if ((flags & kKeyUp) == 0 && !IsModifierKey(virtualKey) && ++presses_ > mostPresses_) tooManyPresses_ = true;
+        if (!countOnly_) records_.push_back(KeyRecord{virtualKey, scanCode, flags});
     }
 
     const std::u32string text_;
     KeyboardLayout& layout_;
     std::vector<std::string>* warnings_;
+    const int mostPresses_;
+    const bool countOnly_;
+    long long presses_ = 0;
+    bool tooManyPresses_ = false;
     // The ")" of an empty group "()", already warned of with its "(".
     std::size_t emptyGroupClose_ = std::u32string::npos;
     NextOccurrence closeParen_;
@@ -386,29 +435,29 @@ private:
 
 }  // namespace
 
-KeySequenceResult ParseKeySequence(std::string_view keys, KeyboardLayout& layout) {
+KeySequenceResult ParseKeySequence(std::string_view keys, KeyboardLayout& layout, int mostPresses) {
     const std::vector<char32_t> codePoints = Utf8CodePoints(keys);
-    return Parser(std::u32string(codePoints.begin(), codePoints.end()), layout).Run();
+    return Parser(std::u32string(codePoints.begin(), codePoints.end()), layout, nullptr, mostPresses).Run();
 }
 
 std::vector<std::string> KeySequenceWarnings(std::string_view keys) {
     const std::vector<char32_t> codePoints = Utf8CodePoints(keys);
     NoKeysLayout layout;
     std::vector<std::string> warnings;
-    Parser(std::u32string(codePoints.begin(), codePoints.end()), layout, &warnings).Run();
+    Parser(std::u32string(codePoints.begin(), codePoints.end()), layout, &warnings, kAnyNumberOfPresses,
+           Making::CountOnly)
+        .Run();
     return warnings;
 }
 
 int KeyPressCount(std::string_view keys) {
     const std::vector<char32_t> codePoints = Utf8CodePoints(keys);
     NoKeysLayout layout;
-    const KeySequenceResult parsed = Parser(std::u32string(codePoints.begin(), codePoints.end()), layout).Run();
-    int presses = 0;
-    for (const KeyRecord& r : parsed.records) {
-        const bool modifier = r.virtualKey == kVkShift || r.virtualKey == kVkControl || r.virtualKey == kVkAlt;
-        if ((r.flags & kKeyUp) == 0 && !modifier) ++presses;
-    }
-    return presses;
+    Parser parser(std::u32string(codePoints.begin(), codePoints.end()), layout, nullptr, kAnyNumberOfPresses,
+                  Making::CountOnly);
+    const KeySequenceResult parsed = parser.Run();
+    if (parsed.tooManyPresses) return kAnyNumberOfPresses;
+    return parsed.ok ? static_cast<int>(parser.Presses()) : 0;
 }
 
 std::string FormatKeyRecords(const std::vector<KeyRecord>& records) {

@@ -14,6 +14,7 @@
 // braces types its first character. A modifier with no item after it fails the whole sequence.
 // Those first three are not errors (the typing stays as it is), but they are rarely what the writer
 // meant: KeySequenceWarnings names them, so that checking tools catch typos such as {entr}.
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,15 +28,22 @@ namespace kestro {
 // sequence can ask for unbounded memory.
 constexpr int kMaxKeyCount = 10000;
 
+// No bound on the key presses of a parse.
+constexpr int kAnyNumberOfPresses = std::numeric_limits<int>::max();
+
 struct KeySequenceResult {
     bool ok = false;
     std::vector<KeyRecord> records;  // empty when the sequence failed
     std::string error;               // why it failed
+    bool tooManyPresses = false;     // failed for pressing more keys than the parse was allowed
 };
 
 // Parses a UTF-8 key sequence into the records that type it on the given layout. Never sends
-// anything.
-KeySequenceResult ParseKeySequence(std::string_view keys, KeyboardLayout& layout);
+// anything. A sequence that presses more than mostPresses keys (counted as KeyPressCount counts
+// them) fails with tooManyPresses as soon as the count goes past it, so that the parse of a long
+// sequence ("{TAB 9999}" a thousand times) takes no more than the bound's worth of records.
+KeySequenceResult ParseKeySequence(std::string_view keys, KeyboardLayout& layout,
+                                   int mostPresses = kAnyNumberOfPresses);
 
 // What in a key sequence types something other than it seems to say, one text each, in the order
 // met: an unknown name in braces ("{entr} is not a key name; it types \"e\""), an unmatched "{" or
@@ -45,7 +53,8 @@ KeySequenceResult ParseKeySequence(std::string_view keys, KeyboardLayout& layout
 std::vector<std::string> KeySequenceWarnings(std::string_view keys);
 
 // How many keys the sequence presses (Shift, Ctrl and Alt not counted): {TAB 3} presses three,
-// "+ab" two. 0 for a sequence that fails.
+// "+ab" two. 0 for a sequence that fails. Counted without making the records, in time and memory
+// that grow with the length of the text only; a count beyond an int is kAnyNumberOfPresses.
 int KeyPressCount(std::string_view keys);
 
 // "virtual-key scan-code flags" in decimal, one line per record.

@@ -3,6 +3,7 @@
 #include "interfacing/control_keys_layout.h"
 #include "interfacing/key_sequence.h"
 #include "interfacing/key_strings.h"
+#include "interfacing/playback.h"
 #include "platform/virtual_keys.h"
 
 namespace kestro {
@@ -19,7 +20,8 @@ const char kLeaves[] = ", which would leave the application";
 
 std::string LeavingKeysProblem(std::string_view keyString) {
     ControlKeysLayout layout;
-    const KeySequenceResult parsed = ParseKeySequence(ConvertKeyString(keyString), layout);
+    // A key string that presses more keys than a playback sends is never sent.
+    const KeySequenceResult parsed = ParseKeySequence(ConvertKeyString(keyString), layout, kPlaybackKeyLimit);
     if (!parsed.ok) return {};  // typed as nothing at all
     int ctrl = 0, alt = 0;
     auto hold = [](int& count, bool down) { count = down ? count + 1 : (count > 0 ? count - 1 : 0); };

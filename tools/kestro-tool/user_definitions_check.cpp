@@ -7,6 +7,7 @@
 #include "common/tags.h"
 #include "common/text_case.h"
 #include "interfacing/interface_defs.h"
+#include "interfacing/user_definition_warnings.h"
 
 namespace kestro::tool {
 
@@ -129,6 +130,7 @@ UserDefinitionsCheck CheckUserDefinitions(std::string_view text) {
         const std::string name = "definition " + record.id + " (" + record.desc + "): ";
         const std::string lowerCase = LowerCaseConditionProblem(record.windowDef);
         if (!lowerCase.empty()) check.warnings.push_back(name + lowerCase);
+        for (const std::string& w : UserDefinitionWarnings(record.windowDef, record.def)) check.warnings.push_back(name + w);
         for (const std::string& w : DefinitionKeyWarnings(record.def)) check.warnings.push_back(name + w);
     }
     return check;

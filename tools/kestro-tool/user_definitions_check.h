@@ -26,7 +26,10 @@ struct UserDefinitionsCheck {
 //   <ID> is skipped; records beyond the user slots are not read at all;
 // - the first window condition is compared with the window's title (or running applications) in
 //   upper case, exactly as written: one holding lower-case letters never matches;
-// - a key string that types other than it seems to say ("{entr}" types "e").
+// - a key string that types other than it seems to say ("{entr}" types "e");
+// - what would have a downloaded definition refused because it reaches beyond the application it
+//   names (user_definition_warnings.h): a window definition that holds for a window naming no
+//   application, keys that leave or close the application.
 UserDefinitionsCheck CheckUserDefinitions(std::string_view text);
 
 }  // namespace kestro::tool
