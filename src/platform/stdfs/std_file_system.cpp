@@ -1,10 +1,16 @@
 #include "platform/stdfs/std_file_system.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace kestro {
 
@@ -22,6 +28,38 @@ fs::path Native(const std::string& path) {
     }
     return fs::path(p);
 #endif
+}
+
+// Writes bytes into a file made anew at path. The temporary twin of a save has a fixed name (the next
+// save takes over one that a kill left behind), so whatever holds that name is removed first, and the
+// file is then created where nothing is: a link planted under the name goes, never what it points to,
+// and a name taken again in between makes the save fail rather than write through it.
+bool WriteNewFile(const fs::path& path, const std::string& bytes) {
+    std::error_code ec;
+    fs::remove(path, ec);
+#ifdef _WIN32
+    // Creating a link on Windows takes a privilege a standard user does not hold; the C++ stream
+    // replaces a file left behind.
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    const bool written = static_cast<bool>(out);
+    out.close();
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool written = true;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    written = ::close(fd) == 0 && written;
+#endif
+    if (!written) fs::remove(path, ec);
+    return written;
 }
 
 }  // namespace
@@ -52,18 +90,7 @@ bool StdFileSystem::WriteAtomically(const std::string& path, const std::string& 
     const fs::path target = Native(path);
     fs::path temp = target;
     temp += kSaveTemporarySuffix;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
+    if (!WriteNewFile(temp, bytes)) return false;
     std::error_code ec;
     fs::rename(temp, target, ec);  // rename(2) replaces the target in one step
     if (ec) {
