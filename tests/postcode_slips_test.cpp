@@ -49,6 +49,10 @@ TEST(PostcodeSlips, UnambiguousSlipsAreCorrectedAndEverythingElseIsLeftAsTyped) 
         {"the inward code split", "EC1A1 BB", nullptr},
         {"a capital L is not a one", "SW1A LAA", nullptr},
         {"empty", "", nullptr},
+        {"GIR 0AA, a postcode of its own shape", "GIR 0AA", nullptr},
+        {"GIR 0AA in small letters without its blank", "gir0aa", nullptr},
+        {"an overseas territory's postcode", "STHL 1ZZ", nullptr},
+        {"an overseas territory's postcode with a house number", "fiqq 1zz, 4", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -68,6 +68,18 @@ bool IsCompactUkPostcode(std::string_view s) {
            IsUkOutwardCode(s.substr(0, s.size() - 3));
 }
 
+bool IsSpecialUkPostcode(std::string_view compact) {
+    // Girobank's, and the overseas territories' in use: Ascension, St Helena, Tristan da Cunha, the
+    // British Indian Ocean Territory, the British Antarctic Territory, the Falklands, Pitcairn, South
+    // Georgia and the Turks and Caicos Islands.
+    static constexpr std::string_view kSpecial[] = {"GIR0AA",  "ASCN1ZZ", "STHL1ZZ", "TDCU1ZZ", "BBND1ZZ",
+                                                    "BIQQ1ZZ", "FIQQ1ZZ", "PCRN1ZZ", "SIQQ1ZZ", "TKCA1ZZ"};
+    for (const std::string_view special : kSpecial) {
+        if (compact == special) return true;
+    }
+    return false;
+}
+
 bool LooksLikeUkPostcode(std::string_view text) {
     std::string compact;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -12,6 +12,10 @@ bool IsUkOutwardCode(std::string_view text);
 // (GIR 0AA, the one postcode of another shape, is not one).
 bool IsCompactUkPostcode(std::string_view text);
 
+// A postcode in use that follows none of the six formats, in upper case without blanks: GIR 0AA, and
+// those of the overseas territories (ASCN 1ZZ, STHL 1ZZ, FIQQ 1ZZ ...). No slip is read into them.
+bool IsSpecialUkPostcode(std::string_view compact);
+
 // A UK postcode in any case, the blank before the inward code optional: A9 9AA, A99 9AA, AA9 9AA,
 // AA99 9AA, A9A 9AA, AA9A 9AA, and GIR 0AA.
 bool LooksLikeUkPostcode(std::string_view text);

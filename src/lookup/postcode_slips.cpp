@@ -1,5 +1,8 @@
 #include "lookup/postcode_slips.h"
 
+#include "common/text_case.h"
+#include "common/uk_postcode.h"
+
 #include <array>
 #include <optional>
 #include <utility>
@@ -98,6 +101,8 @@ PostcodeSearchText CorrectPostcodeSlips(std::string_view typed) {
     }
     if (tokens > 2 || (tokens == 2 && lastToken != 3)) return result;
     if (chars.size() < 5 || chars.size() > 7) return result;
+    // A real postcode of its own shape is no slip: GIR 0AA would read as G1R 0AA.
+    if (IsSpecialUkPostcode(UpperAscii(chars))) return result;
     // Digits alone are a ZIP code or a number; letters alone are a word ("Poole" would read as
     // P0 0LE). A postcode has both.
     if (chars.find_first_not_of("0123456789") == std::string::npos) return result;
