@@ -140,6 +140,8 @@ TEST(KestroToolFind, ExitStatusTellsWhatTheSearchFound) {
                                      "<Line>High St|Marshby||ZZ1 1AA</Line></record></AddressData>";
     FixtureServer server([&](const std::string& request) {
         if (request.find("Postcode=NONE") != std::string::npos) return HttpReply(none);
+        // The text as typed, slips and all, would list nothing.
+        if (request.find("Postcode=rg1") != std::string::npos) return HttpReply(none);
         if (request.find("Postcode=ONE") != std::string::npos) return HttpReply(thoroughfare);
         if (request.find("Postcode=NOTICE") != std::string::npos) {
             return HttpReply("<Confirm>Yes</Confirm><Pop_Message>Your account is closed</Pop_Message>");
@@ -156,7 +158,9 @@ TEST(KestroToolFind, ExitStatusTellsWhatTheSearchFound) {
     } cases[] = {
         {"rows listed", server.Base(), "RG1", 0, ""},
         {"a thoroughfare result", server.Base(), "ONE", 0, ""},
-        {"no rows", server.Base(), "NONE", 1, "kestro-tool find: no addresses found\n"},
+        {"no rows, and what was searched", server.Base(), "NONE", 1, "kestro-tool find: no addresses found for 'NONE'\n"},
+        {"a postcode typed with slips is searched put right", server.Base(), "rg1 laa", 0,
+         "kestro-tool find: searching for RG1 1AA\n"},
         {"a notice instead of rows", server.Base(), "NOTICE", 4,
          "Your account is closed\nkestro-tool find: the server refused the search\n"},
         {"nobody listening", unused, "RG1", 3, ": could not connect\n"},

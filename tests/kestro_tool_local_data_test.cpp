@@ -45,22 +45,28 @@ protected:
 std::string LocalData::dir_;
 
 TEST_F(LocalData, SearchesListTheRowsOfTheBuiltData) {
-    struct Case { const char* name; std::string text; int status; std::string out; };
+    struct Case { const char* name; std::string text; int status; std::string out; std::string err; };
     const Case cases[] = {
-        {"postcode", "cw7 4bn", 0,
+        {"postcode", "CW7 4BN", 0,
          "0\tT\xC5\xB7 Celyn Bakery, 2 Heol y Nant, Caerwen, CW7 4BN\n"
          "1\t4 Heol y Nant, Caerwen, CW7 4BN\n"
-         "2\tBryn Awel, Heol y Nant, Caerwen, CW7 4BN\n"},
-        {"postcode and house number", "AB9 1XY, 3", 0, "0\t3 Larkspur Road, Ashbridge, AB9 1XY\n"},
+         "2\tBryn Awel, Heol y Nant, Caerwen, CW7 4BN\n",
+         ""},
+        {"postcode and house number", "AB9 1XY, 3", 0, "0\t3 Larkspur Road, Ashbridge, AB9 1XY\n", ""},
         {"number that is no whole number stays with the building", "AB9 2QT, 16A", 0,
-         "0\t16A The Old Forge, Mill Lane, Netherby, Ashbridge, AB9 2QT\n"},
-        {"unknown postcode", "ZZ1 1ZZ", 1, ""},
+         "0\t16A The Old Forge, Mill Lane, Netherby, Ashbridge, AB9 2QT\n", ""},
+        {"a postcode typed with slips is searched as the lookup window puts it right", "ab9 lXY, 3", 0,
+         "0\t3 Larkspur Road, Ashbridge, AB9 1XY\n", "kestro-tool local-find: searching for AB9 1XY\n"},
+        {"unknown postcode, named in the message", "ZZ1 1ZZ", 1, "",
+         "kestro-tool local-find: no addresses found for 'ZZ1 1ZZ'\n"},
+        {"a special postcode is searched as typed", "GIR 0AA", 1, "",
+         "kestro-tool local-find: no addresses found for 'GIR 0AA'\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunKestroTool({"local-find", dir_, c.text});
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
         EXPECT_EQ(run.out, c.out) << c.name;
-        EXPECT_EQ(run.err, c.status == 0 ? "" : "kestro-tool local-find: no addresses found\n") << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
     }
 }
 

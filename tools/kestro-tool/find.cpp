@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "commands.h"
 #include "read_only_files.h"
@@ -9,8 +10,10 @@
 #include "common/program_state.h"
 #include "common/text_case.h"
 #include "lookup/find.h"
+#include "lookup/postcode_slips.h"
 #include "lookup/querydata.h"
 #include "lookup/reply_rows.h"
+#include "lookup/server_search.h"
 #include "lookup/test_data.h"
 #include "platform/stdfs/std_clock.h"
 #include "platform/stdfs/std_file_system.h"
@@ -223,6 +226,15 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
     Transport& transport = session.transport;
     ServerAddresses& addresses = session.addresses;
 
+    // A UK postcode typed with a plain slip is searched as the lookup window searches it, and said so.
+    if (IsUkAccount(session)) {
+        PostcodeSearchText corrected = CorrectPostcodeSlips(text);
+        if (!corrected.postcode.empty()) {
+            err << "kestro-tool find: searching for " << corrected.postcode << "\n";
+            text = std::move(corrected.text);
+        }
+    }
+
     Querydata q;
     q.Postcode = text;
     q.Country = "UK";
@@ -278,7 +290,7 @@ int Find(const Args& args, std::ostream& out, std::ostream& err) {
     out.flush();
     if (rows.tooManyRows) err << "kestro-tool find: " << rows.error << "\n";
     if (rows.rows.size() == 0 && !rows.thoroughfare) {
-        err << "kestro-tool find: no addresses found\n";
+        err << "kestro-tool find: no addresses found for '" << TerminalText(text) << "'\n";
         return kNothingFound;
     }
     return 0;

@@ -3,12 +3,14 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands.h"
 #include "mapped_data_file.h"
 #include "terminal_text.h"
 #include "localdata/paf_reader.h"
+#include "lookup/postcode_slips.h"
 
 namespace kestro::tool {
 
@@ -16,6 +18,15 @@ namespace {
 
 constexpr int kNothingFound = 1;
 constexpr int kFileRefused = 3;
+
+// The text a search goes with: a UK postcode typed with a plain slip put right, as the lookup window
+// puts it right (and said so on err).
+std::string SearchText(const std::string& typed, std::ostream& err) {
+    PostcodeSearchText corrected = CorrectPostcodeSlips(typed);
+    if (corrected.postcode.empty()) return typed;
+    err << "kestro-tool local-find: searching for " << corrected.postcode << "\n";
+    return std::move(corrected.text);
+}
 
 // The rows of one search, numbered from 0 as find numbers them by id. False when none were listed.
 bool ListRows(const localdata::PafReader& reader, const std::string& text, std::ostream& out) {
@@ -46,9 +57,10 @@ int LocalFind(const Args& args, std::ostream& out, std::ostream& err) {
         return kFileRefused;
     }
     if (args[1] != "-") {
-        if (ListRows(reader, args[1], out)) return 0;
+        const std::string text = SearchText(args[1], err);
+        if (ListRows(reader, text, out)) return 0;
         out.flush();
-        err << "kestro-tool local-find: no addresses found\n";
+        err << "kestro-tool local-find: no addresses found for '" << TerminalText(text) << "'\n";
         return kNothingFound;
     }
     int status = 0;
@@ -56,9 +68,11 @@ int LocalFind(const Args& args, std::ostream& out, std::ostream& err) {
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         out << "search\t" << TerminalText(line) << '\n';
-        if (!ListRows(reader, line, out)) {
+        out.flush();
+        const std::string text = SearchText(line, err);
+        if (!ListRows(reader, text, out)) {
             out.flush();
-            err << "kestro-tool local-find: no addresses found for '" << TerminalText(line) << "'\n";
+            err << "kestro-tool local-find: no addresses found for '" << TerminalText(text) << "'\n";
             status = kNothingFound;
         }
     }
